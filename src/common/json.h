@@ -1,0 +1,25 @@
+#pragma once
+// JSON as the program holds it: generic values keep object keys in ascending byte order
+// (nlohmann's objects are std::map) and are written compactly.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+using Json = nlohmann::json;
+
+// Exactly one JSON value with only white space around it; nullopt otherwise. Integers that fit in
+// 64 bits stay exact; other numbers become doubles.
+std::optional<Json> parse_single_json(std::string_view text);
+
+// As parse_single_json, but an object that repeats a key makes the whole text unreadable.
+std::optional<Json> parse_single_json_rejecting_duplicates(std::string_view text);
+
+// Compact text: no white space between tokens, keys in ascending byte order, doubles in their
+// shortest form. Invalid UTF-8 inside strings is replaced rather than thrown.
+std::string write_json(const Json& value);
+
+}  // namespace qv

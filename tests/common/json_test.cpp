@@ -1,0 +1,51 @@
+#include "common/json.h"
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+TEST(Json, ReadsExactlyOneValue) {
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* expected;  // nullptr: not one JSON value
+  };
+  const Case cases[] = {
+      {"object with spaces around", "  {\"b\":1,\"a\":2}\n", "{\"a\":2,\"b\":1}"},
+      {"nested keys sorted by bytes", "{\"b\":{\"z\":1,\"Z\":2},\"a\":[]}",
+       "{\"a\":[],\"b\":{\"Z\":2,\"z\":1}}"},
+      {"bare string", "\"x\"", "\"x\""},
+      {"largest unsigned stays exact", "18446744073709551615", "18446744073709551615"},
+      {"smallest signed stays exact", "-9223372036854775808", "-9223372036854775808"},
+      {"beyond 64 bits becomes a double", "18446744073709551616", "1.8446744073709552e+19"},
+      {"double in shortest form", "0.1", "0.1"},
+      {"two values", "{} {}", nullptr},
+      {"trailing text", "1 x", nullptr},
+      {"empty", "", nullptr},
+      {"only white space", " \n", nullptr},
+      {"invalid UTF-8 inside a string", "\"a\xFF\"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto value = parse_single_json(c.input);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(value.has_value());
+    } else {
+      ASSERT_TRUE(value.has_value());
+      EXPECT_EQ(write_json(*value), c.expected);
+    }
+  }
+}
+
+TEST(Json, DuplicateKeysRejectedOnlyWhenAsked) {
+  const char* text = "{\"a\":1,\"b\":{\"a\":1,\"a\":2}}";
+  EXPECT_TRUE(parse_single_json(text).has_value());
+  EXPECT_FALSE(parse_single_json_rejecting_duplicates(text).has_value());
+  // The same key in sibling objects is not a repeat.
+  EXPECT_TRUE(parse_single_json_rejecting_duplicates("[{\"a\":1},{\"a\":2}]").has_value());
+  EXPECT_TRUE(parse_single_json_rejecting_duplicates("{\"a\":{\"a\":{\"a\":1}}}").has_value());
+}
+
+}  // namespace
+}  // namespace qv

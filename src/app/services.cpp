@@ -4,11 +4,12 @@ namespace qv {
 
 std::filesystem::path build_tree_credential_helper() { return QV_DEV_CREDENTIAL_HELPER; }
 
-Services::Services(AppPaths paths) {
+Services::Services(AppPaths paths) : processes_(make_process_runner()) {
   app_.paths = std::move(paths);
   app_.version = APP_VERSION;
   app_.state = &state_;
   app_.tasks = &tasks_;
+  app_.processes = processes_.get();
 }
 
 }  // namespace qv

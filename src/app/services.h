@@ -3,9 +3,11 @@
 // The program holds one for its whole life; qv-invoke and tests make their own.
 
 #include <filesystem>
+#include <memory>
 
 #include "app/app.h"
 #include "app/app_state.h"
+#include "shell/process_runner.h"
 #include "shell/task_runtime.h"
 
 namespace qv {
@@ -26,6 +28,7 @@ class Services {
  private:
   AppState state_;
   TaskRuntime tasks_;
+  std::unique_ptr<ProcessRunner> processes_;
   App app_;
 };
 

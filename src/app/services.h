@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/app_state.h"
+#include "companions/companion_manager.h"
 #include "shell/task_runtime.h"
 
 namespace qv {
@@ -17,6 +18,7 @@ std::filesystem::path build_tree_credential_helper();
 
 class Services {
  public:
+  // Folders left unset are asked of the platform (local data, documents).
   explicit Services(AppPaths paths);
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
@@ -26,6 +28,9 @@ class Services {
  private:
   AppState state_;
   TaskRuntime tasks_;
+  // Built from the built-in manifest; the program holds one Services, so this is the process-wide
+  // manager with its path cache and rejected list.
+  CompanionManager companions_;
   App app_;
 };
 

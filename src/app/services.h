@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/app_state.h"
+#include "companions/companion_manager.h"
 #include "shell/process_runner.h"
 #include "shell/task_runtime.h"
 
@@ -19,6 +20,7 @@ std::filesystem::path build_tree_credential_helper();
 
 class Services {
  public:
+  // Folders left unset are asked of the platform (local data, documents).
   explicit Services(AppPaths paths);
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
@@ -28,6 +30,9 @@ class Services {
  private:
   AppState state_;
   TaskRuntime tasks_;
+  // Built from the built-in manifest; the program holds one Services, so this is the process-wide
+  // manager with its path cache and rejected list.
+  CompanionManager companions_;
   std::unique_ptr<ProcessRunner> processes_;
   App app_;
 };

@@ -1,8 +1,12 @@
 #include "app/dispatcher.h"
-#include "companions/companion_status.h"
+#include "commands/api_relay.h"
+#include "commands/session_commands.h"
 
 namespace qv {
 
-void connect_commands(Dispatcher& dispatcher) { connect_companion_commands(dispatcher); }
+void connect_commands(Dispatcher& dispatcher) {
+  connect_session_commands(dispatcher);
+  connect_api_relay_commands(dispatcher);
+}
 
 }  // namespace qv

@@ -97,6 +97,11 @@ class StandIn {
     return records;
   }
 
+  void clear_runs() const {
+    std::error_code missing;
+    fs::remove_all(exe_.string() + ".runs", missing);
+  }
+
   // The record of the one run there must have been; null when there were none or several.
   Json only_run() const {
     auto records = runs();

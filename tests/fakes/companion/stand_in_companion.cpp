@@ -6,7 +6,7 @@
 //   "stdin_lines": N       read N LF-ended lines from standard input first (default 0)
 //   "stdin_peek_ms": M     then watch standard input M ms: "open" (nothing came), "eof" or "more"
 //   "steps": [...]         in order: {"out": text}, {"err": text}, {"out_hex": hex},
-//                          {"err_hex": hex}, {"sleep_ms": n},
+//                          {"err_hex": hex}, {"sleep_ms": n}, {"close_stdin": true},
 //                          {"wait_for_file": path, "limit_ms": n} (linger until the file exists)
 //   "exit": code           the exit code (default 0)
 //   "signal": number       end by this signal instead of exiting
@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
     if (step.contains("err")) write_all(2, step["err"].get<std::string>());
     if (step.contains("out_hex")) write_all(1, from_hex(step["out_hex"].get<std::string>()));
     if (step.contains("err_hex")) write_all(2, from_hex(step["err_hex"].get<std::string>()));
+    if (step.contains("close_stdin")) close(0);
     if (step.contains("sleep_ms"))
       std::this_thread::sleep_for(std::chrono::milliseconds(step["sleep_ms"].get<int>()));
     if (step.contains("wait_for_file")) {

@@ -58,6 +58,23 @@ contains "api stdin" '"stdin":"{\"a\":\"corpo-secreto\",\"b\":1}\n"' "$rec"
 script '{"steps":[{"err":"{\"type\":\"e\",\"message\":\"Sessão expirada.\",\"code\":\"expired\"}\n"}],"exit":1}'
 check "companion error" '{"err":{"code":"expired","message":"Sessão expirada."}}' "$(invoke desktop_status)"
 
+script '{"stdin_lines":1,"steps":[{"out":"{\"type\":\"delta\",\"text\":\"O\"}\r\n\nlixo\n{\"type\":\"done\"}\n"}]}'
+check "chat stream events and answer" '{"event":{"text":"O","type":"delta"}}
+{"event":{"type":"done"}}
+{"ok":null}' \
+  "$(invoke desktop_chat_stream '{"threadId":"t","requestId":"r","message":"oi","mode":" pro ","effort":"low","folderContext":"pasta","onEvent":"$channel"}')"
+rec="$(record)"
+contains "chat command line" '"args":["chat-stream","--thread","t","--request","r","--mode","pro","--effort","low"]' "$rec"
+contains "chat payload" '"stdin":"{\"folderContext\":\"pasta\",\"message\":\"oi\"}\n"' "$rec"
+
+mkdir -p "$work/saida"
+printf '# refs\n' >"$work/refs.md"
+script '{"steps":[{"out":"{\"type\":\"progress\",\"done\":1}\n"}]}'
+check "import events and answer" '{"event":{"done":1,"type":"progress"}}
+{"ok":null}' \
+  "$(invoke import_references "{\"inputPath\":\" $work/refs.md \",\"outputPath\":\"$work/saida\",\"accountSelector\":\"conta\",\"onEvent\":\"\$channel\"}")"
+contains "import command line" "\"args\":[\"import\",\"--input\",\"$work/refs.md\",\"--output\",\"$work/saida\",\"--account\",\"conta\",\"--json\"]" "$(record)"
+
 rm "$program/Quorvane-Credencial.exe"
 check "helper missing" '{"err":{"message":"Componente de credenciais do Quorvane (Quorvane-Credencial.exe) não foi encontrado. Reinstale o Quorvane Desktop."}}' "$(invoke desktop_status)"
 printf '#!/bin/sh\nexit 3\n' >"$program/Quorvane-Credencial.exe"

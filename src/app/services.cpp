@@ -1,5 +1,7 @@
 #include "app/services.h"
 
+#include "config/app_config.h"
+
 namespace qv {
 
 std::filesystem::path build_tree_credential_helper() { return QV_DEV_CREDENTIAL_HELPER; }
@@ -7,6 +9,7 @@ std::filesystem::path build_tree_credential_helper() { return QV_DEV_CREDENTIAL_
 Services::Services(AppPaths paths) {
   app_.paths = std::move(paths);
   app_.version = APP_VERSION;
+  app_.identifier = std::string(APP_IDENTIFIER);
   app_.state = &state_;
   app_.tasks = &tasks_;
 }

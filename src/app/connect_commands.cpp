@@ -3,10 +3,12 @@
 #include "commands/chat_stream.h"
 #include "commands/import_references.h"
 #include "commands/session_commands.h"
+#include "companions/companion_status.h"
 
 namespace qv {
 
 void connect_commands(Dispatcher& dispatcher) {
+  connect_companion_commands(dispatcher);
   connect_session_commands(dispatcher);
   connect_api_relay_commands(dispatcher);
   connect_chat_stream_commands(dispatcher);

@@ -13,14 +13,16 @@
 
 namespace qv {
 
-inline constexpr char APP_VERSION[] = "5.10.1";
-
 // The credential helper's fixed place in this build's tree (the development fallback).
 std::filesystem::path build_tree_credential_helper();
 
+// The running program's folders: its executable's folder, the platform's local data and
+// documents folders, and the build-tree helper.
+AppPaths system_app_paths();
+
 class Services {
  public:
-  // Folders left unset are asked of the platform (local data, documents).
+  // The folders are taken as given: an unset one is one the program has none of.
   explicit Services(AppPaths paths);
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;

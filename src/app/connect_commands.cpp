@@ -1,7 +1,8 @@
 #include "app/dispatcher.h"
+#include "commands/chat_folder_commands.h"
 
 namespace qv {
 
-void connect_commands(Dispatcher& dispatcher) { (void)dispatcher; }
+void connect_commands(Dispatcher& dispatcher) { connect_chat_folder_commands(dispatcher); }
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "app/services.h"
 #include "support/recording_call.h"
 #include "temp_tree.h"
+#include "tiny_pdf.h"
 
 namespace qv {
 namespace {
@@ -195,6 +196,34 @@ TEST_F(ChatFolderCommands, EmptyFolderAnswersZeros) {
   EXPECT_EQ(read.value["preview"]["includedFiles"], 0);
   EXPECT_EQ(read.value["preview"]["skippedTotal"], 0);
   EXPECT_EQ(read.value["preview"]["skipped"], Json::array());
+}
+
+TEST_F(ChatFolderCommands, CallsRunSideBySide) {
+  // No busy flag: reads and scans of one folder run at once, PDFs included, and agree.
+  for (int i = 0; i < 6; ++i) {
+    tree_.write(fmt::format("doc{}.pdf", i),
+                testing::make_text_pdf({fmt::format("documento {}", i), "linha dois"}));
+    tree_.write(fmt::format("nota{}.md", i), fmt::format("nota {}", i));
+  }
+  tree_.write("quebrado.pdf", "%PDF-1.4\nquebrado");
+  const Json args = {{"path", tree_.root().string()}};
+  std::vector<std::shared_ptr<testing::Recorder>> recorders;
+  for (int i = 0; i < 8; ++i) {
+    recorders.push_back(std::make_shared<testing::Recorder>());
+    ASSERT_TRUE(dispatcher_.invoke_handler(testing::make_call(
+        i % 2 ? "chat_folder_scan" : "chat_folder_read", args, recorders.back())));
+  }
+  std::optional<Json> first_summary;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const auto answer = recorders[i]->wait();
+    ASSERT_TRUE(answer && answer->ok);
+    const Json summary = i % 2 ? answer->value : answer->value["preview"];
+    EXPECT_EQ(summary["includedFiles"], 12);
+    EXPECT_EQ(summary["skippedTotal"], 1);
+    if (!first_summary) first_summary = summary;
+    EXPECT_EQ(summary, *first_summary);
+  }
 }
 
 TEST_F(ChatFolderCommands, RefusalsAndArgumentErrors) {

@@ -88,8 +88,8 @@ std::string folder_read_result_to_json(const FolderContextResult& result) {
 
 namespace {
 
-// The dispatcher answers with a generic value; the record's writer stays the one place that
-// defines its fields.
+// The dispatcher answers with a generic value, whose keys are written sorted; the record's writer
+// stays the one place that defines its fields and their declared order.
 Json answer_value(const std::string& record) { return *parse_single_json(record); }
 
 }  // namespace

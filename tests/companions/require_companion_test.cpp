@@ -88,6 +88,9 @@ TEST_F(BuiltinCompanionsTest, CompanionStatusCommandListsBothNotReady) {
       R"([{"key":"importer","label":"Componente de conexão","ready":false,"downloadBytes":22992662},
           {"key":"brain","label":"Brain local","ready":false,"downloadBytes":22988271}])");
   EXPECT_EQ(answer->value, expected);
+  // The records keep their declared key order on the way to the page.
+  EXPECT_EQ(answer->text.substr(0, 81),
+            R"([{"key":"importer","label":"Componente de conexão","ready":false,"downloadBytes")");
 
   // Without a data folder there is no list at all.
   services_.app().paths.local_data_dir.reset();

@@ -24,17 +24,12 @@ void make_pipe(int ends[2]) {
   if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error(std::strerror(errno));
 }
 
-// A child that stops reading must not kill the test with SIGPIPE.
-const bool kIgnoreSigpipe = [] {
-  ::signal(SIGPIPE, SIG_IGN);
-  return true;
-}();
-
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const Environment& environment) {
-  (void)kIgnoreSigpipe;
+  // A child that stops reading must not kill the test with SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   make_pipe(in);
   make_pipe(out);

@@ -14,12 +14,13 @@
 #include "common/json.h"
 #include "vault_helper/child_process.h"
 #include "vault_helper/keyring_session.h"
+#include "vault_helper/secret_service_vault.h"
 
 namespace qv::testing {
 namespace {
 
 const std::string kHelper = std::string(QV_BIN_DIR) + "/Quorvane-Credencial.exe";
-constexpr char kSchema[] = "com.quorvane.desktop.Credential";
+constexpr const char* kSchema = CREDENTIAL_SCHEMA_NAME;
 constexpr std::size_t kLimit = 1'000'000;
 
 constexpr char kOpenFailedPrefix[] = "Não foi possível abrir o Cofre do Windows: ";

@@ -10,10 +10,10 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "common/os_error.h"
 #include "shell/process_runner.h"
+#include "shell/task_runtime.h"
 
 extern char** environ;
 
@@ -117,13 +117,11 @@ class EventQueue {
 };
 
 // Reads one output pipe to its end, passing it on in pieces that end at a line break.
-void read_pieces(UniqueFd fd, ProcessEvent::Kind kind, std::shared_ptr<EventQueue> queue) {
-  pthread_setname_np(pthread_self(),
-                     kind == ProcessEvent::Kind::Stdout ? "qv-proc-out" : "qv-proc-err");
+void read_pieces(const UniqueFd& fd, ProcessEvent::Kind kind, EventQueue& queue) {
   std::string pending;  // read, not yet passed on: holds no line break but maybe a final CR
   std::vector<char> buffer(kReadChunk);
   auto pass_on_all = [&] {
-    queue->push(ProcessEvent{kind, std::move(pending), std::nullopt});
+    queue.push(ProcessEvent{kind, std::move(pending), std::nullopt});
     pending.clear();
   };
   for (;;) {
@@ -139,7 +137,7 @@ void read_pieces(UniqueFd fd, ProcessEvent::Kind kind, std::shared_ptr<EventQueu
       if (errno == EINTR) continue;
       const int error = errno;
       if (!pending.empty()) pass_on_all();
-      queue->push(ProcessEvent{ProcessEvent::Kind::Error, os_error_text(error), std::nullopt});
+      queue.push(ProcessEvent{ProcessEvent::Kind::Error, os_error_text(error), std::nullopt});
       break;
     }
     if (got == 0) break;
@@ -154,32 +152,31 @@ void read_pieces(UniqueFd fd, ProcessEvent::Kind kind, std::shared_ptr<EventQueu
         pass_on_all();  // the common case, one whole line: no copy
         break;
       }
-      queue->push(ProcessEvent{kind, pending.substr(start, i + 1 - start), std::nullopt});
+      queue.push(ProcessEvent{kind, pending.substr(start, i + 1 - start), std::nullopt});
       start = i + 1;
     }
     if (start > 0) pending.erase(0, start);
   }
   if (!pending.empty()) pass_on_all();
-  queue->stream_ended();
+  queue.stream_ended();
 }
 
 // Reaps the child; `Terminated` goes out only once both output streams have ended.
-void wait_for_child(pid_t pid, std::shared_ptr<EventQueue> queue) {
-  pthread_setname_np(pthread_self(), "qv-proc-wait");
+void wait_for_child(pid_t pid, EventQueue& queue) {
   int status = 0;
   pid_t reaped;
   do reaped = waitpid(pid, &status, 0);
   while (reaped < 0 && errno == EINTR);
   const int error = errno;
-  queue->wait_for_streams();
+  queue.wait_for_streams();
   if (reaped < 0) {
-    queue->push(ProcessEvent{ProcessEvent::Kind::Error, os_error_text(error), std::nullopt});
+    queue.push(ProcessEvent{ProcessEvent::Kind::Error, os_error_text(error), std::nullopt});
   } else {
     std::optional<int> code;
     if (WIFEXITED(status)) code = WEXITSTATUS(status);
-    queue->push(ProcessEvent{ProcessEvent::Kind::Terminated, {}, code});
+    queue.push(ProcessEvent{ProcessEvent::Kind::Terminated, {}, code});
   }
-  queue->finish();
+  queue.finish();
 }
 
 // While it lives, a SIGPIPE raised by this thread's write stays pending instead of ending the
@@ -287,6 +284,8 @@ class SpawnSettings {
 
 class LinuxProcessRunner : public ProcessRunner {
  public:
+  LinuxProcessRunner() : io_("qv-process") {}
+
   tl::expected<SpawnedProcess, std::string> spawn(const ProcessCommand& command) override {
     auto input = make_pipe();
     if (!input) return tl::unexpected(input.error());
@@ -327,14 +326,21 @@ class LinuxProcessRunner : public ProcessRunner {
     output->write.reset();
     errors->write.reset();
     auto queue = std::make_shared<EventQueue>();
-    // Detached: a child may outlive its run (its stream given up early), and its threads go on
-    // draining and reaping it; they own only the queue and their pipe.
-    std::thread(read_pieces, std::move(output->read), ProcessEvent::Kind::Stdout, queue).detach();
-    std::thread(read_pieces, std::move(errors->read), ProcessEvent::Kind::Stderr, queue).detach();
-    std::thread(wait_for_child, pid, queue).detach();
+    // Each pipe gets a thread of its own and the child a waiter, for as long as they last; the
+    // threads come from a pool because starting three per child costs more than the child's
+    // own start on a busy machine. A child may outlive its run (its stream given up early): its
+    // jobs go on draining and reaping it, owning only the queue and their pipe.
+    auto out = std::make_shared<UniqueFd>(std::move(output->read));
+    auto err = std::make_shared<UniqueFd>(std::move(errors->read));
+    io_.post([out, queue] { read_pieces(*out, ProcessEvent::Kind::Stdout, *queue); });
+    io_.post([err, queue] { read_pieces(*err, ProcessEvent::Kind::Stderr, *queue); });
+    io_.post([pid, queue] { wait_for_child(pid, *queue); });
     return SpawnedProcess{std::make_unique<LinuxChild>(std::move(input->write), pid),
                           std::make_unique<LinuxEvents>(std::move(queue))};
   }
+
+ private:
+  ElasticPool io_;
 };
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "app/dispatcher.h"
 #include "commands/chat_folder_commands.h"
+#include "commands/api_relay.h"
+#include "commands/chat_stream.h"
+#include "commands/import_references.h"
+#include "commands/session_commands.h"
 #include "companions/companion_status.h"
 
 namespace qv {
@@ -7,6 +11,10 @@ namespace qv {
 void connect_commands(Dispatcher& dispatcher) {
   connect_companion_commands(dispatcher);
   connect_chat_folder_commands(dispatcher);
+  connect_session_commands(dispatcher);
+  connect_api_relay_commands(dispatcher);
+  connect_chat_stream_commands(dispatcher);
+  connect_import_commands(dispatcher);
 }
 
 }  // namespace qv

@@ -129,7 +129,8 @@ export function createBrowserTransport(): Transport {
         },
         body: JSON.stringify(payload),
       });
-      if (!response.body) throw new ApiError("O Quorvane não retornou um stream de eventos.");
+      // A 204 has no body even where the browser hands out an empty stream for it.
+      if (!response.body || response.status === 204) throw new ApiError("O Quorvane não retornou um stream de eventos.");
       await readEventStream(response.body, onEvent);
       return undefined;
     },

@@ -3,6 +3,7 @@
 import { ApiError, toApiError } from "../../src/api/errors";
 import { openExternalUrl } from "../../src/api/external";
 import { offerDownload, readFileAsBase64, saveBase64, saveBytes, saveText } from "../../src/api/files";
+import { panelApi } from "../../src/api/panel";
 import { getTransport, isDesktopShell } from "../../src/api/transport";
 
 // An ApiError crosses into the test as a plain record of its fields.
@@ -27,6 +28,7 @@ async function settle(promise: Promise<unknown>) {
 }
 
 const harness = {
+  panelApi,
   getTransport,
   isDesktopShell,
   toApiError,

@@ -6,9 +6,13 @@ type Core = typeof import("./native/core");
 
 let corePromise: Promise<Core> | undefined;
 
-// The bridge module is loaded on first use, so a browser never fetches it.
+// The bridge module is loaded on first use, so a browser never fetches it. A failed load is
+// tried again on the next call rather than remembered.
 export function loadCore(): Promise<Core> {
-  corePromise ??= import("./native/core");
+  corePromise ??= import("./native/core").catch((error: unknown) => {
+    corePromise = undefined;
+    throw error;
+  });
   return corePromise;
 }
 

@@ -1,5 +1,7 @@
 // The transport and file helpers in Chromium: the browser kind against a real HTTP server, the
 // desktop kind against a stand-in bridge injected before the page's scripts.
+import { readdirSync } from "node:fs";
+import { join } from "node:path";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import { launchBrowser } from "../support/browser";
@@ -276,6 +278,23 @@ describe("browser transport", () => {
 
   it("never loads the bridge module", () => {
     expect(coreRequests()).toEqual([]);
+  });
+});
+
+describe("desktop transport when the bridge module fails to load", () => {
+  it("fails the call with an ApiError and loads the module again on the next call", async () => {
+    const core = readdirSync(join(harnessDir, "assets")).find((name) => /^core-[\w-]{8}\.js$/.test(name));
+    server.answer("GET", `/assets/${core}`, { destroy: true });
+    const { context, page } = await openHarness({ answers: { desktop_api: { ok: 1 } } });
+    try {
+      const first = await run(page, `t.request("GET", "/api/admin/identity")`);
+      expect(first.err).toMatchObject({ name: "ApiError", isApiError: true });
+      server.clearAnswers();
+      expect(await run(page, `t.request("GET", "/api/admin/identity")`)).toEqual({ ok: 1 });
+    } finally {
+      server.clearAnswers();
+      await context.close();
+    }
   });
 });
 

@@ -287,8 +287,8 @@ export function createPanelServer() {
     if (url.pathname === "/__panel/requests" && request.method === "GET") {
       send(response, json(200, { requests: panel.requests }));
     } else if (url.pathname === "/__panel/fail" && request.method === "POST") {
-      const spec = JSON.parse(request.body.toString("utf8") || "{}");
-      panel.failOn(spec.method, spec.path, { status: spec.status, body: spec.body, times: spec.times });
+      const order = JSON.parse(request.body.toString("utf8") || "{}");
+      panel.failOn(order.method, order.path, { status: order.status, body: order.body, times: order.times });
       send(response, { status: 204 });
     } else if (url.pathname === "/__panel/reset" && request.method === "POST") {
       panel.reset();

@@ -83,8 +83,8 @@ async function writeScripted(response: ServerResponse, answer: ScriptedAnswer): 
   response.writeHead(answer.status ?? 200, answer.headers ?? {});
   if (answer.chunks) {
     response.flushHeaders();
-    for (const piece of answer.chunks) {
-      response.write(piece);
+    for (const part of answer.chunks) {
+      response.write(part);
       await pause(answer.chunkDelayMs ?? 30);
     }
     response.end();

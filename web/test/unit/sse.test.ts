@@ -2,12 +2,12 @@ import { describe, expect, it } from "vitest";
 import { ApiError } from "../../src/api/errors";
 import { readEventStream } from "../../src/api/sse";
 
-// A body that hands out the given byte pieces one read at a time, then optionally fails.
-function bodyOf(pieces: Uint8Array[], failWith?: unknown) {
+// A body that hands out the given byte chunks one read at a time, then optionally fails.
+function bodyOf(parts: Uint8Array[], failWith?: unknown) {
   let i = 0;
   return new ReadableStream<Uint8Array>({
     pull(controller) {
-      if (i < pieces.length) controller.enqueue(pieces[i++]);
+      if (i < parts.length) controller.enqueue(parts[i++]);
       else if (failWith !== undefined) controller.error(failWith);
       else controller.close();
     },
@@ -17,18 +17,18 @@ function bodyOf(pieces: Uint8Array[], failWith?: unknown) {
 // Cuts the UTF-8 bytes of text at the given byte offsets.
 function splitBytes(text: string, offsets: number[]) {
   const bytes = new TextEncoder().encode(text);
-  const pieces: Uint8Array[] = [];
+  const parts: Uint8Array[] = [];
   let start = 0;
   for (const end of [...offsets, bytes.length]) {
-    pieces.push(bytes.slice(start, end));
+    parts.push(bytes.slice(start, end));
     start = end;
   }
-  return pieces;
+  return parts;
 }
 
-async function collect(pieces: Uint8Array[]) {
+async function collect(parts: Uint8Array[]) {
   const events: unknown[] = [];
-  await readEventStream(bodyOf(pieces), (value) => events.push(value));
+  await readEventStream(bodyOf(parts), (value) => events.push(value));
   return events;
 }
 

@@ -1,7 +1,8 @@
 #include "app/dispatcher.h"
+#include "commands/external_links.h"
 
 namespace qv {
 
-void connect_commands(Dispatcher& dispatcher) { (void)dispatcher; }
+void connect_commands(Dispatcher& dispatcher) { connect_link_commands(dispatcher); }
 
 }  // namespace qv

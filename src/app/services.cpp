@@ -9,6 +9,7 @@ Services::Services(AppPaths paths) {
   app_.version = APP_VERSION;
   app_.state = &state_;
   app_.tasks = &tasks_;
+  app_.opener = &opener_;
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/app_state.h"
+#include "shell/opener.h"
 #include "shell/task_runtime.h"
 
 namespace qv {
@@ -26,6 +27,7 @@ class Services {
  private:
   AppState state_;
   TaskRuntime tasks_;
+  Opener opener_;
   App app_;
 };
 

@@ -225,6 +225,18 @@ TEST(Url, LongInputs) {
   auto long_host = parse_url("https://" + label + "." + label + "\xC3\xA9/");
   ASSERT_TRUE(long_host.has_value()) << "DNS lengths are not checked";
   EXPECT_EQ(long_host->host->text.substr(0, 305), label + "." + "xn--");
+
+  // ICU's Punycode stops at 1000 code points a label, in both directions, so what parses once
+  // parses again.
+  auto repeat = [](const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  auto longest = parse_url("https://" + repeat("\xC3\xA9", 1000) + "/");
+  ASSERT_TRUE(longest.has_value());
+  EXPECT_TRUE(parse_url(longest->href()).has_value());
+  EXPECT_FALSE(parse_url("https://" + repeat("\xC3\xA9", 1001) + "/").has_value());
 }
 
 }  // namespace

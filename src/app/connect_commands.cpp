@@ -1,8 +1,12 @@
 #include "app/dispatcher.h"
 #include "commands/external_links.h"
+#include "companions/companion_status.h"
 
 namespace qv {
 
-void connect_commands(Dispatcher& dispatcher) { connect_link_commands(dispatcher); }
+void connect_commands(Dispatcher& dispatcher) {
+  connect_companion_commands(dispatcher);
+  connect_link_commands(dispatcher);
+}
 
 }  // namespace qv

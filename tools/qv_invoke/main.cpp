@@ -4,7 +4,8 @@
 //   qv-invoke [--exe-dir DIR] [--data-dir DIR] [--documents-dir DIR] [--no-dev-helper]
 //             COMMAND [ARGS_JSON|-]
 //
-// An argument whose value is the string "$channel" is handed to the command as an event channel.
+// Without --data-dir the user's own local data folder is used; without --documents-dir there is
+// none. An argument whose value is the string "$channel" is handed to the command as an event channel.
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -20,31 +21,32 @@
 #include "app/dispatcher.h"
 #include "app/services.h"
 #include "common/json.h"
+#include "shell/known_folders.h"
 
 namespace {
 
 std::mutex output_mutex;
 
-void print_line(std::string_view key, const qv::Json& value) {
+void print_line(std::string_view key, const qv::WireJson& value) {
   std::lock_guard lock(output_mutex);
-  std::string line = fmt::format("{{\"{}\":{}}}\n", key, qv::write_json(value));
+  std::string line = fmt::format("{{\"{}\":{}}}\n", key, value.text());
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
 }
 
 class PrintingChannel : public qv::EventChannel {
  public:
-  void send(const qv::Json& message) override { print_line("event", message); }
+  void send(const qv::WireJson& message) override { print_line("event", message); }
 };
 
 class PromiseResponder : public qv::CallResponder {
  public:
   explicit PromiseResponder(std::promise<void>& done) : done_(done) {}
-  void resolve(const qv::Json& value) override { answer("ok", value); }
-  void reject(const qv::Json& value) override { answer("err", value); }
+  void resolve(const qv::WireJson& value) override { answer("ok", value); }
+  void reject(const qv::WireJson& value) override { answer("err", value); }
 
  private:
-  void answer(std::string_view key, const qv::Json& value) {
+  void answer(std::string_view key, const qv::WireJson& value) {
     print_line(key, value);
     done_.set_value();
   }
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
       break;
   }
   if (i >= argc) usage();
+  if (!paths.local_data_dir) paths.local_data_dir = qv::local_data_folder();
   const std::string name = argv[i++];
   std::string args_text = i < argc ? argv[i] : "{}";
   if (args_text == "-")

@@ -1,10 +1,10 @@
 #include "app/services.h"
 
+#include <unistd.h>
+
 #include "companions/builtin_manifest.h"
 #include "config/app_config.h"
 #include "shell/known_folders.h"
-
-#include <unistd.h>
 
 namespace qv {
 
@@ -29,6 +29,7 @@ Services::Services(AppPaths paths)
   app_.identifier = std::string(APP_IDENTIFIER);
   app_.state = &state_;
   app_.tasks = &tasks_;
+  app_.opener = &opener_;
   app_.companions = &companions_;
   app_.processes = processes_.get();
 }

@@ -34,13 +34,9 @@ std::optional<BridgeCall> parse_bridge_call(std::string_view text) {
   BridgeCall call;
   call.id = *number;
   call.cmd = cmd->get<std::string>();
+  // Arguments that are not an object still make a call, which then finds its keys missing.
   auto args = message.find("args");
-  if (args == message.end() || args->is_null())
-    call.args = Json::object();
-  else if (args->is_object())
-    call.args = *args;
-  else
-    return std::nullopt;
+  call.args = args == message.end() || args->is_null() ? Json::object() : *args;
   return call;
 }
 

@@ -17,7 +17,7 @@ namespace qv {
 struct BridgeCall {
   std::uint64_t id = 0;
   std::string cmd;
-  Json args;  // an object; a missing or null "args" reads as {}
+  Json args;  // as sent; a missing or null "args" reads as {}
 };
 
 // Nullopt when the text is not one call (wrong shape, not JSON, no numeric id).

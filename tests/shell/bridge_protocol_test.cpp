@@ -20,6 +20,7 @@ TEST(BridgeProtocol, ReadsCallsAndRejectsWhatIsNotOne) {
   ASSERT_TRUE(without_args.has_value());
   EXPECT_EQ(without_args->args, Json::object());
   EXPECT_EQ(parse_bridge_call(R"({"id":1,"cmd":"x","args":null})")->args, Json::object());
+  EXPECT_EQ(parse_bridge_call(R"({"id":1,"cmd":"x","args":[1]})")->args, Json::array({1}));
 
   for (const char* bad :
        {"", "[]", "{}", R"({"id":1})", R"({"cmd":"x"})", R"({"id":"1","cmd":"x"})",

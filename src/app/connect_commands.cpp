@@ -1,7 +1,8 @@
 #include "app/dispatcher.h"
+#include "companions/companion_status.h"
 
 namespace qv {
 
-void connect_commands(Dispatcher& dispatcher) { (void)dispatcher; }
+void connect_commands(Dispatcher& dispatcher) { connect_companion_commands(dispatcher); }
 
 }  // namespace qv

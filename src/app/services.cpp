@@ -1,14 +1,33 @@
 #include "app/services.h"
 
+#include "companions/builtin_manifest.h"
+#include "config/app_config.h"
+#include "shell/known_folders.h"
+
+#include <unistd.h>
+
 namespace qv {
 
 std::filesystem::path build_tree_credential_helper() { return QV_DEV_CREDENTIAL_HELPER; }
 
-Services::Services(AppPaths paths) {
+AppPaths system_app_paths() {
+  AppPaths paths;
+  std::error_code error;
+  auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && executable.has_parent_path()) paths.executable_dir = executable.parent_path();
+  paths.local_data_dir = local_data_folder();
+  paths.documents_dir = documents_folder();
+  paths.dev_credential_helper = build_tree_credential_helper();
+  return paths;
+}
+
+Services::Services(AppPaths paths) : companions_(std::string(builtin_companion_manifest_text())) {
   app_.paths = std::move(paths);
-  app_.version = APP_VERSION;
+  app_.version = std::string(PRODUCT_VERSION);
+  app_.identifier = std::string(APP_IDENTIFIER);
   app_.state = &state_;
   app_.tasks = &tasks_;
+  app_.companions = &companions_;
 }
 
 }  // namespace qv

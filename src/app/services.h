@@ -6,17 +6,21 @@
 
 #include "app/app.h"
 #include "app/app_state.h"
+#include "companions/companion_manager.h"
 #include "shell/task_runtime.h"
 
 namespace qv {
 
-inline constexpr char APP_VERSION[] = "5.10.1";
-
 // The credential helper's fixed place in this build's tree (the development fallback).
 std::filesystem::path build_tree_credential_helper();
 
+// The running program's folders: its executable's folder, the platform's local data and
+// documents folders, and the build-tree helper.
+AppPaths system_app_paths();
+
 class Services {
  public:
+  // The folders are taken as given: an unset one is one the program has none of.
   explicit Services(AppPaths paths);
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
@@ -26,6 +30,9 @@ class Services {
  private:
   AppState state_;
   TaskRuntime tasks_;
+  // Built from the built-in manifest; the program holds one Services, so this is the process-wide
+  // manager with its path cache and rejected list.
+  CompanionManager companions_;
   App app_;
 };
 

@@ -4,7 +4,8 @@
 //   qv-invoke [--exe-dir DIR] [--data-dir DIR] [--documents-dir DIR] [--no-dev-helper]
 //             COMMAND [ARGS_JSON|-]
 //
-// An argument whose value is the string "$channel" is handed to the command as an event channel.
+// Without --data-dir the user's own local data folder is used; without --documents-dir there is
+// none. An argument whose value is the string "$channel" is handed to the command as an event channel.
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "app/dispatcher.h"
 #include "app/services.h"
 #include "common/json.h"
+#include "shell/known_folders.h"
 
 namespace {
 
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
       break;
   }
   if (i >= argc) usage();
+  if (!paths.local_data_dir) paths.local_data_dir = qv::local_data_folder();
   const std::string name = argv[i++];
   std::string args_text = i < argc ? argv[i] : "{}";
   if (args_text == "-")

@@ -1,0 +1,41 @@
+#include "companions/companion_status.h"
+
+#include "app/dispatcher.h"
+#include "companions/companion_error.h"
+#include "companions/companion_manager.h"
+#include "companions/locate.h"
+
+namespace qv {
+
+Json companion_status_json(const CompanionStatus& status) {
+  return Json{{"key", status.key},
+              {"label", status.label},
+              {"ready", status.ready},
+              {"downloadBytes", status.download_bytes}};
+}
+
+CommandResult<std::vector<CompanionStatus>> companion_status_list(const App& app) {
+  if (app.companions == nullptr)
+    return tl::unexpected(companion_error_value(INCOMPLETE_INSTALLATION_TEXT));
+  auto manifest = app.companions->get_companion_manifest();
+  if (!manifest) return tl::unexpected(manifest.error());
+  std::vector<CompanionStatus> list;
+  for (const CompanionEntry& entry : (*manifest)->companions) {
+    auto found = resolve_companion(app, entry.key);
+    if (!found) return tl::unexpected(found.error());
+    list.push_back({entry.key, entry.label, found->has_value(), entry.payload_bytes});
+  }
+  return list;
+}
+
+void connect_companion_commands(Dispatcher& dispatcher) {
+  dispatcher.connect("companion_status", [](App& app, const CommandArgs&) -> CommandResult<Json> {
+    auto list = companion_status_list(app);
+    if (!list) return tl::unexpected(list.error());
+    Json records = Json::array();
+    for (const auto& status : *list) records.push_back(companion_status_json(status));
+    return records;
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+#pragma once
+// The page's view of the companions: which are ready and how large each download is.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "commands/error_value.h"
+#include "common/json.h"
+
+namespace qv {
+
+class Dispatcher;
+
+struct CompanionStatus {
+  std::string key;
+  std::string label;
+  bool ready = false;  // a verified executable was found
+  std::uint64_t download_bytes = 0;
+};
+
+Json companion_status_json(const CompanionStatus& status);
+
+// One record per companion in manifest order; the first resolve that fails ends the list. The
+// first call in a process hashes every installed companion once.
+CommandResult<std::vector<CompanionStatus>> companion_status_list(const App& app);
+
+// companion_status
+void connect_companion_commands(Dispatcher& dispatcher);
+
+}  // namespace qv

@@ -4,11 +4,9 @@
 
 #include <memory>
 
-namespace qv {
+#include "config/command_authority.h"
 
-std::string not_allowed_text(std::string_view name) {
-  return fmt::format("Command {} not allowed by ACL", name);
-}
+namespace qv {
 
 namespace {
 
@@ -26,17 +24,15 @@ class SharedResponder : public CallResponder {
 }  // namespace
 
 void CommandRouter::route(Call call, const Caller& caller) {
-  // The program's own commands are unchecked only from its own page; from elsewhere they are
-  // checked like facility commands, and no grant names them.
-  if (!caller.own_origin) {
-    call.responder->reject(Json(not_allowed_text(call.name)));
+  // Without an authority nothing is allowed.
+  auto allowed =
+      check_ ? check_(call.name, caller)
+             : tl::expected<void, std::string>(tl::unexpect, command_not_allowed_text(call.name));
+  if (!allowed) {
+    call.responder->reject(Json(allowed.error()));
     return;
   }
   if (std::string_view(call.name).starts_with(FACILITY_PREFIX)) {
-    if (!check_ || !check_(call.name, caller)) {
-      call.responder->reject(Json(not_allowed_text(call.name)));
-      return;
-    }
     facilities_.run(
         FacilityCall{std::move(call.name), std::move(call.args), std::move(call.responder)});
     return;

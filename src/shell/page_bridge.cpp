@@ -163,7 +163,9 @@ void PageBridge::receive(const std::string& text) {
     if (!id) return nullptr;
     return std::make_shared<BridgeChannel>(queue, page, *id);
   };
-  router_.route(std::move(call), Caller{window_label_, window_label_, own_origin(view_)});
+  const char* uri = webkit_web_view_get_uri(view_);
+  router_.route(std::move(call),
+                Caller{window_label_, window_label_, own_origin(view_), uri != nullptr ? uri : ""});
 }
 
 }  // namespace qv

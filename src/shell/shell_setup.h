@@ -58,7 +58,7 @@ struct ShellSetup {
   std::filesystem::path cache_dir;  // the web view's caches
   App* app = nullptr;
   Dispatcher* dispatcher = nullptr;
-  FacilityCheck authority;
+  CallCheck authority;
   // Further facility commands (the updater's) join the built-in ones here.
   std::function<void(Facilities&)> add_facilities;
   const ShellTestHooks* test_hooks = nullptr;

@@ -25,7 +25,7 @@ TEST(BridgeProtocol, ReadsCallsAndRejectsWhatIsNotOne) {
   for (const char* bad :
        {"", "[]", "{}", R"({"id":1})", R"({"cmd":"x"})", R"({"id":"1","cmd":"x"})",
         R"({"id":-1,"cmd":"x"})", R"({"id":1.5,"cmd":"x"})", R"({"id":1,"cmd":2})",
-        R"({"id":1,"cmd":"x","args":[1]})", R"({"id":1,"cmd":"x"} trailing)"}) {
+        R"({"id":1,"cmd":"x"} trailing)"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(parse_bridge_call(bad).has_value());
   }

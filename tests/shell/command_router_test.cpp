@@ -4,9 +4,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "app/services.h"
+#include "config/capability.h"
+#include "config/permissions/permission_catalogue.h"
 #include "support/recording_call.h"
 
 namespace qv {
@@ -35,11 +35,13 @@ class CommandRouterTest : public ::testing::Test {
       : services_(AppPaths{}),
         dispatcher_(services_.app()),
         facilities_(services_.app(), window_),
+        authority_(build_permission_catalogue(), grants()),
         router_(
             dispatcher_,
             [this](std::string_view name, const Caller& caller) {
-              checked_.emplace_back(name);
-              return caller.window_label == "main" && granted_.contains(std::string(name));
+              return authority_.check_call(name, caller.window_label, caller.webview_label,
+                                           caller.own_origin ? ExecutionOrigin::local()
+                                                             : ExecutionOrigin::remote(caller.url));
             },
             facilities_) {
     dispatcher_.connect("companion_status", [](App&, const CommandArgs&) -> CommandResult<Json> {
@@ -60,18 +62,23 @@ class CommandRouterTest : public ::testing::Test {
     return {answer.value_or(Answer{}), recorder->answers()};
   }
 
-  static Caller own() { return Caller{"main", "main", true}; }
+  static AuthorityRecords grants() {
+    AuthorityRecords records;
+    records.grants = *build_capability_grants();
+    return records;
+  }
+
+  static Caller own() { return Caller{"main", "main", true, "quorvane://localhost/"}; }
 
   NoWindow window_;
   Services services_;
   Dispatcher dispatcher_;
   Facilities facilities_;
-  std::set<std::string> granted_{"plugin:app|version", "plugin:menu|new"};
-  std::vector<std::string> checked_;
+  CommandAuthority authority_;
   CommandRouter router_;
 };
 
-TEST_F(CommandRouterTest, ProgramCommandsGoToTheDispatcherWithoutTheAuthority) {
+TEST_F(CommandRouterTest, ProgramCommandsFromThePageGoToTheDispatcher) {
   auto [ok, ok_count] = route("companion_status");
   EXPECT_TRUE(ok.ok);
   EXPECT_EQ(ok.value, Json::array({"status"}));
@@ -80,7 +87,6 @@ TEST_F(CommandRouterTest, ProgramCommandsGoToTheDispatcherWithoutTheAuthority) {
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(failed.value, Json({{"message", "falhou"}}));
   EXPECT_EQ(failed_count, 1);
-  EXPECT_TRUE(checked_.empty());
 }
 
 TEST_F(CommandRouterTest, NamesNobodyHandlesAreNotFoundOnce) {
@@ -102,16 +108,18 @@ TEST_F(CommandRouterTest, FacilityCommandsAreCheckedByTheAuthorityFirst) {
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.value, "Command plugin:fs|read_file not allowed by ACL");
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(checked_, (std::vector<std::string>{"plugin:app|version", "plugin:menu|new",
-                                                "plugin:fs|read_file"}));
-  EXPECT_EQ(route("plugin:app|version", Caller{"settings", "settings", true}).first.value,
-            "Command plugin:app|version not allowed by ACL");
+  EXPECT_EQ(route("plugin:process|exit").first.value,
+            "Command plugin:process|exit not allowed by ACL");
+  EXPECT_EQ(
+      route("plugin:app|version", Caller{"settings", "settings", true, "quorvane://localhost/"})
+          .first.value,
+      "Command plugin:app|version not allowed by ACL");
 }
 
 TEST_F(CommandRouterTest, CallsFromAnotherOriginAreRefusedWhateverTheyName) {
   for (const char* name : {"companion_status", "plugin:app|version", "nothing"}) {
     SCOPED_TRACE(name);
-    auto [answer, count] = route(name, Caller{"main", "main", false});
+    auto [answer, count] = route(name, Caller{"main", "main", false, "https://example.com/"});
     EXPECT_EQ(answer.value, fmt::format("Command {} not allowed by ACL", name));
     EXPECT_EQ(count, 1);
   }

@@ -15,7 +15,7 @@ async function callAll() {
   const events = [];
   const channel = bridge.channel((message) => events.push(message));
   const results = await Promise.all([
-    settle("program", () => bridge.invoke("prepare_brain_directory", { basePath: null })),
+    settle("program", () => bridge.invoke("companion_status")),
     settle("unknown", () => bridge.invoke("no_such_command", {})),
     settle("version", () => bridge.invoke("plugin:app|version")),
     settle("zoom", () => bridge.invoke("plugin:webview|set_webview_zoom", { value: 1 })),

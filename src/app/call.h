@@ -14,8 +14,8 @@ namespace qv {
 class CallResponder {
  public:
   virtual ~CallResponder() = default;
-  virtual void resolve(const Json& value) = 0;
-  virtual void reject(const Json& value) = 0;
+  virtual void resolve(const WireJson& value) = 0;
+  virtual void reject(const WireJson& value) = 0;
 };
 
 struct Call {

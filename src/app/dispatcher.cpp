@@ -129,7 +129,7 @@ void run_call(App& app, const CommandSpec& spec, const CommandBody& body, Call& 
     call.responder->reject(args.error());
     return;
   }
-  CommandResult<Json> result = tl::unexpected(error_message_value(""));
+  CommandResult<WireJson> result = tl::unexpected(error_message_value(""));
   try {
     result = body(app, *args);
   } catch (const std::exception& e) {

@@ -14,7 +14,8 @@
 
 namespace qv {
 
-using CommandBody = std::function<CommandResult<Json>(App& app, const CommandArgs& args)>;
+// A body answers a generic value (Json) or a record (WireJson::record); both convert.
+using CommandBody = std::function<CommandResult<WireJson>(App& app, const CommandArgs& args)>;
 
 // The text the shell answers for a name that is not a command.
 std::string command_not_found_text(std::string_view name);

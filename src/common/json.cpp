@@ -41,4 +41,10 @@ std::string write_json(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string write_json(const OrderedJson& value) {
+  return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+Json WireJson::parse() const { return Json::parse(text_); }
+
 }  // namespace qv

@@ -10,6 +10,8 @@
 namespace qv {
 
 using Json = nlohmann::json;
+// Records with declared fields are built in this type, so their keys keep the declared order.
+using OrderedJson = nlohmann::ordered_json;
 
 // Exactly one JSON value with only white space around it; nullopt otherwise. Integers that fit in
 // 64 bits stay exact; other numbers become doubles.
@@ -21,5 +23,22 @@ std::optional<Json> parse_single_json_rejecting_duplicates(std::string_view text
 // Compact text: no white space between tokens, keys in ascending byte order, doubles in their
 // shortest form. Invalid UTF-8 inside strings is replaced rather than thrown.
 std::string write_json(const Json& value);
+std::string write_json(const OrderedJson& value);
+
+// A value on its way to the page, already written: generic values carry their keys in byte
+// order, records their declared order. Answers and channel messages travel in this form.
+class WireJson {
+ public:
+  WireJson() : text_("null") {}
+  WireJson(const Json& value) : text_(write_json(value)) {}  // NOLINT: generic values convert
+  static WireJson record(const OrderedJson& value) { return WireJson(write_json(value), 0); }
+
+  const std::string& text() const { return text_; }
+  Json parse() const;  // back to a generic value (tests, and readers that need one)
+
+ private:
+  WireJson(std::string text, int) : text_(std::move(text)) {}
+  std::string text_;
+};
 
 }  // namespace qv

@@ -7,11 +7,11 @@
 
 namespace qv {
 
-Json companion_status_json(const CompanionStatus& status) {
-  return Json{{"key", status.key},
-              {"label", status.label},
-              {"ready", status.ready},
-              {"downloadBytes", status.download_bytes}};
+OrderedJson companion_status_json(const CompanionStatus& status) {
+  return OrderedJson{{"key", status.key},
+                     {"label", status.label},
+                     {"ready", status.ready},
+                     {"downloadBytes", status.download_bytes}};
 }
 
 CommandResult<std::vector<CompanionStatus>> companion_status_list(const App& app) {
@@ -29,13 +29,15 @@ CommandResult<std::vector<CompanionStatus>> companion_status_list(const App& app
 }
 
 void connect_companion_commands(Dispatcher& dispatcher) {
-  dispatcher.connect("companion_status", [](App& app, const CommandArgs&) -> CommandResult<Json> {
-    auto list = companion_status_list(app);
-    if (!list) return tl::unexpected(list.error());
-    Json records = Json::array();
-    for (const auto& status : *list) records.push_back(companion_status_json(status));
-    return records;
-  });
+  dispatcher.connect("companion_status",
+                     [](App& app, const CommandArgs&) -> CommandResult<WireJson> {
+                       auto list = companion_status_list(app);
+                       if (!list) return tl::unexpected(list.error());
+                       OrderedJson records = OrderedJson::array();
+                       for (const auto& status : *list)
+                         records.push_back(companion_status_json(status));
+                       return WireJson::record(records);
+                     });
 }
 
 }  // namespace qv

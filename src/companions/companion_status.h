@@ -20,7 +20,7 @@ struct CompanionStatus {
   std::uint64_t download_bytes = 0;
 };
 
-Json companion_status_json(const CompanionStatus& status);
+OrderedJson companion_status_json(const CompanionStatus& status);
 
 // One record per companion in manifest order; the first resolve that fails ends the list. The
 // first call in a process hashes every installed companion once.

@@ -43,8 +43,11 @@ tl::expected<AppConfig, std::string> build_app_config() {
   config.app_identifier = std::string(APP_IDENTIFIER);
   config.windows.push_back(main_window_settings(std::string(PRODUCT_NAME)));
   config.security.csp = content_security_policy();
-  auto dev_server = parse_dev_server_url(dev_server_address());
-  if (!dev_server) return tl::unexpected(dev_server.error());
+  auto dev_server = parse_url(dev_server_address());
+  if (!dev_server) {
+    return tl::unexpected(
+        fmt::format("development server address `{}` is not a URL", dev_server_address()));
+  }
   config.build.dev_server_url = std::move(*dev_server);
   config.build.front_end_dir = FRONT_END_DIR;
   config.bundle.icons = {std::filesystem::path(BUNDLE_ICON)};

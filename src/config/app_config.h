@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/json.h"
-#include "config/dev_server_url.h"
+#include "common/url.h"
 #include "config/window_settings.h"
 
 namespace qv {
@@ -72,9 +72,8 @@ struct SecuritySettings {
 };
 
 struct BuildSettings {
-  DevServerUrl dev_server_url;
+  Url dev_server_url;  // plain HTTP on loopback
   std::filesystem::path front_end_dir;
-  bool operator==(const BuildSettings&) const = default;
 };
 
 struct BundleSettings {
@@ -95,7 +94,7 @@ struct AppConfig {
   std::unordered_map<std::string, Json> plugin_settings;
 };
 
-// Fails only when the development server address does not read as an address.
+// Fails only when the development server address does not parse as a URL.
 tl::expected<AppConfig, std::string> build_app_config();
 
 }  // namespace qv

@@ -9,7 +9,7 @@ namespace qv {
 class EventChannel {
  public:
   virtual ~EventChannel() = default;
-  virtual void send(const Json& message) = 0;
+  virtual void send(const WireJson& message) = 0;
 };
 
 }  // namespace qv

@@ -62,9 +62,12 @@ TEST(AppConfig, IdentityAndPackaging) {
   EXPECT_EQ(config->windows[0].title, config->app_name);
 
   EXPECT_EQ(config->build.front_end_dir, std::filesystem::path("../dist"));
-  EXPECT_EQ(config->build.dev_server_url.host, "localhost");
-  EXPECT_EQ(config->build.dev_server_url.port, 1430);
-  EXPECT_EQ(config->build.dev_server_url.path, "/");
+  const Url& dev_server = config->build.dev_server_url;
+  EXPECT_EQ(dev_server.scheme, "http");
+  ASSERT_TRUE(dev_server.host.has_value());
+  EXPECT_EQ(dev_server.host->text, "localhost");
+  EXPECT_EQ(dev_server.port, 1430);
+  EXPECT_EQ(dev_server.path_text(), "/");
 
   EXPECT_EQ(config->bundle.icons, std::vector<std::filesystem::path>{"icons/icon.ico"});
   // The helper is named without the .exe the installed file carries.

@@ -1,9 +1,8 @@
-// The three conversions of the context builder that can fail: the version, the development
-// server's address and the window-label patterns.
+// Two of the context builder's conversions that can fail: the version and the window-label
+// patterns. (The development server's address is read by the shared URL parser.)
 
 #include <gtest/gtest.h>
 
-#include "config/dev_server_url.h"
 #include "config/glob_pattern.h"
 #include "config/semantic_version.h"
 
@@ -47,43 +46,6 @@ TEST(SemanticVersion, ReadsStrictly) {
     }
     EXPECT_EQ(*version, c.expected);
     EXPECT_EQ(version->text(), c.input);
-  }
-}
-
-TEST(DevServerUrl, ReadsPlainHttpAddresses) {
-  struct Case {
-    const char* input;
-    const char* text;  // nullptr: refused
-  };
-  const Case cases[] = {
-      {"http://localhost:1430/", "http://localhost:1430/"},
-      {"HTTP://LocalHost:1430", "http://localhost:1430/"},
-      {"http://127.0.0.1/app/", "http://127.0.0.1:80/app/"},
-      {"http://localhost:65535/", "http://localhost:65535/"},
-      {"https://localhost:1430/", nullptr},
-      {"http://", nullptr},
-      {"http://:1430/", nullptr},
-      {"http://localhost:0/", nullptr},
-      {"http://localhost:65536/", nullptr},
-      {"http://localhost:14a0/", nullptr},
-      {"http://localhost:/", nullptr},
-      {"http://user@localhost/", nullptr},
-      {"http://local host/", nullptr},
-      {"http://localhost/a b", nullptr},
-      {"http://localhost/?q=1", nullptr},
-      {"http://localhost/#top", nullptr},
-      {"http://.localhost/", nullptr},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.input);
-    auto url = parse_dev_server_url(c.input);
-    if (c.text == nullptr) {
-      ASSERT_FALSE(url.has_value());
-      EXPECT_TRUE(url.error().starts_with("invalid development server address")) << url.error();
-    } else {
-      ASSERT_TRUE(url.has_value()) << url.error();
-      EXPECT_EQ(url->text(), c.text);
-    }
   }
 }
 

@@ -16,19 +16,21 @@ namespace qv::testing {
 struct Answer {
   bool ok = false;
   Json value;
+  std::string text;  // as written for the page, to check key order
 };
 
 class Recorder {
  public:
-  void answer(bool ok, const Json& value) {
+  void answer(bool ok, const WireJson& value) {
     std::lock_guard lock(mutex_);
     ++answers_;
-    answer_ = Answer{ok, value};
+    answer_ = Answer{ok, value.parse(), value.text()};
     changed_.notify_all();
   }
-  void event(const Json& value) {
+  void event(const WireJson& value) {
     std::lock_guard lock(mutex_);
-    events_.push_back(value);
+    events_.push_back(value.parse());
+    event_texts_.push_back(value.text());
   }
   // Waits for the answer; nullopt after the time-out (a hung call is a failure, not a hang).
   std::optional<Answer> wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
@@ -44,12 +46,17 @@ class Recorder {
     std::lock_guard lock(mutex_);
     return events_;
   }
+  std::vector<std::string> event_texts() {
+    std::lock_guard lock(mutex_);
+    return event_texts_;
+  }
 
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<Answer> answer_;
   std::vector<Json> events_;
+  std::vector<std::string> event_texts_;
   int answers_ = 0;
 };
 
@@ -57,8 +64,8 @@ class RecordingResponder : public CallResponder {
  public:
   explicit RecordingResponder(std::shared_ptr<Recorder> recorder)
       : recorder_(std::move(recorder)) {}
-  void resolve(const Json& value) override { recorder_->answer(true, value); }
-  void reject(const Json& value) override { recorder_->answer(false, value); }
+  void resolve(const WireJson& value) override { recorder_->answer(true, value); }
+  void reject(const WireJson& value) override { recorder_->answer(false, value); }
 
  private:
   std::shared_ptr<Recorder> recorder_;
@@ -67,7 +74,7 @@ class RecordingResponder : public CallResponder {
 class RecordingChannel : public EventChannel {
  public:
   explicit RecordingChannel(std::shared_ptr<Recorder> recorder) : recorder_(std::move(recorder)) {}
-  void send(const Json& message) override { recorder_->event(message); }
+  void send(const WireJson& message) override { recorder_->event(message); }
 
  private:
   std::shared_ptr<Recorder> recorder_;

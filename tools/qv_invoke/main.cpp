@@ -27,26 +27,26 @@ namespace {
 
 std::mutex output_mutex;
 
-void print_line(std::string_view key, const qv::Json& value) {
+void print_line(std::string_view key, const qv::WireJson& value) {
   std::lock_guard lock(output_mutex);
-  std::string line = fmt::format("{{\"{}\":{}}}\n", key, qv::write_json(value));
+  std::string line = fmt::format("{{\"{}\":{}}}\n", key, value.text());
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
 }
 
 class PrintingChannel : public qv::EventChannel {
  public:
-  void send(const qv::Json& message) override { print_line("event", message); }
+  void send(const qv::WireJson& message) override { print_line("event", message); }
 };
 
 class PromiseResponder : public qv::CallResponder {
  public:
   explicit PromiseResponder(std::promise<void>& done) : done_(done) {}
-  void resolve(const qv::Json& value) override { answer("ok", value); }
-  void reject(const qv::Json& value) override { answer("err", value); }
+  void resolve(const qv::WireJson& value) override { answer("ok", value); }
+  void reject(const qv::WireJson& value) override { answer("err", value); }
 
  private:
-  void answer(std::string_view key, const qv::Json& value) {
+  void answer(std::string_view key, const qv::WireJson& value) {
     print_line(key, value);
     done_.set_value();
   }

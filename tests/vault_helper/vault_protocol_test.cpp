@@ -1,0 +1,245 @@
+// The protocol's answers to failures of single vault steps, which a healthy keyring daemon does
+// not produce on demand. The vault here is an in-memory one whose steps can be told to fail.
+
+#include "vault_helper/vault_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qv {
+namespace {
+
+struct StoredCredential {
+  std::string user;
+  std::string password;
+};
+
+// What the vault holds and which of its steps fail, shared by every handle the run opens.
+struct VaultState {
+  std::map<std::string, std::vector<StoredCredential>> resources;
+  std::set<std::string> failing;  // step names
+  std::set<std::string> unreadable_names;
+  bool null_element = false;
+  std::vector<std::string> steps;
+
+  VaultResult<void> step(const std::string& name) {
+    steps.push_back(name);
+    if (failing.count(name)) return tl::unexpected(VaultError{name + " refused", 0x80070005});
+    return {};
+  }
+};
+
+class Entry final : public VaultEntry {
+ public:
+  Entry(std::string resource, std::string user, std::string password)
+      : resource(std::move(resource)), user(std::move(user)), password(std::move(password)) {}
+  std::string resource, user, password;
+};
+
+class ScriptedVault final : public Vault {
+ public:
+  explicit ScriptedVault(VaultState& state) : s_(state) {}
+
+  VaultResult<std::unique_ptr<VaultEntry>> retrieve(std::string_view resource,
+                                                    std::string_view user) override {
+    if (auto ok = s_.step("retrieve"); !ok) return tl::unexpected(ok.error());
+    for (const auto& c : s_.resources[std::string(resource)]) {
+      if (c.user == user) return std::make_unique<Entry>(std::string(resource), c.user, c.password);
+    }
+    return std::unique_ptr<VaultEntry>();
+  }
+  VaultResult<void> retrieve_password(VaultEntry&) override { return s_.step("release"); }
+  VaultResult<std::string> password(VaultEntry& e) override {
+    if (s_.failing.count("read")) {
+      s_.steps.push_back("read");
+      return tl::unexpected(VaultError{"", 5});  // a failure without a message
+    }
+    s_.steps.push_back("read");
+    return static_cast<Entry&>(e).password;
+  }
+  VaultResult<void> remove(VaultEntry& e) override {
+    if (auto ok = s_.step("remove"); !ok) return ok;
+    auto& list = s_.resources[static_cast<Entry&>(e).resource];
+    std::erase_if(list, [&](const auto& c) { return c.user == static_cast<Entry&>(e).user; });
+    return {};
+  }
+  VaultResult<std::unique_ptr<VaultEntry>> create_credential(std::string_view resource,
+                                                             std::string_view user,
+                                                             std::string_view password) override {
+    if (auto ok = s_.step("create"); !ok) return tl::unexpected(ok.error());
+    return std::make_unique<Entry>(std::string(resource), std::string(user), std::string(password));
+  }
+  VaultResult<void> add(VaultEntry& e) override {
+    if (auto ok = s_.step("add"); !ok) return ok;
+    auto& entry = static_cast<Entry&>(e);
+    s_.resources[entry.resource].push_back({entry.user, entry.password});
+    return {};
+  }
+  VaultResult<std::vector<std::unique_ptr<VaultEntry>>> find_all_by_resource(
+      std::string_view resource) override {
+    if (auto ok = s_.step("find"); !ok) return tl::unexpected(ok.error());
+    std::vector<std::unique_ptr<VaultEntry>> out;
+    if (s_.null_element) out.push_back(nullptr);
+    for (const auto& c : s_.resources[std::string(resource)]) {
+      out.push_back(std::make_unique<Entry>(std::string(resource), c.user, c.password));
+    }
+    return out;
+  }
+  VaultResult<std::string> user_name(VaultEntry& e) override {
+    const auto& user = static_cast<Entry&>(e).user;
+    if (s_.unreadable_names.count(user)) return tl::unexpected(VaultError{"gone", 1});
+    return user;
+  }
+
+ private:
+  VaultState& s_;
+};
+
+struct Invocation {
+  const char* action;
+  const char* user = "ana";
+  std::string input = {};
+};
+
+VaultRun run(VaultState& state, const Invocation& r, std::optional<VaultError> open_failure = {}) {
+  const std::map<std::string, std::string> env = {{VAULT_ACTION_VARIABLE, r.action},
+                                                  {VAULT_RESOURCE_VARIABLE, "res"},
+                                                  {VAULT_USERNAME_VARIABLE, r.user}};
+  VaultIo io{[&](const char* name) -> std::optional<std::string> {
+               auto found = env.find(name);
+               if (found == env.end()) return std::nullopt;
+               return found->second;
+             },
+             [&]() -> std::optional<std::string> { return r.input; },
+             [&]() -> VaultResult<std::unique_ptr<Vault>> {
+               if (open_failure) return tl::unexpected(*open_failure);
+               return std::make_unique<ScriptedVault>(state);
+             }};
+  return vault_run(io);
+}
+
+TEST(VaultProtocol, ErrorTextShowsMessageAndCode) {
+  struct Case {
+    const char* name;
+    VaultError error;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"message and code", {"Element not found.", 0x80070490}, "Element not found. (0x80070490)"},
+      {"trailing white space tidied",
+       {"Access is denied.\r\n", 5},
+       "Access is denied. (0x00000005)"},
+      {"no message: the code alone", {"", 0x8000000E}, "0x8000000E"},
+      {"a blank message counts as none", {" \n", 2}, "0x00000002"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(vault_error_text(c.error), c.expected);
+  }
+}
+
+TEST(VaultProtocol, FailingStepsGiveTheirOwnText) {
+  struct Case {
+    const char* name;
+    Invocation invocation;
+    std::set<std::string> failing;
+    VaultRun expected;
+    std::vector<std::string> users_left;  // under "res" afterwards
+  };
+  const Case cases[] = {
+      {"Get: a failed lookup counts as no entry", {"Get"}, {"retrieve"}, {3, "", ""}, {"ana"}},
+      {"Get: releasing the password",
+       {"Get"},
+       {"release"},
+       {1, "", "Não foi possível liberar a credencial local: release refused (0x80070005)\n"},
+       {"ana"}},
+      {"Get: reading the password",
+       {"Get"},
+       {"read"},
+       {1, "", "Não foi possível ler a credencial local: 0x00000005\n"},
+       {"ana"}},
+      {"Set: removing the old entry keeps it",
+       {"Set", "ana", "new"},
+       {"remove"},
+       {1, "", "Não foi possível substituir a credencial local: remove refused (0x80070005)\n"},
+       {"ana"}},
+      {"Set: preparing fails after the old entry is gone",
+       {"Set", "ana", "new"},
+       {"create"},
+       {1, "", "Não foi possível preparar a credencial local: create refused (0x80070005)\n"},
+       {}},
+      {"Set: adding fails after the old entry is gone",
+       {"Set", "ana", "new"},
+       {"add"},
+       {1, "", "Não foi possível salvar a credencial local: add refused (0x80070005)\n"},
+       {}},
+      {"Remove: removing",
+       {"Remove"},
+       {"remove"},
+       {1, "", "Não foi possível remover a credencial local: remove refused (0x80070005)\n"},
+       {"ana"}},
+      {"List: a failed search is an empty list", {"List"}, {"find"}, {0, "[]", ""}, {"ana"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VaultState state;
+    state.resources["res"] = {{"ana", "old"}};
+    state.failing = c.failing;
+    const auto result = run(state, c.invocation);
+    EXPECT_EQ(result.exit_code, c.expected.exit_code);
+    EXPECT_EQ(result.output, c.expected.output);
+    EXPECT_EQ(result.error, c.expected.error);
+    std::vector<std::string> users;
+    for (const auto& credential : state.resources["res"]) users.push_back(credential.user);
+    EXPECT_EQ(users, c.users_left);
+  }
+}
+
+TEST(VaultProtocol, SetReplacesByRemovingThenAdding) {
+  VaultState state;
+  state.resources["res"] = {{"ana", "old"}};
+  const auto result = run(state, {"Set", "ana", "new\n"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(state.steps, (std::vector<std::string>{"retrieve", "remove", "create", "add"}));
+  ASSERT_EQ(state.resources["res"].size(), 1u);
+  EXPECT_EQ(state.resources["res"][0].password, "new\n");
+}
+
+TEST(VaultProtocol, ListSkipsWhatItCannotReadAndNeverReadsPasswords) {
+  VaultState state;
+  state.resources["res"] = {{"user-b", "1"}, {"gone", "2"}, {"bad\xFFname", "3"}, {"user-a", "4"}};
+  state.unreadable_names = {"gone"};
+  state.null_element = true;
+  const auto result = run(state, {"List"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output, "[\"user-b\",\"bad\xEF\xBF\xBDname\",\"user-a\"]");
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(state.steps, (std::vector<std::string>{"find"}));
+}
+
+TEST(VaultProtocol, InvalidUtf8FromTheVaultIsReplaced) {
+  VaultState state;
+  state.resources["res"] = {{"ana", "pa\xFFss"}};
+  const auto result = run(state, {"Get"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output, "pa\xEF\xBF\xBDss");
+}
+
+TEST(VaultProtocol, OpenFailureComesBeforeTheActionIsExamined) {
+  VaultState state;
+  const auto result = run(state, {"Bogus"}, VaultError{"The service is gone.\n", 0x80040154});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error,
+            "Não foi possível abrir o Cofre do Windows: The service is gone. (0x80040154)\n");
+  EXPECT_TRUE(state.steps.empty());
+}
+
+}  // namespace
+}  // namespace qv

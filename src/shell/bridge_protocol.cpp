@@ -1,5 +1,7 @@
 #include "shell/bridge_protocol.h"
 
+#include <fmt/format.h>
+
 #include <limits>
 
 namespace qv {
@@ -47,12 +49,12 @@ std::optional<std::uint64_t> channel_reference(const Json& value) {
   return exact_unsigned(*it);
 }
 
-std::string answer_message(std::uint64_t id, bool ok, const Json& value) {
-  return write_json(Json{{"id", id}, {"ok", ok}, {"value", value}});
+std::string answer_message(std::uint64_t id, bool ok, const WireJson& value) {
+  return fmt::format(R"({{"id":{},"ok":{},"value":{}}})", id, ok, value.text());
 }
 
-std::string channel_message(std::uint64_t channel, const Json& message) {
-  return write_json(Json{{"channel", channel}, {"message", message}});
+std::string channel_message(std::uint64_t channel, const WireJson& message) {
+  return fmt::format(R"({{"channel":{},"message":{}}})", channel, message.text());
 }
 
 std::string delivery_script(const std::vector<std::string>& messages) {

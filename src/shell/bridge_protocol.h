@@ -26,8 +26,9 @@ std::optional<BridgeCall> parse_bridge_call(std::string_view text);
 // The channel id of an argument value, when the value is a channel reference.
 std::optional<std::uint64_t> channel_reference(const Json& value);
 
-std::string answer_message(std::uint64_t id, bool ok, const Json& value);
-std::string channel_message(std::uint64_t channel, const Json& message);
+// The value is already written (its keys in the order it was built with) and is kept as it is.
+std::string answer_message(std::uint64_t id, bool ok, const WireJson& value);
+std::string channel_message(std::uint64_t channel, const WireJson& message);
 
 // The script that hands messages to the relay, in order, in one evaluation.
 std::string delivery_script(const std::vector<std::string>& messages);

@@ -14,8 +14,8 @@ namespace {
 class SharedResponder : public CallResponder {
  public:
   explicit SharedResponder(std::shared_ptr<CallResponder> target) : target_(std::move(target)) {}
-  void resolve(const Json& value) override { target_->resolve(value); }
-  void reject(const Json& value) override { target_->reject(value); }
+  void resolve(const WireJson& value) override { target_->resolve(value); }
+  void reject(const WireJson& value) override { target_->reject(value); }
 
  private:
   std::shared_ptr<CallResponder> target_;

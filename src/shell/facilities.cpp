@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cmath>
 #include <optional>
+#include <regex>
 
 #include "commands/error_value.h"
 #include "common/os_error.h"
 #include "shell/base64.h"
+#include "shell/opener.h"
 #include "shell/task_runtime.h"
 
 namespace qv {
@@ -19,6 +21,12 @@ namespace fs = std::filesystem;
 
 std::string not_available_text(std::string_view name) {
   return fmt::format("Command {} is not available in this shell", name);
+}
+
+bool shell_open_target_allowed(std::string_view target) {
+  // The process runner's default check: it has no settings of its own.
+  static const std::regex pattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
+  return std::regex_search(target.begin(), target.end(), pattern);
 }
 
 void ChosenPaths::add(const fs::path& path) {
@@ -252,7 +260,8 @@ void Facilities::run(FacilityCall call) {
 }
 
 void Facilities::add_built_in() {
-  add("plugin:app|version", [this](FacilityCall call) { call.responder->resolve(app_.version); });
+  add("plugin:app|version",
+      [this](FacilityCall call) { call.responder->resolve(Json(app_.version)); });
 
   auto dialog = [this](DialogRequest::Kind kind) {
     return [this, kind](FacilityCall call) {
@@ -261,7 +270,7 @@ void Facilities::add_built_in() {
       const bool many = request->kind == DialogRequest::Kind::Open && request->multiple;
       auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
       host_.choose_paths(*request, [this, many, responder](std::vector<fs::path> paths) {
-        if (paths.empty()) return responder->resolve(nullptr);
+        if (paths.empty()) return responder->resolve(Json(nullptr));
         Json answer = Json::array();
         for (const auto& path : paths) {
           chosen_.add(path);
@@ -287,7 +296,7 @@ void Facilities::add_built_in() {
     off_main_thread(app_, [responder, path = *path, bytes = std::move(*bytes)] {
       auto written = write_whole_file(path, bytes);
       if (written)
-        responder->resolve(nullptr);
+        responder->resolve(Json(nullptr));
       else
         responder->reject(Json(fmt::format("failed to write {}: {}", path, written.error())));
     });
@@ -322,7 +331,7 @@ void Facilities::add_built_in() {
     if (fd < 0)
       return call.responder->reject(
           Json(fmt::format("failed to open {}: {}", *path, os_error_text(errno))));
-    call.responder->resolve(resources_.add(std::make_shared<OpenFile>(fd)));
+    call.responder->resolve(Json(resources_.add(std::make_shared<OpenFile>(fd))));
   });
 
   add("plugin:fs|write", [this](FacilityCall call) {
@@ -339,7 +348,7 @@ void Facilities::add_built_in() {
     off_main_thread(app_, [responder, file, bytes = std::move(*bytes)] {
       auto written = write_all(file->fd(), bytes);
       if (written)
-        responder->resolve(bytes.size());
+        responder->resolve(Json(bytes.size()));
       else
         responder->reject(Json(fmt::format("failed to write: {}", written.error())));
     });
@@ -350,7 +359,25 @@ void Facilities::add_built_in() {
     if (!rid) return reject_arg(call, rid.error());
     if (!resources_.close(*rid))
       return call.responder->reject(Json(fmt::format("resource id {} is invalid", *rid)));
-    call.responder->resolve(nullptr);
+    call.responder->resolve(Json(nullptr));
+  });
+
+  add("plugin:shell|open", [this](FacilityCall call) {
+    auto target = Reader(call).text("path");
+    if (!target) return reject_arg(call, target.error());
+    if (!shell_open_target_allowed(*target))
+      return call.responder->reject(Json(fmt::format(
+          "the target {} may not be opened: only mailto:, tel:, http and https addresses",
+          *target)));
+    if (app_.opener == nullptr) return call.responder->reject(Json(not_available_text(call.name)));
+    auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
+    off_main_thread(app_, [this, responder, target = *target] {
+      auto opened = app_.opener->open(target);
+      if (opened)
+        responder->resolve(Json(nullptr));
+      else
+        responder->reject(Json(fmt::format("failed to open {}: {}", target, opened.error())));
+    });
   });
 
   add("plugin:process|restart", [this](FacilityCall) {
@@ -366,7 +393,7 @@ void Facilities::add_built_in() {
           call, ArgError{"value",
                          fmt::format("invalid value: {}, expected a zoom factor above 0", *value)});
     host_.set_zoom(*value);
-    call.responder->resolve(nullptr);
+    call.responder->resolve(Json(nullptr));
   });
 
   auto window = [this](void (WindowHost::*action)()) {
@@ -376,7 +403,7 @@ void Facilities::add_built_in() {
       if (*label && **label != host_.label())
         return call.responder->reject(Json(fmt::format("window not found: {}", **label)));
       // Answered first: closing the window ends the page that waits for the answer.
-      call.responder->resolve(nullptr);
+      call.responder->resolve(Json(nullptr));
       (host_.*action)();
     };
   };

@@ -30,6 +30,9 @@ using FacilityHandler = std::function<void(FacilityCall call)>;
 
 std::string not_available_text(std::string_view name);
 
+// plugin:shell|open opens only a mailto: or tel: address or an HTTP or HTTPS link.
+bool shell_open_target_allowed(std::string_view target);
+
 // The paths file dialogs of this run returned: the only ones the file facility writes to.
 class ChosenPaths {
  public:

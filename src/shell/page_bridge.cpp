@@ -17,11 +17,11 @@ class BridgeResponder : public CallResponder {
  public:
   BridgeResponder(std::shared_ptr<DeliveryQueue> queue, std::uint64_t page, std::uint64_t id)
       : queue_(std::move(queue)), page_(page), id_(id) {}
-  void resolve(const Json& value) override { answer(true, value); }
-  void reject(const Json& value) override { answer(false, value); }
+  void resolve(const WireJson& value) override { answer(true, value); }
+  void reject(const WireJson& value) override { answer(false, value); }
 
  private:
-  void answer(bool ok, const Json& value) {
+  void answer(bool ok, const WireJson& value) {
     if (answered_.exchange(true)) return;  // one answer per call id
     queue_->post(page_, answer_message(id_, ok, value));
   }
@@ -35,7 +35,9 @@ class BridgeChannel : public EventChannel {
  public:
   BridgeChannel(std::shared_ptr<DeliveryQueue> queue, std::uint64_t page, std::uint64_t id)
       : queue_(std::move(queue)), page_(page), id_(id) {}
-  void send(const Json& message) override { queue_->post(page_, channel_message(id_, message)); }
+  void send(const WireJson& message) override {
+    queue_->post(page_, channel_message(id_, message));
+  }
 
  private:
   std::shared_ptr<DeliveryQueue> queue_;

@@ -39,8 +39,14 @@ TEST(BridgeProtocol, ChannelReferencesAreExactlyOneKey) {
 }
 
 TEST(BridgeProtocol, DeliveryScriptsCarryEachMessageAsAStringLiteral) {
-  EXPECT_EQ(answer_message(4, false, "Command x not found"),
+  EXPECT_EQ(answer_message(4, false, Json("Command x not found")),
             R"({"id":4,"ok":false,"value":"Command x not found"})");
+  // A record keeps the order it was built in.
+  OrderedJson record;
+  record["type"] = "Started";
+  record["contentLength"] = 10;
+  EXPECT_EQ(answer_message(5, true, WireJson::record(record)),
+            R"({"id":5,"ok":true,"value":{"type":"Started","contentLength":10}})");
   EXPECT_EQ(channel_message(2, Json{{"b", 1}, {"a", "</script>\u2028"}}),
             "{\"channel\":2,\"message\":{\"a\":\"</script>\u2028\",\"b\":1}}");
   EXPECT_EQ(delivery_script({R"({"id":1})", "\"q\"\\"}),

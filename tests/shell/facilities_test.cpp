@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/services.h"
+#include "shell/opener.h"
 #include "support/recording_call.h"
 
 namespace qv {
@@ -40,6 +41,18 @@ class StandInWindow : public WindowHost {
   double zoom = 0;
 };
 
+// Stands in for the desktop's default handler.
+class RecordingOpener : public Opener {
+ public:
+  std::vector<std::string> opened;
+
+ protected:
+  tl::expected<void, std::string> launch_default_for_uri(const std::string& uri) override {
+    opened.push_back(uri);
+    return {};
+  }
+};
+
 class FacilitiesTest : public ::testing::Test {
  protected:
   FacilitiesTest()
@@ -47,6 +60,7 @@ class FacilitiesTest : public ::testing::Test {
         facilities_(services_.app(), window_),
         folder_(fs::temp_directory_path() / fmt::format("qv-facilities-{}", ::getpid())) {
     fs::create_directories(folder_);
+    services_.app().opener = &opener_;
   }
   ~FacilitiesTest() override { fs::remove_all(folder_); }
 
@@ -69,6 +83,7 @@ class FacilitiesTest : public ::testing::Test {
   }
 
   StandInWindow window_;
+  RecordingOpener opener_;
   Services services_;
   Facilities facilities_;
   fs::path folder_;
@@ -233,6 +248,40 @@ TEST_F(FacilitiesTest, WindowWebViewAppAndProcessCommands) {
   auto restart = start("plugin:process|restart", Json::object());
   EXPECT_EQ(window_.actions.back(), "restart");
   EXPECT_EQ(restart->answers(), 0);
+}
+
+TEST_F(FacilitiesTest, ShellOpenKeepsItsDefaultTargetCheck) {
+  struct Case {
+    const char* target;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"https://app.quorvane.com.br/privacy", true},
+      {"http://example.com", true},
+      {"mailto:suporte@quorvane.com.br", true},
+      {"tel:5511999999999", true},
+      {"https://a", false},  // the pattern wants more after the first word character
+      {"file:///etc/passwd", false},
+      {"/home/user/documento.pdf", false},
+      {"javascript:alert(1)", false},
+      {"HTTPS://example.com", false},
+      {"ftp://example.com/x", false},
+      {" https://example.com", false},
+      {"https:///example.com", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(shell_open_target_allowed(c.target), c.allowed);
+    const std::size_t before = opener_.opened.size();
+    Answer answer = call("plugin:shell|open", {{"path", c.target}});
+    EXPECT_EQ(answer.ok, c.allowed) << answer.value;
+    EXPECT_EQ(opener_.opened.size(), before + (c.allowed ? 1 : 0));
+    if (c.allowed) {
+      EXPECT_EQ(opener_.opened.back(), c.target);
+    }
+  }
+  EXPECT_EQ(call("plugin:shell|open", {{"path", "file:///x"}}).value,
+            "the target file:///x may not be opened: only mailto:, tel:, http and https addresses");
 }
 
 TEST_F(FacilitiesTest, GrantedCommandsWithNothingBehindThemSaySo) {

@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 
 #include <climits>
+#include <exception>
 #include <memory>
 
 namespace qv {
@@ -28,6 +29,8 @@ struct Transfer {
   bool head_done = false;
   bool refused = false;
   bool stopped = false;
+  // An exception must not unwind through curl: it is kept here and rethrown once curl returns.
+  std::exception_ptr fault = nullptr;
 
   // False stops the transfer.
   bool finish_head() {
@@ -38,11 +41,21 @@ struct Transfer {
       refused = true;
       return false;
     }
-    if (!handlers.on_head()) {
+    if (!call([&] { return handlers.on_head(); })) {
       stopped = true;
       return false;
     }
     return true;
+  }
+
+  template <typename Handler>
+  bool call(Handler handler) {
+    try {
+      return handler();
+    } catch (...) {
+      fault = std::current_exception();
+      return false;
+    }
   }
 };
 
@@ -64,7 +77,7 @@ std::size_t on_body_piece(char* data, std::size_t size, std::size_t count, void*
   auto& transfer = *static_cast<Transfer*>(user);
   const std::size_t length = size * count;
   if (!transfer.head_done && !transfer.finish_head()) return 0;
-  if (!transfer.handlers.on_piece(data, length)) {
+  if (!transfer.call([&] { return transfer.handlers.on_piece(data, length); })) {
     transfer.stopped = true;
     return length == 0 ? 1 : 0;  // anything but the length stops curl
   }
@@ -105,6 +118,7 @@ tl::expected<void, HttpGetFailure> http_get(const std::string& url, const HttpGe
   if (!set) return tl::unexpected(HttpGetFailure::client_not_built);
 
   const CURLcode code = curl_easy_perform(curl.get());
+  if (transfer.fault) std::rethrow_exception(transfer.fault);
   if (transfer.stopped) return tl::unexpected(HttpGetFailure::stopped);
   if (transfer.refused) return tl::unexpected(HttpGetFailure::refused_status);
   if (!transfer.head_done) return tl::unexpected(HttpGetFailure::request_failed);

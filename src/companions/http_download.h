@@ -35,6 +35,8 @@ struct HttpGetHandlers {
   std::function<bool(const char* data, std::size_t size)> on_piece;
 };
 
+// A handler that throws stops the transfer; the exception comes out of http_get once the client
+// has let go of the connection.
 tl::expected<void, HttpGetFailure> http_get(const std::string& url, const HttpGetOptions& options,
                                             const HttpGetHandlers& handlers);
 

@@ -1,10 +1,10 @@
 #include "app/services.h"
 
+#include <unistd.h>
+
 #include "companions/builtin_manifest.h"
 #include "config/app_config.h"
 #include "shell/known_folders.h"
-
-#include <unistd.h>
 
 namespace qv {
 
@@ -21,13 +21,17 @@ AppPaths system_app_paths() {
   return paths;
 }
 
-Services::Services(AppPaths paths) : companions_(std::string(builtin_companion_manifest_text())) {
+Services::Services(AppPaths paths)
+    : companions_(std::string(builtin_companion_manifest_text())),
+      processes_(make_process_runner()) {
   app_.paths = std::move(paths);
   app_.version = std::string(PRODUCT_VERSION);
   app_.identifier = std::string(APP_IDENTIFIER);
   app_.state = &state_;
   app_.tasks = &tasks_;
+  app_.opener = &opener_;
   app_.companions = &companions_;
+  app_.processes = processes_.get();
 }
 
 }  // namespace qv

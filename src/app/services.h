@@ -3,10 +3,13 @@
 // The program holds one for its whole life; qv-invoke and tests make their own.
 
 #include <filesystem>
+#include <memory>
 
 #include "app/app.h"
 #include "app/app_state.h"
 #include "companions/companion_manager.h"
+#include "shell/opener.h"
+#include "shell/process_runner.h"
 #include "shell/task_runtime.h"
 
 namespace qv {
@@ -30,9 +33,11 @@ class Services {
  private:
   AppState state_;
   TaskRuntime tasks_;
+  Opener opener_;
   // Built from the built-in manifest; the program holds one Services, so this is the process-wide
   // manager with its path cache and rejected list.
   CompanionManager companions_;
+  std::unique_ptr<ProcessRunner> processes_;
   App app_;
 };
 

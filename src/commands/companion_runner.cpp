@@ -1,0 +1,69 @@
+#include "commands/companion_runner.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/text.h"
+#include "companions/require_companion.h"
+
+namespace qv {
+
+namespace {
+constexpr char kHelperMissing[] =
+    "Componente de credenciais do Quorvane (Quorvane-Credencial.exe) não foi encontrado. "
+    "Reinstale o Quorvane Desktop.";
+}  // namespace
+
+CommandResult<std::string> find_credential_helper(const App& app) {
+  std::vector<std::filesystem::path> candidates;
+  if (app.paths.executable_dir)
+    candidates.push_back(*app.paths.executable_dir / CREDENTIAL_HELPER_EXE);
+  if (app.paths.dev_credential_helper) candidates.push_back(*app.paths.dev_credential_helper);
+  for (const auto& candidate : candidates) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error))
+      return decode_utf8_lossy(candidate.string());
+  }
+  return tl::unexpected(error_message_value(kHelperMissing));
+}
+
+CommandResult<SpawnedProcess> start_companion(const App& app, std::string_view companion_key,
+                                              std::vector<std::string> arguments) {
+  auto helper = find_credential_helper(app);
+  if (!helper) return tl::unexpected(helper.error());
+  auto companion = require_companion(app, companion_key);
+  if (!companion) return tl::unexpected(companion.error());
+  ProcessCommand command{
+      *companion, std::move(arguments), {{CREDENTIAL_BRIDGE_VARIABLE, std::move(*helper)}}};
+  return spawn_error_value(app.processes->spawn(command));
+}
+
+CommandResult<std::string> run_companion_command(const App& app,
+                                                 const CompanionRunRequest& request) {
+  auto started = start_companion(app, request.companion_key, request.arguments);
+  if (!started) return tl::unexpected(started.error());
+  // Standard input stays open until the run ends: it closes when the child handle goes.
+  if (request.secret) {
+    auto wrote = started->child->write(*request.secret + "\n");
+    if (!wrote) return tl::unexpected(error_message_value(wrote.error()));
+  }
+  std::string out;
+  std::string err;
+  while (auto event = started->events->next()) {
+    switch (event->kind) {
+      case ProcessEvent::Kind::Stdout:
+        out += event->data;
+        break;
+      case ProcessEvent::Kind::Stderr:
+      case ProcessEvent::Kind::Error:
+        err += event->data;
+        break;
+      case ProcessEvent::Kind::Terminated:
+        if (event->exit_code.value_or(1) == 0) return out;
+        return tl::unexpected(stderr_error_value(err, request.default_text));
+    }
+  }
+  return tl::unexpected(stderr_error_value(err, request.default_text));
+}
+
+}  // namespace qv

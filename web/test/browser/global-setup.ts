@@ -1,0 +1,22 @@
+// Builds the harness page once for every browser test file, and checks the page's build exists.
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { build } from "vite";
+import type { TestProject } from "vitest/node";
+
+const webDir = fileURLToPath(new URL("../..", import.meta.url));
+
+export default async function setup(project: TestProject) {
+  const distDir = join(webDir, "dist");
+  if (!existsSync(join(distDir, "index.html"))) {
+    throw new Error(`the page is not built: run "npm run build" in ${webDir} first`);
+  }
+  const harnessDir = mkdtempSync(join(tmpdir(), "quorvane-harness-"));
+  process.env.QUORVANE_HARNESS_OUT = harnessDir;
+  await build({ configFile: join(webDir, "vite.harness.config.ts"), logLevel: "warn" });
+  project.provide("harnessDir", harnessDir);
+  project.provide("distDir", distDir);
+  return () => rmSync(harnessDir, { recursive: true, force: true });
+}

@@ -1,0 +1,52 @@
+// Exposes the page's transport and helpers to the browser tests, built with the page's own
+// build settings so lazy modules load as they do in the real page.
+import { ApiError, toApiError } from "../../src/api/errors";
+import { openExternalUrl } from "../../src/api/external";
+import { offerDownload, readFileAsBase64, saveBase64, saveBytes, saveText } from "../../src/api/files";
+import { panelApi } from "../../src/api/panel";
+import { getTransport, isDesktopShell } from "../../src/api/transport";
+
+// An ApiError crosses into the test as a plain record of its fields.
+function plainError(error: unknown) {
+  const e = toApiError(error);
+  return {
+    name: e.name,
+    isApiError: e instanceof ApiError,
+    message: e.message,
+    ...(e.status !== undefined ? { status: e.status } : {}),
+    ...(e.code !== undefined ? { code: e.code } : {}),
+    ...("details" in e ? { details: e.details } : {}),
+  };
+}
+
+async function settle(promise: Promise<unknown>) {
+  try {
+    return { ok: await promise };
+  } catch (error) {
+    return { err: plainError(error) };
+  }
+}
+
+const harness = {
+  panelApi,
+  getTransport,
+  isDesktopShell,
+  toApiError,
+  plainError,
+  settle,
+  openExternalUrl,
+  saveBytes,
+  saveText,
+  saveBase64,
+  offerDownload,
+  readFileAsBase64,
+};
+
+declare global {
+  interface Window {
+    qv: typeof harness;
+  }
+}
+
+window.qv = harness;
+document.documentElement.dataset.harnessReady = "1";

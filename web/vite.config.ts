@@ -1,0 +1,51 @@
+import tailwindcss from "@tailwindcss/vite";
+import react from "@vitejs/plugin-react";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { basename, dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { defineConfig, type Plugin } from "vite";
+import { inlineScriptHashes } from "./scripts/inline-script-hashes.mjs";
+
+const webDir = dirname(fileURLToPath(import.meta.url));
+
+// The shell's facility wrappers (dialogs, file writing, updater, restart) share one chunk name;
+// the other bridge-side modules are named after their files.
+const FACILITY_MODULES = new Set(["dialog.ts", "fs.ts", "updater.ts", "process.ts"]);
+
+// The shell admits the entry page's inline scripts by hash: write those hashes beside the build
+// (outside dist, whose file set the program embeds) for the asset tool and the tests.
+function inlineScriptHashFile(): Plugin {
+  return {
+    name: "quorvane-inline-script-hashes",
+    apply: "build",
+    closeBundle() {
+      const html = readFileSync(join(webDir, "dist", "index.html"), "utf8");
+      const out = join(webDir, "build-meta", "csp-hashes.json");
+      mkdirSync(dirname(out), { recursive: true });
+      writeFileSync(out, `${JSON.stringify({ "/index.html": inlineScriptHashes(html) }, null, 2)}\n`);
+    },
+  };
+}
+
+export default defineConfig({
+  plugins: [react(), tailwindcss(), inlineScriptHashFile()],
+  server: { port: 1430, strictPort: true, host: "127.0.0.1" },
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    target: "es2022",
+    cssTarget: "chrome120",
+    assetsInlineLimit: 4096,
+    rolldownOptions: {
+      output: {
+        chunkFileNames(chunk) {
+          const file = chunk.facadeModuleId ? basename(chunk.facadeModuleId) : "";
+          if (chunk.facadeModuleId?.includes("/src/api/native/") && FACILITY_MODULES.has(file)) {
+            return "assets/dist-js-[hash].js";
+          }
+          return "assets/[name]-[hash].js";
+        },
+      },
+    },
+  },
+});

@@ -6,11 +6,13 @@
 #include "commands/import_references.h"
 #include "commands/session_commands.h"
 #include "companions/companion_status.h"
+#include "companions/ensure_companion.h"
 
 namespace qv {
 
 void connect_commands(Dispatcher& dispatcher) {
   connect_companion_commands(dispatcher);
+  connect_companion_download_commands(dispatcher);
   connect_chat_folder_commands(dispatcher);
   connect_session_commands(dispatcher);
   connect_api_relay_commands(dispatcher);

@@ -14,6 +14,7 @@
 
 #include "commands/error_value.h"
 #include "common/guarded.h"
+#include "companions/download_guard.h"
 #include "companions/manifest.h"
 
 namespace qv {
@@ -53,6 +54,7 @@ class CompanionManager {
   // The structures themselves, for operations kept in other files.
   Guarded<PathCache>& path_cache() { return path_cache_; }
   Guarded<RejectedPaths>& rejected_paths() { return rejected_paths_; }
+  CompanionDownloads& downloads() { return downloads_; }
 
  private:
   const tl::expected<CompanionManifest, std::string>& loaded() const;
@@ -62,6 +64,7 @@ class CompanionManager {
   mutable tl::expected<CompanionManifest, std::string> loaded_;
   Guarded<PathCache> path_cache_;
   Guarded<RejectedPaths> rejected_paths_;
+  CompanionDownloads downloads_;
 };
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "app/dispatcher.h"
 #include "commands/chat_folder_commands.h"
 #include "commands/api_relay.h"
+#include "commands/brain_commands.h"
 #include "commands/chat_stream.h"
 #include "commands/import_references.h"
 #include "commands/session_commands.h"
@@ -15,6 +16,7 @@ void connect_commands(Dispatcher& dispatcher) {
   connect_api_relay_commands(dispatcher);
   connect_chat_stream_commands(dispatcher);
   connect_import_commands(dispatcher);
+  connect_brain_commands(dispatcher);
 }
 
 }  // namespace qv

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <thread>
 
 #include "app/app_state.h"
@@ -285,7 +284,7 @@ TEST_F(BrainCommandsTest, ProvisionAndUpdateShareOneFlagThatImportAndStatusLeave
   auto brain =
       this->brain({{"steps", {{{"wait_for_file", release.string()}}, {{"out", kOperationOut}}}}});
   auto update = start("update_brain", path_args(folder().string()));
-  wait_for_runs(brain, 1);
+  ASSERT_NO_FATAL_FAILURE(wait_for_runs(brain, 1));
 
   // Refused at once, before their input is looked at.
   for (const auto& [command, args] :
@@ -299,7 +298,7 @@ TEST_F(BrainCommandsTest, ProvisionAndUpdateShareOneFlagThatImportAndStatusLeave
 
   // Status takes no flag: it starts beside the update.
   auto status = start("brain_status", path_args(folder().string()));
-  wait_for_runs(brain, 2);
+  ASSERT_NO_FATAL_FAILURE(wait_for_runs(brain, 2));
 
   // The import has its own flag.
   testing::write_file(fixture_.root() / "notas.md", "# notas\n");

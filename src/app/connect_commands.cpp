@@ -1,6 +1,7 @@
 #include "app/dispatcher.h"
 #include "commands/api_relay.h"
 #include "commands/chat_folder_commands.h"
+#include "commands/brain_commands.h"
 #include "commands/chat_stream.h"
 #include "commands/external_links.h"
 #include "commands/import_references.h"
@@ -19,6 +20,7 @@ void connect_commands(Dispatcher& dispatcher) {
   connect_chat_stream_commands(dispatcher);
   connect_import_commands(dispatcher);
   connect_link_commands(dispatcher);
+  connect_brain_commands(dispatcher);
 }
 
 }  // namespace qv

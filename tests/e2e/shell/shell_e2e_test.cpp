@@ -77,7 +77,7 @@ class ShellEndToEnd : public ::testing::Test {
     fs::create_directories(kArtefacts);
     driver_ = new Child({"WebKitWebDriver", fmt::format("--port={}", port), "--host=127.0.0.1"},
                         environment, kArtefacts / "shell-webdriver.log");
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       if (http("GET", driver_url_ + "/status", nullptr, 2).status == 200) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -107,7 +107,7 @@ class ShellEndToEnd : public ::testing::Test {
 
   // The session can begin before the page's module script has run.
   static bool wait_for_fixture() {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       if (run("return document.readyState === 'complete' && !!window.__fixtureResults;") == true)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

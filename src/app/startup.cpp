@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <glib.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,8 @@
 #include "app/services.h"
 #include "common/os_error.h"
 #include "shell/embedded_front_end.h"
+
+extern char** environ;
 
 namespace qv {
 
@@ -47,8 +50,10 @@ WindowOptions window_options(const WindowSettings& settings, const std::optional
   return options;
 }
 
-// Starts this program again in this process, with the arguments it was started with.
-[[noreturn]] void restart_program() {
+// Starts this program again as a new process, with the arguments this one was started with; this
+// one then ends normally, which also ends its web processes. The executable is named by its path,
+// not by /proc/self/exe, so that a program whose files an update replaced starts the new files.
+void restart_program() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> arguments;
@@ -58,12 +63,20 @@ WindowOptions window_options(const WindowSettings& settings, const std::optional
     if (end == std::string::npos) break;
     start = end + 1;
   }
+  std::error_code error;
+  std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, os_error_text(error.value())));
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (executable.ends_with(kDeleted)) executable.resize(executable.size() - kDeleted.size());
+  if (arguments.empty()) arguments.push_back(executable);
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
-  ::execv("/proc/self/exe", argv.data());
-  fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, os_error_text(errno)));
+  pid_t child = 0;
+  const int failed =
+      ::posix_spawn(&child, executable.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (failed != 0) fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, os_error_text(failed)));
 }
 
 }  // namespace

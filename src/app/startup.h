@@ -21,7 +21,7 @@ struct StartupOptions {
 };
 
 // Runs the program until its window closes. A restart asked for by the page starts the program
-// again in this process and does not return.
+// again as a new process before this one returns.
 void run(const StartupOptions& options = {});
 
 // The application entry: calls run.

@@ -24,7 +24,12 @@ int GtkWindowHost::on_press(GtkWidget*, GdkEventButton* event, void* self) {
   return FALSE;
 }
 
-GtkWindowHost::~GtkWindowHost() { g_signal_handler_disconnect(view_, press_handler_); }
+// The view outlives the window (run_shell holds it); destroying the window already dropped the
+// handlers of a destroyed view.
+GtkWindowHost::~GtkWindowHost() {
+  if (g_signal_handler_is_connected(view_, press_handler_))
+    g_signal_handler_disconnect(view_, press_handler_);
+}
 
 void GtkWindowHost::minimize() { gtk_window_iconify(window_); }
 

@@ -148,8 +148,11 @@ PageBridge::PageBridge(WebKitWebView* view, CommandRouter& router, std::string w
 
 PageBridge::~PageBridge() {
   queue_->detach();
-  g_signal_handler_disconnect(webkit_web_view_get_user_content_manager(view_), message_handler_);
-  g_signal_handler_disconnect(view_, load_handler_);
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+  if (content != nullptr && g_signal_handler_is_connected(content, message_handler_))
+    g_signal_handler_disconnect(content, message_handler_);
+  if (g_signal_handler_is_connected(view_, load_handler_))
+    g_signal_handler_disconnect(view_, load_handler_);
 }
 
 void PageBridge::receive(const std::string& text) {

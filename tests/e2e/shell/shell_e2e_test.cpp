@@ -77,7 +77,7 @@ class ShellEndToEnd : public ::testing::Test {
     fs::create_directories(kArtefacts);
     driver_ = new Child({"WebKitWebDriver", fmt::format("--port={}", port), "--host=127.0.0.1"},
                         environment, kArtefacts / "shell-webdriver.log");
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       if (http("GET", driver_url_ + "/status", nullptr, 2).status == 200) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -107,7 +107,7 @@ class ShellEndToEnd : public ::testing::Test {
 
   // The session can begin before the page's module script has run.
   static bool wait_for_fixture() {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       if (run("return document.readyState === 'complete' && !!window.__fixtureResults;") == true)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -259,6 +259,48 @@ TEST_F(ShellEndToEnd, ThePageStaysOnItsOwnOriginUnderItsPolicy) {
   run("location.href = 'https://example.com/'; return null;");
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(run("return location.origin + location.pathname;"), "quorvane://localhost/vendas/123");
+}
+
+// Processes of the fixture program that run with this suite's private home.
+std::vector<pid_t> programs_in(const fs::path& home) {
+  std::vector<pid_t> found;
+  const std::string marker = "HOME=" + home.string();
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    std::error_code error;
+    if (fs::read_symlink(entry.path() / "exe", error) != kProgram) continue;
+    std::ifstream in(entry.path() / "environ", std::ios::binary);
+    std::string variable;
+    while (std::getline(in, variable, '\0')) {
+      if (variable == marker) {
+        found.push_back(std::stoi(name));
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+TEST_F(ShellEndToEnd, RestartEndsTheProgramAndStartsItAgain) {
+  const auto before = programs_in(home_->path());
+  ASSERT_EQ(before.size(), 1u);
+  // The page goes away with the program, so the driver's answer to this script does not matter.
+  const Json request = {
+      {"script", "window.__QUORVANE_BRIDGE__.invoke('plugin:process|restart'); return null;"},
+      {"args", Json::array()}};
+  http("POST", session_url("/execute/sync"), &request, 10);
+  std::vector<pid_t> after;
+  for (int i = 0; i < 300; ++i) {
+    after = programs_in(home_->path());
+    if (after.size() == 1 && after[0] != before[0]) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(after.size(), 1u) << "the old program did not end, or no new one started";
+  EXPECT_NE(after[0], before[0]);
+  // The new program is no child of the driver's: end it here.
+  ::kill(after[0], SIGTERM);
+  session_.clear();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // How every screen names a client account, reads its synchronisation state and decides that it
 // must be reconnected to the marketplace. The server sends some keys in two spellings; both count.
-import { dateTimeText } from "./date-time";
+import { dateTimeText } from "../labels/date-time";
+import type { Tone } from "../labels/tone";
 
-export type Tone = "positive" | "negative" | "warning" | "accent" | "neutral";
+export type { Tone };
 
 export type SyncState = "never" | "ok" | "queued" | "running" | "error" | "cancelled" | "disabled";
 
@@ -76,7 +77,7 @@ export const accountNickname = (a: Account) => firstText(a.nickname);
 
 export const accountMeliId = (a: Account) => firstText(a.meliUserId, a.meli_user_id) ?? "—";
 
-const isSyncState = (value: unknown): value is SyncState => typeof value === "string" && value in SYNC_STATES;
+const isSyncState = (value: unknown): value is SyncState => typeof value === "string" && Object.hasOwn(SYNC_STATES, value);
 
 // An unknown state is read as never synchronised, like a missing one.
 export function accountSyncState(a: Account): { state: SyncState; label: string; tone: Tone; usable: boolean } {

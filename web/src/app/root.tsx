@@ -18,12 +18,16 @@ export function AppRoutes({ screens = SCREEN_ROUTES, redirects = REDIRECTS }: Ap
   return useRoutes(routes);
 }
 
-export function Root({ client = queryClient }: { client?: QueryClient }) {
+interface RootProps extends AppRoutesProps {
+  client?: QueryClient;
+}
+
+export function Root({ client = queryClient, screens, redirects }: RootProps) {
   return (
     <QueryClientProvider client={client}>
       <ErrorBoundary windowBar>
         <BrowserRouter>
-          <AppRoutes />
+          <AppRoutes screens={screens} redirects={redirects} />
         </BrowserRouter>
       </ErrorBoundary>
       <ToastViewport />

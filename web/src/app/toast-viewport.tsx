@@ -1,5 +1,5 @@
 // Where toasts are drawn: the bottom right corner, above everything else.
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, domAnimation, LazyMotion, m } from "motion/react";
 import { useSyncExternalStore } from "react";
 import { rise } from "../shell/motion";
 import { dismissAllToasts, dismissToast, getToasts, subscribeToasts, type Toast, type ToastTone } from "./toasts";
@@ -14,8 +14,7 @@ function ToastCard({ toast }: { toast: Toast }) {
   const badge = BADGE[toast.tone];
   const motionPreset = rise();
   return (
-    <motion.div
-      layout
+    <m.div
       initial={motionPreset.initial}
       animate={motionPreset.animate}
       exit={motionPreset.exit}
@@ -37,7 +36,7 @@ function ToastCard({ toast }: { toast: Toast }) {
       </div>
       <p className="mt-1 break-words text-body text-ink">{toast.message}</p>
       {toast.detail !== undefined ? <p className="mt-1 break-words text-caption text-muted">{toast.detail}</p> : null}
-    </motion.div>
+    </m.div>
   );
 }
 
@@ -46,33 +45,37 @@ export function ToastViewport() {
   const polite = toasts.filter((t) => t.tone !== "error");
   const alerts = toasts.filter((t) => t.tone === "error");
   return (
-    <div
-      data-toast-viewport=""
-      className="pointer-events-none fixed right-4 bottom-4 left-4 z-[2147483000] flex flex-col items-end gap-2 md:left-auto"
-    >
-      {toasts.length > 1 ? (
-        <button
-          type="button"
-          onClick={dismissAllToasts}
-          className="pointer-events-auto rounded-sm border border-line-strong bg-surface px-3 py-1 text-caption font-semibold text-ink hover:bg-surface-2 focus-visible:outline-2 outline-accent"
-        >
-          {`Dispensar todos (${toasts.length})`}
-        </button>
-      ) : null}
-      <div role="status" aria-live="polite" className="flex flex-col items-end gap-2">
-        <AnimatePresence initial={false}>
-          {polite.map((t) => (
-            <ToastCard key={t.id} toast={t} />
-          ))}
-        </AnimatePresence>
+    // Only the animation features: the page's file set has no room for the lazily loaded layout
+    // and drag features.
+    <LazyMotion features={domAnimation} strict>
+      <div
+        data-toast-viewport=""
+        className="pointer-events-none fixed right-4 bottom-4 left-4 z-[2147483000] flex flex-col items-end gap-2 md:left-auto"
+      >
+        {toasts.length > 1 ? (
+          <button
+            type="button"
+            onClick={dismissAllToasts}
+            className="pointer-events-auto rounded-sm border border-line-strong bg-surface px-3 py-1 text-caption font-semibold text-ink hover:bg-surface-2 focus-visible:outline-2 outline-accent"
+          >
+            {`Dispensar todos (${toasts.length})`}
+          </button>
+        ) : null}
+        <div role="status" aria-live="polite" className="flex flex-col items-end gap-2">
+          <AnimatePresence initial={false}>
+            {polite.map((t) => (
+              <ToastCard key={t.id} toast={t} />
+            ))}
+          </AnimatePresence>
+        </div>
+        <div role="alert" className="flex flex-col items-end gap-2">
+          <AnimatePresence initial={false}>
+            {alerts.map((t) => (
+              <ToastCard key={t.id} toast={t} />
+            ))}
+          </AnimatePresence>
+        </div>
       </div>
-      <div role="alert" className="flex flex-col items-end gap-2">
-        <AnimatePresence initial={false}>
-          {alerts.map((t) => (
-            <ToastCard key={t.id} toast={t} />
-          ))}
-        </AnimatePresence>
-      </div>
-    </div>
+    </LazyMotion>
   );
 }

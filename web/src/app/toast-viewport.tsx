@@ -7,7 +7,7 @@ import { dismissAllToasts, dismissToast, getToasts, subscribeToasts, type Toast,
 const BADGE: Record<ToastTone, { text: string; className: string }> = {
   success: { text: "Sucesso", className: "text-positive" },
   error: { text: "Erro", className: "text-negative" },
-  info: { text: "Info", className: "text-accent-ink" },
+  info: { text: "Info", className: "text-ink" },
 };
 
 function ToastCard({ toast }: { toast: Toast }) {

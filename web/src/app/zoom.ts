@@ -49,6 +49,9 @@ export async function applyWebviewZoom(level: ZoomLevel): Promise<void> {
   }
 }
 
+// For the title bar's first draw in the desktop window.
+export const applyStoredZoom = () => applyWebviewZoom(readZoomLevel());
+
 export function setZoomLevel(level: ZoomLevel): Promise<void> {
   writeKey(STORAGE_KEYS.zoom, level);
   for (const listener of [...listeners]) listener();

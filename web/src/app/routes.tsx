@@ -34,6 +34,7 @@ export interface RedirectRoute {
   to: string;
 }
 
+// One line per built screen; path parameters are written ":name" ("/clientes/:accountId").
 export const SCREEN_ROUTES: ScreenRoute[] = [];
 
 export const REDIRECTS: RedirectRoute[] = [

@@ -1,7 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { startBackgroundWork } from "./app/background";
 import { Root } from "./app/root";
-import { registerServiceWorker } from "./app/service-worker";
 import "./index.css";
 
 const container = document.getElementById("root");
@@ -12,4 +12,4 @@ if (container) {
     </StrictMode>,
   );
 }
-registerServiceWorker();
+startBackgroundWork();

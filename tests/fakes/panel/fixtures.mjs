@@ -12,8 +12,8 @@ export function initialState() {
       { id: "user-carla", workspace: "aurora", username: "carla", password: "senha-da-carla", displayName: "Carla Dias", role: "consultant", totpEnabled: false, isActive: true },
     ],
     accounts: [
-      { id: "acc-1", label: "Loja Centro", clientName: "Centro Comércio Ltda", nickname: "LOJACENTRO", meliUserId: 123456789, status: "active" },
-      { id: "acc-2", label: null, clientName: "Casa & Jardim", nickname: "CASAJARDIM", meliUserId: 987654321, status: "active" },
+      { id: "acc-1", label: "Loja Centro", clientName: "Centro Comércio Ltda", nickname: "LOJACENTRO", meliUserId: 123456789, status: "active", syncState: "ok", lastSyncAt: "2026-12-05T10:00:00Z" },
+      { id: "acc-2", label: null, clientName: "Casa & Jardim", nickname: "CASAJARDIM", meliUserId: 987654321, status: "active", syncState: "error", syncError: "invalid_grant: refresh token revoked" },
     ],
     proposals: [
       { id: "prop-1", accountId: "acc-1", operationType: "ads_pause_campaign", status: "pending", title: "Pausar campanha sem retorno", createdAt: "2026-12-01T12:00:00Z" },

@@ -24,6 +24,7 @@ export interface PanelServer {
     sessions: Map<string, { id: string; userId: string; pending: boolean }>;
   };
   failOn(method: string, path: string, options?: { status?: number; body?: unknown; times?: number }): void;
+  holdOn(method: string, path: string): () => void;
   reset(): void;
   handle(request: PanelRequest, response: ServerResponse): boolean;
 }

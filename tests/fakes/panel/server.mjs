@@ -65,6 +65,7 @@ export function createPanelServer() {
   let state = initialState();
   const requests = [];
   const failures = [];
+  const holds = [];
 
   const newToken = () => randomBytes(18).toString("base64url");
   const newId = (prefix) => `${prefix}-${state.nextId++}`;
@@ -307,10 +308,24 @@ export function createPanelServer() {
     failOn(method, path, { status = 500, body = { message: "Falha simulada do servidor." }, times = Infinity } = {}) {
       failures.push({ method: method.toUpperCase(), path, status, body, remaining: times });
     },
+    // Holds the answers to method and path (without query) until the returned release is called,
+    // so a test can see what the page shows while a request is on its way.
+    holdOn(method, path) {
+      let release;
+      const gate = new Promise((resolve) => (release = resolve));
+      const hold = { method: method.toUpperCase(), path, gate };
+      holds.push(hold);
+      return () => {
+        const index = holds.indexOf(hold);
+        if (index >= 0) holds.splice(index, 1);
+        release();
+      };
+    },
     reset() {
       state = initialState();
       requests.length = 0;
       failures.length = 0;
+      holds.length = 0;
     },
     // Handles one request given as {method, path, headers, body: Buffer}; false when the path
     // is neither the API nor a control route.
@@ -328,13 +343,18 @@ export function createPanelServer() {
         headers: { ...request.headers },
         body: body ?? (request.body.length > 0 ? request.body.toString("latin1") : null),
       });
-      const failure = failures.find((f) => f.method === request.method && f.path === url.pathname && f.remaining > 0);
-      if (failure) {
-        failure.remaining--;
-        send(response, json(failure.status, failure.body));
-        return true;
-      }
-      send(response, route(request, url, body));
+      const answer = () => {
+        const failure = failures.find((f) => f.method === request.method && f.path === url.pathname && f.remaining > 0);
+        if (failure) {
+          failure.remaining--;
+          send(response, json(failure.status, failure.body));
+        } else {
+          send(response, route(request, url, body));
+        }
+      };
+      const hold = holds.find((h) => h.method === request.method && h.path === url.pathname);
+      if (hold) hold.gate.then(answer);
+      else answer();
       return true;
     },
   };

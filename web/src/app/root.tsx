@@ -1,13 +1,36 @@
-// What the page draws into #root. The route table and the shell mount here.
-import { BrandMark, BrandWordmark } from "../shell/brand";
+// What the page draws into #root: the request cache, the router inside a boundary that keeps the
+// window's controls, and the toasts beside it.
+import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
+import { useMemo } from "react";
+import { BrowserRouter, useRoutes } from "react-router";
+import { ErrorBoundary } from "./error-boundary";
+import { queryClient } from "./query-client";
+import { buildRoutes, REDIRECTS, SCREEN_ROUTES, type RedirectRoute, type ScreenRoute } from "./routes";
+import { ToastViewport } from "./toast-viewport";
 
-export function Root() {
+interface AppRoutesProps {
+  screens?: readonly ScreenRoute[];
+  redirects?: readonly RedirectRoute[];
+}
+
+export function AppRoutes({ screens = SCREEN_ROUTES, redirects = REDIRECTS }: AppRoutesProps) {
+  const routes = useMemo(() => buildRoutes(screens, redirects), [screens, redirects]);
+  return useRoutes(routes);
+}
+
+interface RootProps extends AppRoutesProps {
+  client?: QueryClient;
+}
+
+export function Root({ client = queryClient, screens, redirects }: RootProps) {
   return (
-    <main className="grid h-full place-items-center bg-canvas text-ink" data-app-root="">
-      <div className="flex flex-col items-center gap-6">
-        <BrandMark className="size-16" />
-        <BrandWordmark className="h-[22px] w-[66px]" />
-      </div>
-    </main>
+    <QueryClientProvider client={client}>
+      <ErrorBoundary windowBar>
+        <BrowserRouter>
+          <AppRoutes screens={screens} redirects={redirects} />
+        </BrowserRouter>
+      </ErrorBoundary>
+      <ToastViewport />
+    </QueryClientProvider>
   );
 }

@@ -148,7 +148,7 @@ describe("addresses", () => {
       const response = await page.goto(server.origin + path);
       expect(response?.status(), path).toBe(200);
       expect(response?.headers()["content-type"], path).toContain("text/html");
-      await page.locator("[data-app-root] img").first().waitFor();
+      await page.locator("[data-app-root]").waitFor();
       expect(await page.title(), path).toBe("Quorvane");
     }
     expect(errors).toEqual([]);

@@ -5,6 +5,7 @@ import { openExternalUrl } from "../../src/api/external";
 import { offerDownload, readFileAsBase64, saveBase64, saveBytes, saveText } from "../../src/api/files";
 import { panelApi } from "../../src/api/panel";
 import { getTransport, isDesktopShell } from "../../src/api/transport";
+import { appHarness } from "./app-harness";
 
 // An ApiError crosses into the test as a plain record of its fields.
 function plainError(error: unknown) {
@@ -40,6 +41,7 @@ const harness = {
   saveBase64,
   offerDownload,
   readFileAsBase64,
+  app: appHarness,
 };
 
 declare global {

@@ -9,6 +9,7 @@ import {
   ChartPlaceholder,
   chartState,
   LEGEND_STYLE,
+  legendText,
   TOOLTIP_CONTENT_STYLE,
   tooltipValue,
   useChartAnimation,
@@ -86,7 +87,7 @@ export function BarChartFrame({
               labelFormatter={categoryTickFormatter ? (label) => categoryTickFormatter(String(label)) : undefined}
               formatter={(value) => tooltipValue(value, tooltipValueFormatter)}
             />
-            <Legend wrapperStyle={LEGEND_STYLE} />
+            <Legend wrapperStyle={LEGEND_STYLE} itemSorter={null} formatter={legendText} />
             {series.map((s) => (
               <Bar
                 key={s.dataKey}

@@ -62,6 +62,11 @@ export const TOOLTIP_CONTENT_STYLE = {
 };
 export const LEGEND_STYLE = { fontSize: 11, color: "var(--muted)" };
 
+// The chart library colours legend texts like their series; ours are muted.
+export function legendText(value: unknown) {
+  return <span style={{ color: "var(--muted)" }}>{String(value)}</span>;
+}
+
 // A tooltip value through the screen's formatter, as a number; plain text without one.
 export function tooltipValue(value: unknown, format?: (value: number) => string): string {
   if (!format) return String(value);

@@ -9,6 +9,7 @@ import {
   ChartPlaceholder,
   chartState,
   LEGEND_STYLE,
+  legendText,
   TOOLTIP_CONTENT_STYLE,
   tooltipValue,
   useChartAnimation,
@@ -76,7 +77,7 @@ export function LineChartFrame({
               labelFormatter={xTickFormatter ? (label) => xTickFormatter(String(label)) : undefined}
               formatter={(value) => tooltipValue(value, tooltipValueFormatter)}
             />
-            {!hideLegend && <Legend wrapperStyle={LEGEND_STYLE} />}
+            {!hideLegend && <Legend wrapperStyle={LEGEND_STYLE} itemSorter={null} formatter={legendText} />}
             {series.map((s) =>
               variant === "area" ? (
                 <Area

@@ -1,7 +1,8 @@
 // Choosing the period of a report screen, and the bar that screens place under their header.
 import { localIsoDate } from "../format/dates";
 import { Button } from "../widgets/button";
-import { Input } from "../widgets/fields";
+import { cx } from "../widgets/class-names";
+import { FIELD_CLASS } from "../widgets/fields";
 import type { PeriodPreset, PeriodSelection } from "./period";
 
 const PRESETS: { value: PeriodPreset; label: string }[] = [
@@ -51,20 +52,20 @@ export function PeriodPicker({ selection, onChoosePreset, onChangeRange, showTod
       )}
       {selection.preset === "custom" && (
         <span className="flex items-center gap-2">
-          <Input
+          <input
             type="date"
             aria-label={fromLabel}
             value={selection.dateFrom ?? ""}
             onChange={(event) => onChangeRange(event.target.value, selection.dateTo ?? event.target.value)}
-            className="h-8 w-auto"
+            className={cx(FIELD_CLASS, "h-8")}
           />
           <span className="text-caption text-muted">até</span>
-          <Input
+          <input
             type="date"
             aria-label={toLabel}
             value={selection.dateTo ?? ""}
             onChange={(event) => onChangeRange(selection.dateFrom ?? event.target.value, event.target.value)}
-            className="h-8 w-auto"
+            className={cx(FIELD_CLASS, "h-8")}
           />
         </span>
       )}

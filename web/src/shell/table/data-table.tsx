@@ -5,7 +5,7 @@ import { useCallback, useLayoutEffect, useRef, useState, type Key, type ReactNod
 import { Button } from "../widgets/button";
 import { Card } from "../widgets/card";
 import { cx } from "../widgets/class-names";
-import { Input, Select } from "../widgets/fields";
+import { FIELD_CLASS, Select } from "../widgets/fields";
 import { exportColumns, type Column } from "./columns";
 import { edgeFade, edgeFadeMask, type EdgeFade } from "./edge-fade";
 import { saveCsv } from "./save-csv";
@@ -67,14 +67,14 @@ export function FiltersBar({ filters }: { filters: TableFilter[] }) {
     <div className="flex flex-wrap items-center gap-2">
       {filters.map((filter, i) =>
         filter.kind === "search" ? (
-          <Input
+          <input
             key={`search-${i}`}
             type="search"
             aria-label={filter.ariaLabel}
             placeholder={filter.placeholder}
             value={filter.value}
             onChange={(event) => filter.onChange(event.target.value)}
-            className="w-56 min-w-56 max-w-64"
+            className={cx(FIELD_CLASS, "h-10 w-64 min-w-56 shrink")}
           />
         ) : (
           <Select key={filter.key} aria-label={filter.ariaLabel} value={filter.value} onChange={(event) => filter.onChange(event.target.value)}>
@@ -212,7 +212,7 @@ export function DataTable<Row>({
   const toolbar =
     hasFilters || pagination || canExport ? (
       <div data-table-toolbar="" className="mb-3 flex flex-wrap items-center justify-between gap-3">
-        <div>{hasFilters && <FiltersBar filters={filters!} />}</div>
+        <div className="min-w-0 flex-1">{hasFilters && <FiltersBar filters={filters!} />}</div>
         <div className="flex flex-wrap items-center gap-3">
           {pagination && <PageNavigation {...pagination} />}
           {canExport && <ExportButton fileName={exportFilename!} columns={columns} rows={sorted} paginated={pagination !== undefined} />}

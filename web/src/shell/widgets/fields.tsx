@@ -1,7 +1,7 @@
 import { forwardRef, type InputHTMLAttributes, type SelectHTMLAttributes, type TextareaHTMLAttributes } from "react";
 import { cx } from "./class-names";
 
-const FIELD =
+export const FIELD_CLASS =
   "rounded-sm border border-line bg-surface px-3 text-body text-ink placeholder:text-muted " +
   "focus-visible:outline-2 focus-visible:outline-offset-1 focus-visible:outline-accent";
 
@@ -9,14 +9,14 @@ export const Input = forwardRef<HTMLInputElement, InputHTMLAttributes<HTMLInputE
   { className, ...rest },
   ref,
 ) {
-  return <input ref={ref} className={cx(FIELD, "h-10 w-full", className)} {...rest} />;
+  return <input ref={ref} className={cx(FIELD_CLASS, "h-10 w-full", className)} {...rest} />;
 });
 
 export const Select = forwardRef<HTMLSelectElement, SelectHTMLAttributes<HTMLSelectElement>>(function Select(
   { className, ...rest },
   ref,
 ) {
-  return <select ref={ref} className={cx(FIELD, "h-10", className)} {...rest} />;
+  return <select ref={ref} className={cx(FIELD_CLASS, "h-10", className)} {...rest} />;
 });
 
 // Grows with its text from the 40 px of the other fields.
@@ -24,5 +24,5 @@ export const Textarea = forwardRef<HTMLTextAreaElement, TextareaHTMLAttributes<H
   { className, ...rest },
   ref,
 ) {
-  return <textarea ref={ref} className={cx(FIELD, "min-h-10 w-full py-2 [field-sizing:content]", className)} {...rest} />;
+  return <textarea ref={ref} className={cx(FIELD_CLASS, "min-h-10 w-full py-2 [field-sizing:content]", className)} {...rest} />;
 });

@@ -1,0 +1,3 @@
+export * from "./counts";
+export * from "./dates";
+export * from "./numbers";

@@ -1,0 +1,69 @@
+// A listing as one line: thumbnail, title and "<itemId> · SKU <sku>".
+import { ImageIcon } from "lucide-react";
+import { useState } from "react";
+import { Link } from "react-router";
+
+export interface ListingTitleLineProps {
+  itemId: string;
+  title?: string | null;
+  sellerSku?: string | null;
+  thumbnailUrl?: string | null;
+  linkToListing?: boolean;
+}
+
+function Thumbnail({ url, alt }: { url: string; alt: string }) {
+  const [failed, setFailed] = useState(false);
+  if (url === "" || failed) {
+    return (
+      <span data-thumbnail="icon" className="grid size-14 shrink-0 place-items-center rounded-sm bg-surface-2 text-muted">
+        <ImageIcon aria-hidden="true" className="size-5" />
+      </span>
+    );
+  }
+  return (
+    <img
+      data-thumbnail="image"
+      src={url}
+      alt={alt}
+      loading="lazy"
+      onError={() => setFailed(true)}
+      className="size-14 shrink-0 rounded-sm bg-surface-2 object-cover"
+    />
+  );
+}
+
+export function listingIdLine(itemId: string, sellerSku?: string | null): string {
+  const sku = sellerSku?.trim();
+  return sku ? `${itemId} · SKU ${sku}` : itemId;
+}
+
+export function ListingTitleLine({ itemId, title, sellerSku, thumbnailUrl, linkToListing = false }: ListingTitleLineProps) {
+  const name = title?.trim() ?? "";
+  const idLine = listingIdLine(itemId, sellerSku);
+  const text = name ? (
+    <>
+      <span className="line-clamp-2 text-body text-ink" title={name}>
+        {name}
+      </span>
+      <span className="block font-mono text-caption text-muted">{idLine}</span>
+    </>
+  ) : (
+    <span className="block font-mono text-caption text-ink">{idLine}</span>
+  );
+  return (
+    <div className="flex min-w-0 items-center gap-3" data-listing={itemId}>
+      <Thumbnail url={thumbnailUrl?.trim() ?? ""} alt={name || itemId} />
+      {linkToListing ? (
+        <Link
+          to={{ pathname: "/anuncios", search: `?${new URLSearchParams({ itemId }).toString()}` }}
+          aria-label={`Abrir ${name || itemId} em Anúncios`}
+          className="min-w-0 hover:text-accent-ink"
+        >
+          {text}
+        </Link>
+      ) : (
+        <div className="min-w-0">{text}</div>
+      )}
+    </div>
+  );
+}

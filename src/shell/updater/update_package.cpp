@@ -73,6 +73,18 @@ std::optional<std::string> clean_path(std::string_view raw) {
   return out;
 }
 
+// ".", "./", "./." name the folder the package is installed into.
+bool is_program_folder(std::string_view raw) {
+  if (raw.empty() || raw.front() == '/') return false;
+  while (!raw.empty()) {
+    const auto slash = raw.find('/');
+    const std::string_view segment = raw.substr(0, slash);
+    if (!segment.empty() && segment != ".") return false;
+    raw = slash == std::string_view::npos ? std::string_view() : raw.substr(slash + 1);
+  }
+  return true;
+}
+
 tl::expected<bool, std::string> read_block(int fd, std::uint64_t offset, Block& block) {
   std::size_t done = 0;
   while (done < BLOCK) {
@@ -125,6 +137,12 @@ tl::expected<std::vector<PackageEntry>, std::string> read_update_package(int fd)
     const char type = static_cast<char>(block[156]);
     if (type != '0' && type != '\0' && type != '5')
       return refuse(fmt::format("`{}` is neither a file nor a folder", raw));
+    const std::uint64_t next = offset + BLOCK + (*size + BLOCK - 1) / BLOCK * BLOCK;
+    // "./", the program's folder itself, as "tar -C folder ." writes it first.
+    if (type == '5' && is_program_folder(raw)) {
+      offset = next;
+      continue;
+    }
     auto path = clean_path(raw);
     if (!path) return refuse(fmt::format("the path `{}` leaves the program's folder", raw));
 
@@ -150,7 +168,7 @@ tl::expected<std::vector<PackageEntry>, std::string> read_update_package(int fd)
       return twice(entry.path);
     }
     entries.push_back(std::move(entry));
-    offset += BLOCK + (*size + BLOCK - 1) / BLOCK * BLOCK;
+    offset = next;
   }
   if (files.empty()) return refuse("it holds no files");
   return entries;

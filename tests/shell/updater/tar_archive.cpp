@@ -21,11 +21,8 @@ std::string tar_archive(const std::vector<TarEntry>& entries) {
     std::memcpy(header + 157, entry.link.data(), std::min<std::size_t>(entry.link.size(), 100));
     std::memcpy(header + 257, "ustar", 6);
     std::memcpy(header + 263, "00", 2);
-    std::memset(header + 148, ' ', 8);
-    unsigned sum = 0;
-    for (unsigned char c : header) sum += c;
-    std::snprintf(header + 148, 8, "%06o", sum);
     out.append(header, sizeof header);
+    reseal_header(out, out.size() - 512);
     if (entry.type == '0') {
       out += entry.content;
       out.append((512 - entry.content.size() % 512) % 512, '\0');
@@ -33,6 +30,16 @@ std::string tar_archive(const std::vector<TarEntry>& entries) {
   }
   out.append(1024, '\0');
   return out;
+}
+
+void reseal_header(std::string& archive, std::size_t offset) {
+  char* header = archive.data() + offset;
+  std::memset(header + 148, ' ', 8);
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < 512; ++i) sum += static_cast<unsigned char>(header[i]);
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%06o", sum);
+  std::memcpy(header + 148, digits, 7);
 }
 
 }  // namespace qv::testing

@@ -137,7 +137,7 @@ void LoopbackHttpsServer::answer(int fd) {
     if (first_space != std::string::npos && second_space != std::string::npos) {
       const std::string target = request.substr(first_space + 1, second_space - first_space - 1);
       const std::string path = target.substr(0, target.find('?'));
-      ServedAnswer served{404, "", "text/plain", std::nullopt, {}};
+      ServedAnswer served{404, "", "text/plain"};
       {
         std::lock_guard lock(mutex_);
         requests_.push_back(target);

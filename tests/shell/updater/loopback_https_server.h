@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "shell/updater/test_authority.h"
@@ -18,6 +19,10 @@ typedef struct ssl_ctx_st SSL_CTX;
 namespace qv::testing {
 
 struct ServedAnswer {
+  ServedAnswer() = default;
+  ServedAnswer(int status, std::string body, std::string content_type = "application/octet-stream")
+      : status(status), body(std::move(body)), content_type(std::move(content_type)) {}
+
   int status = 200;
   std::string body;
   std::string content_type = "application/octet-stream";

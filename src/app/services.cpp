@@ -3,6 +3,7 @@
 #include "companions/builtin_manifest.h"
 #include "config/app_config.h"
 #include "shell/known_folders.h"
+#include "shell/updater/restart.h"
 
 #include <unistd.h>
 
@@ -31,6 +32,16 @@ Services::Services(AppPaths paths)
   app_.tasks = &tasks_;
   app_.companions = &companions_;
   app_.processes = processes_.get();
+  // The running file's name is read now, before an update can replace it.
+  auto program = running_program_path();
+  if (program && app_.paths.executable_dir) {
+    auto options = updater_options(build_updater_settings(), app_.version,
+                                   *app_.paths.executable_dir, program->filename());
+    if (options) {
+      updater_ = std::make_unique<Updater>(std::move(*options));
+      app_.updater = updater_.get();
+    }
+  }
 }
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "common/os_error.h"
 #include "shell/updater/install_files.h"
 #include "shell/updater/minisign.h"
+#include "shell/updater/restart.h"
 #include "shell/updater/update_package.h"
 
 namespace qv {
@@ -18,7 +19,8 @@ namespace fs = std::filesystem;
 
 tl::expected<UpdaterOptions, std::string> updater_options(const UpdaterSettings& settings,
                                                           std::string current_version,
-                                                          fs::path program_dir) {
+                                                          fs::path program_dir,
+                                                          fs::path program_name) {
   UpdaterOptions options;
   auto endpoints = settings.find("endpoints");
   if (endpoints == settings.end() || !endpoints->is_array() || endpoints->empty())
@@ -33,6 +35,7 @@ tl::expected<UpdaterOptions, std::string> updater_options(const UpdaterSettings&
     return tl::unexpected(std::string("the updater settings have no public key"));
   options.pubkey = pubkey->get<std::string>();
   options.current_version = std::move(current_version);
+  options.program_file = program_dir / program_name;
   options.program_dir = std::move(program_dir);
   return options;
 }
@@ -69,6 +72,10 @@ WireJson update_json(std::uint32_t rid, const AvailableUpdate& update) {
   json["date"] = update.date ? OrderedJson(*update.date) : OrderedJson(nullptr);
   json["body"] = update.body ? OrderedJson(*update.body) : OrderedJson(nullptr);
   return WireJson::record(json);
+}
+
+std::string Updater::restart() const {
+  return restart_program(options_.program_file, running_program_arguments());
 }
 
 tl::expected<std::optional<AvailableUpdate>, std::string> Updater::check(

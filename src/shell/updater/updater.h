@@ -31,14 +31,18 @@ struct UpdaterOptions {
   std::string pubkey;                  // base64 of the minisign public key text
   std::string current_version;
   std::filesystem::path program_dir;  // the files an update replaces
+  // The program's own file in that folder, started again after an install.
+  std::filesystem::path program_file;
   std::string platform_key = std::string(UPDATE_PLATFORM_KEY);
   TlsTrust trust;
 };
 
-// The feed's endpoints and public key from the configuration's updater settings.
+// The feed's endpoints and public key from the configuration's updater settings; the program's
+// file is the running one's name inside `program_dir`.
 tl::expected<UpdaterOptions, std::string> updater_options(const UpdaterSettings& settings,
                                                           std::string current_version,
-                                                          std::filesystem::path program_dir);
+                                                          std::filesystem::path program_dir,
+                                                          std::filesystem::path program_name);
 
 struct DownloadEvent {
   enum class Kind { Started, Progress, Finished };
@@ -67,6 +71,10 @@ class Updater {
   // one install runs at a time.
   tl::expected<void, std::string> download_and_install(
       const AvailableUpdate& update, const std::function<void(const DownloadEvent&)>& on_event);
+
+  // Replaces this process by the program's file, with the arguments it was started with: after an
+  // install that is the new version. Returns only when that fails, with the reason.
+  std::string restart() const;
 
   const UpdaterOptions& options() const { return options_; }
 

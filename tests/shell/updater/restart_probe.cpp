@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", program.error().c_str());
     return 1;
   }
-  const auto arguments = qv::running_program_arguments();
 
   qv::UpdaterOptions options;
   options.endpoints = {argv[1]};
@@ -32,6 +31,7 @@ int main(int argc, char** argv) {
   options.trust.test_ca_file = argv[3];
   options.current_version = "5.10.1";
   options.program_dir = program->parent_path();
+  options.program_file = *program;
   qv::Updater updater(options);
   auto update = updater.check(std::chrono::milliseconds(15000));
   if (!update || !*update) {
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   // A descriptor without close-on-exec, as libraries leave them: the new program must not get it.
   const int leftover = ::dup(2);
   ::setenv("QV_PROBE_LEFTOVER_FD", std::to_string(leftover).c_str(), 1);
-  const std::string failure = qv::restart_program(*program, arguments);
+  const std::string failure = updater.restart();
   std::fprintf(stderr, "%s\n", failure.c_str());
   return 1;
 }

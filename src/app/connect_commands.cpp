@@ -1,7 +1,8 @@
 #include "app/dispatcher.h"
-#include "commands/chat_folder_commands.h"
 #include "commands/api_relay.h"
+#include "commands/chat_folder_commands.h"
 #include "commands/chat_stream.h"
+#include "commands/external_links.h"
 #include "commands/import_references.h"
 #include "commands/session_commands.h"
 #include "companions/companion_status.h"
@@ -15,6 +16,7 @@ void connect_commands(Dispatcher& dispatcher) {
   connect_api_relay_commands(dispatcher);
   connect_chat_stream_commands(dispatcher);
   connect_import_commands(dispatcher);
+  connect_link_commands(dispatcher);
 }
 
 }  // namespace qv

@@ -1,11 +1,11 @@
 #include "app/services.h"
 
+#include <unistd.h>
+
 #include "companions/builtin_manifest.h"
 #include "config/app_config.h"
 #include "shell/known_folders.h"
 #include "shell/updater/restart.h"
-
-#include <unistd.h>
 
 namespace qv {
 
@@ -30,6 +30,7 @@ Services::Services(AppPaths paths)
   app_.identifier = std::string(APP_IDENTIFIER);
   app_.state = &state_;
   app_.tasks = &tasks_;
+  app_.opener = &opener_;
   app_.companions = &companions_;
   app_.processes = processes_.get();
   // The running file's name is read now, before an update can replace it.

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/app_state.h"
 #include "companions/companion_manager.h"
+#include "shell/opener.h"
 #include "shell/process_runner.h"
 #include "shell/task_runtime.h"
 #include "shell/updater/updater.h"
@@ -33,6 +34,7 @@ class Services {
  private:
   AppState state_;
   TaskRuntime tasks_;
+  Opener opener_;
   // Built from the built-in manifest; the program holds one Services, so this is the process-wide
   // manager with its path cache and rejected list.
   CompanionManager companions_;

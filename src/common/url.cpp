@@ -382,6 +382,10 @@ bool has_ace_label(std::string_view domain) {
   return false;
 }
 
+// UTS 46 ToASCII with the URL standard's flags (see uts46()). ICU's Punycode refuses labels of
+// more than 1000 code points in either direction, so such hosts fail here though the standard
+// takes them; DNS labels stop at 63 bytes, and failing both ways keeps every serialised URL
+// parseable again.
 std::optional<std::string> domain_to_ascii(const std::string& domain) {
   std::string result;
   bool ascii = true;

@@ -1,0 +1,123 @@
+#include "app/startup.h"
+
+#include <fmt/format.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/dispatcher.h"
+#include "app/services.h"
+#include "common/os_error.h"
+#include "shell/embedded_front_end.h"
+#include "shell/updater/updater_facilities.h"
+
+namespace qv {
+
+void fatal_stop(std::string_view text) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  std::fflush(stderr);
+  std::_Exit(STARTUP_FATAL_EXIT_CODE);
+}
+
+namespace {
+
+WindowOptions window_options(const WindowSettings& settings, const std::optional<IconImage>& icon) {
+  WindowOptions options;
+  options.label = settings.label;
+  options.url = settings.url.value;
+  options.title = settings.title;
+  options.width = settings.width;
+  options.height = settings.height;
+  options.min_width = settings.min_width;
+  options.min_height = settings.min_height;
+  options.center = settings.center;
+  options.decorations = settings.decorations;
+  options.resizable = settings.resizable;
+  options.maximized = settings.maximized;
+  options.visible = settings.visible;
+  options.focus = settings.focus;
+  if (icon) options.icon = WindowIcon{icon->bytes(), icon->width, icon->height};
+  return options;
+}
+
+// Starts this program again in this process, with the arguments it was started with.
+[[noreturn]] void restart_program() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> arguments;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\0', start);
+    arguments.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  ::execv("/proc/self/exe", argv.data());
+  fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, os_error_text(errno)));
+}
+
+}  // namespace
+
+void run(const StartupOptions& options) {
+  // The managed state (both busy flags clear) and the window-free services behind the commands.
+  Services services(system_app_paths());
+  // The program's commands; facility names never reach it.
+  Dispatcher dispatcher(services.app());
+  connect_commands(dispatcher);
+  EmbeddedAssetSet assets = embedded_front_end();
+  AppContext context = run_context_thread(assets, options.context_entry);
+
+  const AppConfig& config = context.config;
+  if (config.windows.empty())
+    fatal_stop(fmt::format("{}: the configuration has no window", SHELL_START_FAILED_TEXT));
+  ShellSetup setup;
+  setup.window = window_options(config.windows.front(), context.window_icon);
+  setup.content_security_policy = config.security.csp.value_or("");
+  setup.assets = *context.assets;
+  if (services.app().paths.local_data_dir)
+    setup.data_dir = *services.app().paths.local_data_dir / config.app_identifier;
+  setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.app_identifier;
+  setup.app = &services.app();
+  setup.dispatcher = &dispatcher;
+  std::mutex authority_lock;
+  setup.authority = [&context, &authority_lock](std::string_view name, const Caller& caller) {
+    std::lock_guard lock(authority_lock);
+    return context.authority.check_call(
+        name, caller.window_label, caller.webview_label,
+        caller.own_origin ? ExecutionOrigin::local() : ExecutionOrigin::remote(caller.url));
+  };
+  setup.add_facilities = [&services](Facilities& facilities) {
+    add_updater_facilities(facilities, services.app());
+  };
+  setup.test_hooks = options.test_hooks;
+
+  auto end = run_shell(std::move(setup));
+  if (!end) fatal_stop(fmt::format("{}: {}", SHELL_START_FAILED_TEXT, end.error()));
+  if (end->restart) {
+    // The program's file as named at start-up: after an update the process's own link to its
+    // executable still leads to the old version.
+    if (services.app().updater != nullptr)
+      fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, services.app().updater->restart()));
+    restart_program();
+  }
+}
+
+void app_main() { run(); }
+
+int start_routine(void (*entry)()) {
+  entry();
+  return 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,136 @@
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "shell/asset_scheme.h"
+#include "shell/asset_serving.h"
+#include "shell/gtk_window_host.h"
+#include "shell/page_bridge.h"
+#include "shell/shell_setup.h"
+
+namespace qv {
+
+namespace {
+
+// The page stays on the program's origin: other addresses open through the program's commands,
+// and a dropped file must not replace the page.
+gboolean keep_to_own_origin(WebKitWebView*, WebKitPolicyDecision* decision,
+                            WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const std::string_view uri =
+      webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string origin = asset_origin();
+  const bool own =
+      uri.starts_with(origin) && (uri.size() == origin.size() || uri[origin.size()] == '/' ||
+                                  uri[origin.size()] == '?' || uri[origin.size()] == '#');
+  if (own || uri == "about:blank") return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+GtkWindow* make_window(const WindowOptions& options) {
+  GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(window, options.title.c_str());
+  gtk_window_set_default_size(window, static_cast<gint>(options.width),
+                              static_cast<gint>(options.height));
+  if (options.min_width || options.min_height) {
+    GdkGeometry hints{};
+    hints.min_width = static_cast<gint>(options.min_width.value_or(0));
+    hints.min_height = static_cast<gint>(options.min_height.value_or(0));
+    gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  if (options.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_decorated(window, options.decorations);
+  gtk_window_set_resizable(window, options.resizable);
+  if (options.maximized) gtk_window_maximize(window);
+  if (options.icon &&
+      options.icon->rgba.size() == std::size_t{options.icon->width} * options.icon->height * 4) {
+    GdkPixbuf* icon = gdk_pixbuf_new_from_data(
+        options.icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+        static_cast<int>(options.icon->width), static_cast<int>(options.icon->height),
+        static_cast<int>(options.icon->width * 4), nullptr, nullptr);
+    gtk_window_set_icon(window, icon);
+    g_object_unref(icon);
+  }
+  return window;
+}
+
+struct LoopState {
+  PageBridge* bridge = nullptr;
+  bool closed = false;
+};
+
+}  // namespace
+
+tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
+  if (setup.app == nullptr || setup.dispatcher == nullptr)
+    return tl::unexpected(std::string("the shell was given no program to run"));
+  if (!gtk_init_check(nullptr, nullptr))
+    return tl::unexpected(std::string("no display could be opened"));
+
+  WebKitWebsiteDataManager* data =
+      webkit_website_data_manager_new("base-data-directory", setup.data_dir.c_str(),
+                                      "base-cache-directory", setup.cache_dir.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  register_asset_scheme(context, setup.assets, setup.content_security_policy);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  PageBridge::install(content);
+  const bool automation = setup.test_hooks != nullptr && setup.test_hooks->controlled_by_automation;
+  WebKitWebView* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                   "is-controlled-by-automation", automation, nullptr));
+  g_object_unref(content);
+  // Kept past the window's destruction, so the bridge can let go of it in its own time.
+  g_object_ref_sink(view);
+#ifndef NDEBUG
+  webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), TRUE);
+#endif
+  g_signal_connect(view, "decide-policy", G_CALLBACK(keep_to_own_origin), nullptr);
+
+  GtkWindow* window = make_window(setup.window);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+
+  ShellEnd end;
+  {
+    GtkWindowHost host(window, view, setup.window.label);
+    Facilities facilities(*setup.app, host);
+    if (setup.add_facilities) setup.add_facilities(facilities);
+    CommandRouter router(*setup.dispatcher, setup.authority, facilities);
+    PageBridge bridge(view, router, setup.window.label);
+    if (setup.test_hooks != nullptr && setup.test_hooks->prepare)
+      setup.test_hooks->prepare(context, view);
+
+    LoopState state{&bridge};
+    g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                       auto* loop = static_cast<LoopState*>(data);
+                       loop->closed = true;
+                       gtk_main_quit();
+                     }),
+                     &state);
+
+    std::string url = setup.window.url;
+    if (!url.starts_with("/")) url.insert(url.begin(), '/');
+    webkit_web_view_load_uri(view, (asset_origin() + url).c_str());
+    if (setup.window.visible) {
+      gtk_widget_show_all(GTK_WIDGET(window));
+      if (setup.window.focus) gtk_window_present(window);
+    }
+    gtk_main();
+    if (!state.closed) gtk_widget_destroy(GTK_WIDGET(window));
+    end.restart = host.restart_requested();
+  }
+  g_object_unref(view);
+  g_object_unref(context);
+  return end;
+}
+
+}  // namespace qv

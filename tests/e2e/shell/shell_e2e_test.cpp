@@ -1,0 +1,265 @@
+// The real program under a private X server, driven through WebKitWebDriver: the fixture page
+// calls a program command, granted facility commands and refused ones through the injected
+// bridge, and the answers are checked; the window's picture is kept as a test artefact.
+#include <curl/curl.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <fstream>
+
+#include "common/json.h"
+#include "display_session.h"
+#include "shell/base64.h"
+
+namespace qv::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = fs::path(QV_BIN_DIR) / "quorvane-desktop-fixture";
+const fs::path kArtefacts = fs::path(QV_BIN_DIR).parent_path() / "test-artefacts";
+
+int free_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+struct Reply {
+  long status = 0;
+  Json body;
+};
+
+Reply http(const std::string& method, const std::string& url, const Json* body = nullptr,
+           long timeout_seconds = 60) {
+  CURL* curl = curl_easy_init();
+  std::string received;
+  std::string sent = body != nullptr ? write_json(*body) : "";
+  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout_seconds);
+  if (body != nullptr) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, sent.c_str());
+  curl_easy_setopt(
+      curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* out) -> size_t {
+        static_cast<std::string*>(out)->append(data, size * count);
+        return size * count;
+      });
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+  Reply reply;
+  if (curl_easy_perform(curl) == CURLE_OK) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    reply.body = parse_single_json(received).value_or(Json());
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+class ShellEndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = new VirtualDisplay();
+    home_ = new TempFolder("qv-shell-e2e");
+    const int port = free_port();
+    driver_url_ = fmt::format("http://127.0.0.1:{}", port);
+    // The driver starts the program with its own environment: a private home and the display.
+    Environment environment = private_home(home_->path(), display_->display());
+    fs::create_directories(kArtefacts);
+    driver_ = new Child({"WebKitWebDriver", fmt::format("--port={}", port), "--host=127.0.0.1"},
+                        environment, kArtefacts / "shell-webdriver.log");
+    for (int i = 0; i < 200; ++i) {
+      if (http("GET", driver_url_ + "/status", nullptr, 2).status == 200) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const Json capabilities = {
+        {"capabilities",
+         {{"alwaysMatch",
+           {{"webkitgtk:browserOptions",
+             {{"binary", kProgram.string()}, {"args", Json::array({"--automation"})}}}}}}}};
+    Reply session = http("POST", driver_url_ + "/session", &capabilities);
+    if (session.status == 200)
+      session_ = session.body["value"]["sessionId"].get<std::string>();
+    else
+      session_error_ = write_json(session.body);
+  }
+
+  static void TearDownTestSuite() {
+    if (!session_.empty()) http("DELETE", session_url(""), nullptr, 10);
+    delete driver_;
+    delete home_;
+    delete display_;
+  }
+
+  void SetUp() override {
+    ASSERT_FALSE(session_.empty()) << "no session: " << session_error_;
+    ASSERT_TRUE(wait_for_fixture()) << "the fixture page did not start";
+  }
+
+  // The session can begin before the page's module script has run.
+  static bool wait_for_fixture() {
+    for (int i = 0; i < 200; ++i) {
+      if (run("return document.readyState === 'complete' && !!window.__fixtureResults;") == true)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  static std::string session_url(const std::string& path) {
+    return fmt::format("{}/session/{}{}", driver_url_, session_, path);
+  }
+
+  // Runs script in the page; it ends by calling its last argument with the result.
+  static Json run_async(const std::string& script) {
+    const Json request = {{"script", script}, {"args", Json::array()}};
+    Reply reply = http("POST", session_url("/execute/async"), &request);
+    EXPECT_EQ(reply.status, 200) << write_json(reply.body);
+    return reply.body["value"];
+  }
+
+  static Json run(const std::string& script) {
+    const Json request = {{"script", script}, {"args", Json::array()}};
+    Reply reply = http("POST", session_url("/execute/sync"), &request);
+    EXPECT_EQ(reply.status, 200) << write_json(reply.body);
+    return reply.body["value"];
+  }
+
+  static inline VirtualDisplay* display_ = nullptr;
+  static inline TempFolder* home_ = nullptr;
+  static inline Child* driver_ = nullptr;
+  static inline std::string driver_url_;
+  static inline std::string session_;
+  static inline std::string session_error_;
+};
+
+TEST_F(ShellEndToEnd, TheFixturePageGetsEveryAnswerThroughTheBridge) {
+  const Json results = run_async(
+      "const done = arguments[arguments.length - 1];"
+      "window.__fixtureResults.then((r) => done(r), (e) => done({ failed: String(e) }));");
+  ASSERT_TRUE(results.is_array()) << write_json(results);
+  std::map<std::string, Json> by_name;
+  for (const Json& result : results) by_name[result["name"].get<std::string>()] = result;
+
+  // A program command, through the dispatcher: the companions, none installed in this home.
+  const Json& program = by_name["program"];
+  EXPECT_TRUE(program["ok"].get<bool>()) << write_json(program);
+  ASSERT_TRUE(program["value"].is_array()) << write_json(program);
+  ASSERT_EQ(program["value"].size(), 2u);
+  EXPECT_EQ(program["value"][0]["key"], "importer");
+  EXPECT_EQ(program["value"][1]["key"], "brain");
+
+  struct Expected {
+    const char* name;
+    bool ok;
+    Json value;
+  };
+  const Expected expected[] = {
+      {"unknown", false, "Command no_such_command not found"},
+      {"version", true, "5.10.1"},
+      {"zoom", true, nullptr},
+      {"refused", false, "Command plugin:fs|read_file not allowed by ACL"},
+      {"unavailable", false, "Command plugin:menu|new is not available in this shell"},
+      {"writeOutsideDialog", false,
+       "the path /tmp/quorvane-fixture was not chosen in a file dialog of this run"},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(by_name[e.name]["ok"], e.ok);
+    EXPECT_EQ(by_name[e.name]["value"], e.value);
+  }
+  EXPECT_FALSE(fs::exists("/tmp/quorvane-fixture"));
+  EXPECT_EQ(by_name["channel"]["value"]["wire"], Json({{"__channel", 1}}));
+
+  // The scheme is secure: the page keeps the browser's cryptography and storage. The inline
+  // script ran through its hash; the page's own world cannot see the native message handler.
+  const Json& page = by_name["page"]["value"];
+  EXPECT_EQ(page["secureContext"], true);
+  EXPECT_EQ(page["subtle"], "object");
+  EXPECT_EQ(page["randomUUID"], "function");
+  EXPECT_EQ(page["indexedDB"], "object");
+  EXPECT_EQ(page["inlineScript"], "ran");
+  EXPECT_EQ(page["shell"], Json({{"webviewLabel", "main"}, {"windowLabel", "main"}}));
+  EXPECT_EQ(page["webkitHandlers"], "undefined");
+
+  // The window as the user sees it, once the answers are painted.
+  run_async(
+      "const done = arguments[arguments.length - 1];"
+      "requestAnimationFrame(() => requestAnimationFrame(() => done(null)));");
+  Reply shot = http("GET", session_url("/screenshot"));
+  ASSERT_EQ(shot.status, 200);
+  auto png = decode_base64(shot.body["value"].get<std::string>());
+  ASSERT_TRUE(png.has_value());
+  EXPECT_EQ(png->substr(0, 8), "\x89PNG\r\n\x1a\n");
+  std::ofstream(kArtefacts / "shell-window.png", std::ios::binary) << *png;
+
+  Reply rect = http("GET", session_url("/window/rect"));
+  EXPECT_EQ(rect.body["value"]["width"], 1280);
+  EXPECT_EQ(rect.body["value"]["height"], 840);
+}
+
+TEST_F(ShellEndToEnd, ManyCallsAtOnceEachGetTheirOwnAnswerOnce) {
+  const Json answers = run_async(
+      "const done = arguments[arguments.length - 1];"
+      "const bridge = window.__QUORVANE_BRIDGE__;"
+      "const calls = [];"
+      "for (let i = 0; i < 150; i++) {"
+      "  calls.push(bridge.invoke(i % 3 === 0 ? 'companion_status' : i % 3 === 1 ?"
+      "    'plugin:app|version' : 'nope_' + i).then((v) => ['ok', v], (e) => ['err', e]));"
+      "}"
+      "Promise.all(calls).then(done);");
+  ASSERT_TRUE(answers.is_array()) << write_json(answers);
+  ASSERT_EQ(answers.size(), 150u);
+  for (int i = 0; i < 150; ++i) {
+    SCOPED_TRACE(i);
+    const Json& answer = answers[i];
+    if (i % 3 == 0) {
+      EXPECT_EQ(answer[0], "ok");
+      EXPECT_EQ(answer[1].size(), 2u);
+    } else if (i % 3 == 1) {
+      EXPECT_EQ(answer, Json::array({"ok", "5.10.1"}));
+    } else {
+      EXPECT_EQ(answer, Json::array({"err", fmt::format("Command nope_{} not found", i)}));
+    }
+  }
+}
+
+TEST_F(ShellEndToEnd, ThePageStaysOnItsOwnOriginUnderItsPolicy) {
+  // A script the policy names no hash for does not run.
+  EXPECT_EQ(run("const s = document.createElement('script');"
+                "s.textContent = 'window.__injected = 1'; document.head.append(s);"
+                "return window.__injected === undefined;"),
+            true);
+  // The bridge object cannot be replaced by the page.
+  EXPECT_EQ(run("try { window.__QUORVANE_BRIDGE__ = null; } catch (e) {}"
+                "return typeof window.__QUORVANE_BRIDGE__.invoke;"),
+            "function");
+
+  // A screen's address loads the application (the router's history fallback).
+  const Json screen = {{"url", "quorvane://localhost/vendas/123"}};
+  EXPECT_EQ(http("POST", session_url("/url"), &screen).status, 200);
+  ASSERT_TRUE(wait_for_fixture());
+  EXPECT_EQ(run("return [location.pathname, document.title, typeof window.__QUORVANE_BRIDGE__];"),
+            Json::array({"/vendas/123", "Quorvane", "object"}));
+  const Json after_reload = run_async(
+      "const done = arguments[arguments.length - 1];"
+      "window.__fixtureResults.then((r) => done(r.find((x) => x.name === 'version')));");
+  EXPECT_EQ(after_reload["value"], "5.10.1");
+
+  // Leaving the origin is refused: the page stays.
+  run("location.href = 'https://example.com/'; return null;");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(run("return location.origin + location.pathname;"), "quorvane://localhost/vendas/123");
+}
+
+}  // namespace
+}  // namespace qv::e2e

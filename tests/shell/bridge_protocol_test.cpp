@@ -1,0 +1,84 @@
+#include "shell/bridge_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/base64.h"
+
+namespace qv {
+namespace {
+
+TEST(BridgeProtocol, ReadsCallsAndRejectsWhatIsNotOne) {
+  auto call = parse_bridge_call(
+      R"({"id":7,"cmd":"desktop_api","args":{"path":"/x","onEvent":{"__channel":2}}})");
+  ASSERT_TRUE(call.has_value());
+  EXPECT_EQ(call->id, 7u);
+  EXPECT_EQ(call->cmd, "desktop_api");
+  EXPECT_EQ(call->args["path"], "/x");
+  EXPECT_EQ(channel_reference(call->args["onEvent"]), 2u);
+
+  auto without_args = parse_bridge_call(R"({"id":1.0,"cmd":"x"})");
+  ASSERT_TRUE(without_args.has_value());
+  EXPECT_EQ(without_args->args, Json::object());
+  EXPECT_EQ(parse_bridge_call(R"({"id":1,"cmd":"x","args":null})")->args, Json::object());
+  EXPECT_EQ(parse_bridge_call(R"({"id":1,"cmd":"x","args":[1]})")->args, Json::array({1}));
+
+  for (const char* bad :
+       {"", "[]", "{}", R"({"id":1})", R"({"cmd":"x"})", R"({"id":"1","cmd":"x"})",
+        R"({"id":-1,"cmd":"x"})", R"({"id":1.5,"cmd":"x"})", R"({"id":1,"cmd":2})",
+        R"({"id":1,"cmd":"x"} trailing)"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(parse_bridge_call(bad).has_value());
+  }
+}
+
+TEST(BridgeProtocol, ChannelReferencesAreExactlyOneKey) {
+  EXPECT_EQ(channel_reference(Json{{"__channel", 3}}), 3u);
+  EXPECT_FALSE(channel_reference(Json{{"__channel", "3"}}).has_value());
+  EXPECT_FALSE(channel_reference(Json{{"__channel", 3}, {"x", 1}}).has_value());
+  EXPECT_FALSE(channel_reference(Json(3)).has_value());
+}
+
+TEST(BridgeProtocol, DeliveryScriptsCarryEachMessageAsAStringLiteral) {
+  EXPECT_EQ(answer_message(4, false, Json("Command x not found")),
+            R"({"id":4,"ok":false,"value":"Command x not found"})");
+  // A record keeps the order it was built in.
+  OrderedJson record;
+  record["type"] = "Started";
+  record["contentLength"] = 10;
+  EXPECT_EQ(answer_message(5, true, WireJson::record(record)),
+            R"({"id":5,"ok":true,"value":{"type":"Started","contentLength":10}})");
+  EXPECT_EQ(channel_message(2, Json{{"b", 1}, {"a", "</script>\u2028"}}),
+            "{\"channel\":2,\"message\":{\"a\":\"</script>\u2028\",\"b\":1}}");
+  EXPECT_EQ(delivery_script({R"({"id":1})", "\"q\"\\"}),
+            R"(__quorvaneDeliver("{\"id\":1}");__quorvaneDeliver("\"q\"\\");)");
+}
+
+TEST(Base64, DecodesTheStandardAlphabetOnly) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> bytes;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"YQ==", "a"},
+      {"YQ", "a"},
+      {"YWI=", "ab"},
+      {"YWJj", "abc"},
+      {"+/8=", "\xfb\xff"},
+      {"AA==", std::string("\0", 1)},
+      {"Y", std::nullopt},
+      {"YQ=", std::nullopt},
+      {"Y===", std::nullopt},
+      {"-_8=", std::nullopt},
+      {"YW I=", std::nullopt},
+      {"YR==", std::nullopt},  // leftover bits set: not made from whole bytes
+      {"=YWI", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(decode_base64(c.text), c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace qv

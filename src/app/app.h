@@ -13,6 +13,7 @@ class TaskRuntime;
 class ProcessRunner;
 class Opener;
 class CompanionManager;
+class Updater;
 
 struct AppPaths {
   // Folder of the running program's executable (the credential helper and a bundled companion).
@@ -35,6 +36,8 @@ struct App {
   ProcessRunner* processes = nullptr;
   Opener* opener = nullptr;
   CompanionManager* companions = nullptr;
+  // None when the program's folder is unknown: there is nothing to update then.
+  Updater* updater = nullptr;
 };
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "companions/builtin_manifest.h"
 #include "config/app_config.h"
 #include "shell/known_folders.h"
+#include "shell/updater/restart.h"
 
 namespace qv {
 
@@ -32,6 +33,16 @@ Services::Services(AppPaths paths)
   app_.opener = &opener_;
   app_.companions = &companions_;
   app_.processes = processes_.get();
+  // The running file's name is read now, before an update can replace it.
+  auto program = running_program_path();
+  if (program && app_.paths.executable_dir) {
+    auto options = updater_options(build_updater_settings(), app_.version,
+                                   *app_.paths.executable_dir, program->filename());
+    if (options) {
+      updater_ = std::make_unique<Updater>(std::move(*options));
+      app_.updater = updater_.get();
+    }
+  }
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "shell/opener.h"
 #include "shell/process_runner.h"
 #include "shell/task_runtime.h"
+#include "shell/updater/updater.h"
 
 namespace qv {
 
@@ -38,6 +39,8 @@ class Services {
   // manager with its path cache and rejected list.
   CompanionManager companions_;
   std::unique_ptr<ProcessRunner> processes_;
+  // Updates the executable's folder from the compiled-in feed, with the built-in key.
+  std::unique_ptr<Updater> updater_;
   App app_;
 };
 

@@ -18,6 +18,7 @@
 #include "app/services.h"
 #include "common/os_error.h"
 #include "shell/embedded_front_end.h"
+#include "shell/updater/updater_facilities.h"
 
 extern char** environ;
 
@@ -109,11 +110,20 @@ void run(const StartupOptions& options) {
         name, caller.window_label, caller.webview_label,
         caller.own_origin ? ExecutionOrigin::local() : ExecutionOrigin::remote(caller.url));
   };
+  setup.add_facilities = [&services](Facilities& facilities) {
+    add_updater_facilities(facilities, services.app());
+  };
   setup.test_hooks = options.test_hooks;
 
   auto end = run_shell(std::move(setup));
   if (!end) fatal_stop(fmt::format("{}: {}", SHELL_START_FAILED_TEXT, end.error()));
-  if (end->restart) restart_program();
+  if (end->restart) {
+    // The program's file as named at start-up: after an update the process's own link to its
+    // executable still leads to the old version.
+    if (services.app().updater != nullptr)
+      fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, services.app().updater->restart()));
+    restart_program();
+  }
 }
 
 void app_main() { run(); }

@@ -12,6 +12,10 @@
 
 namespace qv {
 
+namespace {
+constexpr char kClientText[] = "Não foi possível preparar o download neste computador.";
+}  // namespace
+
 ErrorValue download_mismatch_error(std::string_view label) {
   return companion_error_value(
       fmt::format("O arquivo recebido de {} não confere com o esperado e foi descartado por "
@@ -28,9 +32,7 @@ CommandResult<void> download_payload(const CompanionEntry& entry, const std::str
                                      const std::filesystem::path& partial,
                                      const HttpGetOptions& options, ProgressEvents& events) {
   const std::string& label = entry.label;
-  if (!install_tls_provider())
-    return tl::unexpected(
-        companion_error_value("Não foi possível preparar o download neste computador."));
+  if (!install_tls_provider()) return tl::unexpected(companion_error_value(kClientText));
 
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
   const std::uint64_t limit = entry.payload_bytes > kMax - DOWNLOAD_OVERRUN_SLACK
@@ -77,8 +79,7 @@ CommandResult<void> download_payload(const CompanionEntry& entry, const std::str
   if (!got) {
     switch (got.error()) {
       case HttpGetFailure::client_not_built:
-        return tl::unexpected(
-            companion_error_value("Não foi possível preparar o download neste computador."));
+        return tl::unexpected(companion_error_value(kClientText));
       case HttpGetFailure::request_failed:
         return tl::unexpected(companion_error_value(
             fmt::format("Não foi possível baixar {}. Verifique sua conexão com a internet e tente "

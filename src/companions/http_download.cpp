@@ -107,6 +107,8 @@ tl::expected<void, HttpGetFailure> http_get(const std::string& url, const HttpGe
   // curl otherwise gives up connecting after 300 s; a download here waits as long as it takes.
   set = set && curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS,
                                 static_cast<long>(INT_MAX)) == CURLE_OK;
+  // Through a proxy, the proxy's own answer to CONNECT is not the release host's head.
+  set = set && curl_easy_setopt(curl.get(), CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK;
   set = set && curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, on_header_line) == CURLE_OK;
   set = set && curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
   set = set && curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_body_piece) == CURLE_OK;

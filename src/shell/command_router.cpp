@@ -33,8 +33,8 @@ void CommandRouter::route(Call call, const Caller& caller) {
     return;
   }
   if (std::string_view(call.name).starts_with(FACILITY_PREFIX)) {
-    facilities_.run(
-        FacilityCall{std::move(call.name), std::move(call.args), std::move(call.responder)});
+    facilities_.run(FacilityCall{std::move(call.name), std::move(call.args),
+                                 std::move(call.responder), std::move(call.open_channel)});
     return;
   }
   std::shared_ptr<CallResponder> responder(std::move(call.responder));

@@ -24,6 +24,8 @@ struct FacilityCall {
   std::string name;
   Json args;
   std::unique_ptr<CallResponder> responder;
+  // As Call's: the channel an argument names (the updater's onEvent).
+  std::function<std::shared_ptr<EventChannel>(const Json& value)> open_channel;
 };
 
 using FacilityHandler = std::function<void(FacilityCall call)>;

@@ -1,0 +1,95 @@
+#include "shell/updater/updater_facilities.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "shell/task_runtime.h"
+#include "shell/updater/updater.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view NO_UPDATER_TEXT =
+    "the updater is not available: the program's folder is unknown";
+
+void reject_arg(FacilityCall& call, std::string_view key, std::string_view reason) {
+  call.responder->reject(
+      Json(fmt::format("invalid args `{}` for command `{}`: {}", key, call.name, reason)));
+}
+
+const Json* argument(const FacilityCall& call, const char* key) {
+  if (!call.args.is_object()) return nullptr;
+  auto it = call.args.find(key);
+  return it == call.args.end() || it->is_null() ? nullptr : &*it;
+}
+
+// A whole number from 0 to 2^32 - 1, however the page's JSON wrote it.
+std::optional<std::uint32_t> resource_id(const Json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double number = value.get<double>();
+  if (number < 0 || number > UINT32_MAX || number != std::floor(number)) return std::nullopt;
+  return static_cast<std::uint32_t>(number);
+}
+
+void run_task(App& app, std::function<void()> work) {
+  if (app.tasks != nullptr)
+    app.tasks->spawn(std::move(work));
+  else
+    work();
+}
+
+}  // namespace
+
+void add_updater_facilities(Facilities& facilities, App& app) {
+  ResourceTable& resources = facilities.resources();
+
+  facilities.add("plugin:updater|check", [&app, &resources](FacilityCall call) {
+    std::optional<std::chrono::milliseconds> timeout;
+    if (const Json* given = argument(call, "timeout")) {
+      if (!given->is_number() || !std::isfinite(given->get<double>()) || given->get<double>() < 0)
+        return reject_arg(call, "timeout", "expected a number of milliseconds");
+      timeout = std::chrono::milliseconds(static_cast<std::int64_t>(given->get<double>()));
+    }
+    if (app.updater == nullptr) return call.responder->reject(Json(NO_UPDATER_TEXT));
+    auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
+    run_task(app, [updater = app.updater, &resources, responder, timeout] {
+      auto found = updater->check(timeout);
+      if (!found) return responder->reject(Json(found.error()));
+      if (!*found) return responder->resolve(Json(nullptr));
+      const std::uint32_t rid = resources.add(std::make_shared<UpdateResource>(**found));
+      responder->resolve(update_json(rid, **found));
+    });
+  });
+
+  facilities.add("plugin:updater|download_and_install", [&app, &resources](FacilityCall call) {
+    const Json* given = argument(call, "rid");
+    if (given == nullptr)
+      return reject_arg(call, "rid", fmt::format("command {} missing required key rid", call.name));
+    auto rid = resource_id(*given);
+    if (!rid) return reject_arg(call, "rid", "expected u32");
+    const Json* on_event = argument(call, "onEvent");
+    auto channel =
+        on_event != nullptr && call.open_channel ? call.open_channel(*on_event) : nullptr;
+    if (channel == nullptr) return reject_arg(call, "onEvent", "expected a channel");
+    auto update = resources.get<UpdateResource>(*rid);
+    if (update == nullptr)
+      return call.responder->reject(Json(fmt::format("resource id {} is invalid", *rid)));
+    if (app.updater == nullptr) return call.responder->reject(Json(NO_UPDATER_TEXT));
+    auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
+    // The task holds the update itself: the page may release its id while the install runs.
+    run_task(app, [updater = app.updater, update, channel, responder] {
+      auto installed = updater->download_and_install(
+          update->update(),
+          [&channel](const DownloadEvent& event) { channel->send(download_event_json(event)); });
+      if (!installed) return responder->reject(Json(installed.error()));
+      responder->resolve(Json(nullptr));
+    });
+  });
+}
+
+}  // namespace qv

@@ -6,7 +6,7 @@ namespace qv {
 
 const std::vector<CommandSpec>& command_specs() {
   using K = ArgKind;
-  static const std::vector<CommandSpec> specs = {
+  static const std::vector<CommandSpec> command_list = {
       {"desktop_login",
        {{"server", K::Text}, {"workspace", K::Text}, {"username", K::Text}, {"password", K::Text}}},
       {"desktop_status", {}},
@@ -45,14 +45,14 @@ const std::vector<CommandSpec>& command_specs() {
         {"maxFileCharacters", K::OptionalUnsigned}}},
       {"prepare_brain_directory", {{"basePath", K::OptionalText}}, /*synchronous=*/true},
   };
-  return specs;
+  return command_list;
 }
 
 const CommandSpec* find_command_spec(std::string_view name) {
-  const auto& specs = command_specs();
-  auto it = std::find_if(specs.begin(), specs.end(),
-                         [&](const CommandSpec& spec) { return spec.name == name; });
-  return it == specs.end() ? nullptr : &*it;
+  const auto& command_list = command_specs();
+  auto it = std::find_if(command_list.begin(), command_list.end(),
+                         [&](const CommandSpec& command) { return command.name == name; });
+  return it == command_list.end() ? nullptr : &*it;
 }
 
 const std::string& CommandArgs::text(std::string_view key) const {

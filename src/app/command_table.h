@@ -30,7 +30,7 @@ struct CommandSpec {
 const std::vector<CommandSpec>& command_specs();
 const CommandSpec* find_command_spec(std::string_view name);
 
-// The page arguments of one call, already read and checked against the command's specification.
+// The page arguments of one call, already read and checked against the command's description.
 class CommandArgs {
  public:
   const std::string& text(std::string_view key) const;

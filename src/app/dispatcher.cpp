@@ -46,38 +46,38 @@ std::string invalid_type(const Json& value, std::string_view expected) {
   return fmt::format("invalid type: {}, expected {}", describe_found(value), expected);
 }
 
-Json argument_error(const CommandSpec& spec, std::string_view key, std::string_view reason) {
-  return Json(fmt::format("invalid args `{}` for command `{}`: {}", key, spec.name, reason));
+Json argument_error(const CommandSpec& command, std::string_view key, std::string_view reason) {
+  return Json(fmt::format("invalid args `{}` for command `{}`: {}", key, command.name, reason));
 }
 
 }  // namespace
 
 class ArgsReader {
  public:
-  static tl::expected<CommandArgs, Json> read(const CommandSpec& spec, const Call& call) {
+  static tl::expected<CommandArgs, Json> read(const CommandSpec& command, const Call& call) {
     CommandArgs args;
     static const Json empty = Json::object();
     const Json& given = call.args.is_object() ? call.args : empty;
-    for (const ArgSpec& arg : spec.args) {
+    for (const ArgSpec& arg : command.args) {
       const std::string key(arg.key);
       auto it = given.find(key);
       const bool present = it != given.end();
       const bool absent_or_null = !present || it->is_null();
       auto missing = [&] {
-        return argument_error(spec, key,
-                              fmt::format("command {} missing required key {}", spec.name, key));
+        return argument_error(command, key,
+                              fmt::format("command {} missing required key {}", command.name, key));
       };
       switch (arg.kind) {
         case ArgKind::Text:
           if (!present) return tl::unexpected(missing());
           if (!it->is_string())
-            return tl::unexpected(argument_error(spec, key, invalid_type(*it, "a string")));
+            return tl::unexpected(argument_error(command, key, invalid_type(*it, "a string")));
           args.values_[key] = *it;
           break;
         case ArgKind::OptionalText:
           if (absent_or_null) break;
           if (!it->is_string())
-            return tl::unexpected(argument_error(spec, key, invalid_type(*it, "a string")));
+            return tl::unexpected(argument_error(command, key, invalid_type(*it, "a string")));
           args.values_[key] = *it;
           break;
         case ArgKind::AnyJson:
@@ -91,17 +91,17 @@ class ArgsReader {
         case ArgKind::OptionalUnsigned:
           if (absent_or_null) break;
           if (!it->is_number_integer())
-            return tl::unexpected(argument_error(spec, key, invalid_type(*it, "u64")));
+            return tl::unexpected(argument_error(command, key, invalid_type(*it, "u64")));
           if (!it->is_number_unsigned() && it->get<std::int64_t>() < 0)
             return tl::unexpected(argument_error(
-                spec, key, fmt::format("invalid value: {}, expected u64", describe_found(*it))));
+                command, key, fmt::format("invalid value: {}, expected u64", describe_found(*it))));
           args.values_[key] = it->get<std::uint64_t>();
           break;
         case ArgKind::EventChannel: {
           if (!present) return tl::unexpected(missing());
           auto channel = call.open_channel ? call.open_channel(*it) : nullptr;
           if (!channel)
-            return tl::unexpected(argument_error(spec, key, invalid_type(*it, "a channel")));
+            return tl::unexpected(argument_error(command, key, invalid_type(*it, "a channel")));
           args.channels_.emplace_back(key, std::move(channel));
           break;
         }
@@ -111,20 +111,20 @@ class ArgsReader {
   }
 };
 
-tl::expected<CommandArgs, Json> read_command_args(const CommandSpec& spec, const Call& call) {
-  return ArgsReader::read(spec, call);
+tl::expected<CommandArgs, Json> read_command_args(const CommandSpec& command, const Call& call) {
+  return ArgsReader::read(command, call);
 }
 
 void Dispatcher::connect(std::string_view name, CommandBody body) {
-  const CommandSpec* spec = find_command_spec(name);
-  if (spec == nullptr) throw std::logic_error(fmt::format("not a command: {}", name));
-  commands_[std::string(name)] = Entry{spec, std::move(body)};
+  const CommandSpec* command = find_command_spec(name);
+  if (command == nullptr) throw std::logic_error(fmt::format("not a command: {}", name));
+  commands_[std::string(name)] = Entry{command, std::move(body)};
 }
 
 namespace {
 
-void run_call(App& app, const CommandSpec& spec, const CommandBody& body, Call& call) {
-  auto args = read_command_args(spec, call);
+void run_call(App& app, const CommandSpec& command, const CommandBody& body, Call& call) {
+  auto args = read_command_args(command, call);
   if (!args) {
     call.responder->reject(args.error());
     return;
@@ -148,14 +148,14 @@ bool Dispatcher::invoke_handler(Call call) {
   auto it = commands_.find(call.name);  // exact, case-sensitive, whole name
   if (it == commands_.end()) return false;
   const Entry& entry = it->second;
-  if (entry.spec->synchronous) {
-    run_call(app_, *entry.spec, entry.body, call);
+  if (entry.command->synchronous) {
+    run_call(app_, *entry.command, entry.body, call);
     return true;
   }
   // The call moves into its task; nothing waits for it and nothing cancels it.
   auto owned = std::make_shared<Call>(std::move(call));
-  app_.tasks->spawn([&app = app_, spec = entry.spec, body = entry.body, owned] {
-    run_call(app, *spec, body, *owned);
+  app_.tasks->spawn([&app = app_, command = entry.command, body = entry.body, owned] {
+    run_call(app, *command, body, *owned);
   });
   return true;
 }

@@ -20,9 +20,9 @@ using CommandBody = std::function<CommandResult<WireJson>(App& app, const Comman
 // The text the shell answers for a name that is not a command.
 std::string command_not_found_text(std::string_view name);
 
-// Reads a call's arguments by the command's specification; the error is the JSON string the page
+// Reads a call's arguments by the command's description; the error is the JSON string the page
 // receives ("invalid args `{}` for command `{}`: {}").
-tl::expected<CommandArgs, Json> read_command_args(const CommandSpec& spec, const Call& call);
+tl::expected<CommandArgs, Json> read_command_args(const CommandSpec& command, const Call& call);
 
 class Dispatcher {
  public:
@@ -37,7 +37,7 @@ class Dispatcher {
 
  private:
   struct Entry {
-    const CommandSpec* spec;
+    const CommandSpec* command;
     CommandBody body;
   };
   App& app_;

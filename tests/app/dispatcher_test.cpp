@@ -17,9 +17,9 @@ using testing::make_call;
 using testing::Recorder;
 
 // Bodies that echo what they were given, so the tests see the mechanism and not a command.
-Json echo_args(const CommandSpec& spec, const CommandArgs& args) {
+Json echo_args(const CommandSpec& command, const CommandArgs& args) {
   Json out = Json::object();
-  for (const auto& arg : spec.args) {
+  for (const auto& arg : command.args) {
     switch (arg.kind) {
       case ArgKind::Text:
         out[std::string(arg.key)] = args.text(arg.key);
@@ -50,9 +50,9 @@ Json echo_args(const CommandSpec& spec, const CommandArgs& args) {
 class DispatcherTest : public ::testing::Test {
  protected:
   DispatcherTest() : services_(AppPaths{}), dispatcher_(services_.app()) {
-    for (const auto& spec : command_specs()) {
-      dispatcher_.connect(spec.name, [&spec](App&, const CommandArgs& args) -> CommandResult<Json> {
-        return echo_args(spec, args);
+    for (const auto& command : command_specs()) {
+      dispatcher_.connect(command.name, [&command](App&, const CommandArgs& args) -> CommandResult<Json> {
+        return echo_args(command, args);
       });
     }
   }
@@ -71,11 +71,11 @@ class DispatcherTest : public ::testing::Test {
 
 TEST_F(DispatcherTest, TableHasTheSeventeenCommands) {
   std::set<std::string> names;
-  for (const auto& spec : command_specs()) {
-    names.insert(std::string(spec.name));
-    EXPECT_GE(spec.name.size(), 11u);
-    EXPECT_LE(spec.name.size(), 23u);
-    EXPECT_EQ(spec.synchronous, spec.name == "prepare_brain_directory");
+  for (const auto& command : command_specs()) {
+    names.insert(std::string(command.name));
+    EXPECT_GE(command.name.size(), 11u);
+    EXPECT_LE(command.name.size(), 23u);
+    EXPECT_EQ(command.synchronous, command.name == "prepare_brain_directory");
   }
   EXPECT_EQ(names.size(), 17u);
 }

@@ -118,10 +118,8 @@ void run(const StartupOptions& options) {
   auto end = run_shell(std::move(setup));
   if (!end) fatal_stop(fmt::format("{}: {}", SHELL_START_FAILED_TEXT, end.error()));
   if (end->restart) {
-    // The program's file as named at start-up: after an update the process's own link to its
-    // executable still leads to the old version.
-    if (services.app().updater != nullptr)
-      fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, services.app().updater->restart()));
+    // A new process, so the old one ends with its web processes; after an update the link to
+    // the executable carries " (deleted)" and its path names the new file.
     restart_program();
   }
 }

@@ -1,6 +1,8 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { startBackgroundWork } from "./app/background";
+import { PAGE_PARTS } from "./app/page-parts";
+import { AppPartsProvider } from "./app/parts";
 import { Root } from "./app/root";
 import "./index.css";
 
@@ -8,7 +10,9 @@ const container = document.getElementById("root");
 if (container) {
   createRoot(container).render(
     <StrictMode>
-      <Root />
+      <AppPartsProvider value={PAGE_PARTS}>
+        <Root />
+      </AppPartsProvider>
     </StrictMode>,
   );
 }

@@ -25,6 +25,8 @@ export interface AppParts {
   ImporterGate?: ComponentType<{ children: ReactNode }>;
   // The enrolment widget in its required mode.
   RequiredTotpEnrolment?: ComponentType;
+  // The application-update pill of the shell's top strip.
+  UpdatePill?: ComponentType;
 }
 
 function BareShell({ navKey, children }: ShellProps) {

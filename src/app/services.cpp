@@ -9,6 +9,32 @@
 
 namespace qv {
 
+namespace {
+
+#ifdef QV_STAND_IN_RELEASE_ORIGIN
+// The stand-in variant only: updates come from the loopback release server, and both its
+// downloads trust that server's throw-away authority (verification stays on).
+constexpr bool kStandInRelease = true;
+constexpr char kStandInReleaseOrigin[] = QV_STAND_IN_RELEASE_ORIGIN;
+constexpr char kStandInReleaseCa[] = QV_STAND_IN_RELEASE_CA;
+#else
+constexpr bool kStandInRelease = false;
+constexpr char kStandInReleaseOrigin[] = "";
+constexpr char kStandInReleaseCa[] = "";
+#endif
+
+UpdaterSettings updater_settings() {
+  UpdaterSettings settings = build_updater_settings();
+  if (kStandInRelease) {
+    settings["endpoints"] = Json::array({std::string(kStandInReleaseOrigin) +
+                                         "/desktop/releases/latest.json?from=" +
+                                         std::string(CURRENT_VERSION_PLACEHOLDER)});
+  }
+  return settings;
+}
+
+}  // namespace
+
 std::filesystem::path build_tree_credential_helper() { return QV_DEV_CREDENTIAL_HELPER; }
 
 AppPaths system_app_paths() {
@@ -33,12 +59,14 @@ Services::Services(AppPaths paths)
   app_.opener = &opener_;
   app_.companions = &companions_;
   app_.processes = processes_.get();
+  if (kStandInRelease) companions_.downloads().extra_ca_file = kStandInReleaseCa;
   // The running file's name is read now, before an update can replace it.
   auto program = running_program_path();
   if (program && app_.paths.executable_dir) {
-    auto options = updater_options(build_updater_settings(), app_.version,
-                                   *app_.paths.executable_dir, program->filename());
+    auto options = updater_options(updater_settings(), app_.version, *app_.paths.executable_dir,
+                                   program->filename());
     if (options) {
+      if (kStandInRelease) options->trust.test_ca_file = kStandInReleaseCa;
       updater_ = std::make_unique<Updater>(std::move(*options));
       app_.updater = updater_.get();
     }

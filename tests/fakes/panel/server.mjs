@@ -67,7 +67,8 @@ export function createPanelServer() {
   const failures = [];
   const holds = [];
 
-  const newToken = () => randomBytes(18).toString("base64url");
+  // 43 characters: the page takes a verification challenge only with a token of at least 32.
+  const newToken = () => randomBytes(32).toString("base64url");
   const newId = (prefix) => `${prefix}-${state.nextId++}`;
 
   function sessionAnswer(user, token, extraHeaders = {}) {
@@ -218,6 +219,23 @@ export function createPanelServer() {
       for (const p of chosen) p.status = "approved";
       return json(200, { approved: chosen.length });
     },
+    // The device credential a Brain is installed with: it names the Brain's owner.
+    provisionBrainDevice: (who, { body }) =>
+      json(200, {
+        deviceName: typeof body?.deviceName === "string" ? body.deviceName : null,
+        deviceToken: newToken(),
+        profile: {
+          installationId: newId("inst"),
+          consultancyId: state.consultancy.id,
+          profileId: `perfil-${who.user.id}`,
+          userId: who.user.id,
+          username: who.user.username,
+          displayName: who.user.displayName,
+          consultancyName: state.consultancy.name,
+          consultancySlug: state.consultancy.slug,
+          channel: "stable",
+        },
+      }),
     executeAllProposals: (who, { body }) => {
       if (!checkPassword(who, body?.currentPassword)) return error(403, "Senha atual incorreta.", "invalid_password");
       const approved = state.proposals.filter((p) => p.status === "approved").slice(0, Number(body?.maxProposals ?? Infinity));

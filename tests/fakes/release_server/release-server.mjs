@@ -41,6 +41,8 @@ function parseFault(text) {
     case 'extra':
     case 'stall':
       return { name, kind, bytes: count() };
+    case 'pace':
+      return { name, kind, ms: count() };
     case 'header': {
       const sep = (arg ?? '').indexOf(':');
       if (sep <= 0) fail(`header needs NAME:VALUE: ${text}`);
@@ -74,6 +76,7 @@ function parseArguments(argv) {
 }
 
 const options = parseArguments(process.argv.slice(2));
+const PACE_PIECE = 512;
 
 function log(record) {
   process.stdout.write(`${JSON.stringify(record)}\n`);
@@ -126,6 +129,7 @@ function serve(req, res) {
 
     const truncate = find('truncate');
     const stall = find('stall');
+    const pace = find('pace');
     if (truncate) {
       // The head promised the whole file; the connection drops after the first bytes.
       res.write(body.subarray(0, truncate.bytes), () => req.socket.destroy());
@@ -133,6 +137,18 @@ function serve(req, res) {
       // Keeps the connection open with nothing more to send until the server ends.
       res.flushHeaders();
       if (stall.bytes > 0) res.write(body.subarray(0, stall.bytes));
+    } else if (pace) {
+      // The whole file, slowly: one piece every few milliseconds, so progress can be watched.
+      res.flushHeaders();
+      let offset = 0;
+      const next = () => {
+        if (res.destroyed) return;
+        const piece = body.subarray(offset, offset + PACE_PIECE);
+        offset += piece.length;
+        if (offset >= body.length) res.end(piece);
+        else res.write(piece, () => setTimeout(next, pace.ms));
+      };
+      next();
     } else {
       res.end(body);
     }

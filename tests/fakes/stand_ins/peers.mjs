@@ -126,7 +126,13 @@ async function startKeyring(root, homeEnv) {
   throw new Error(`the keyring did not come up on the private bus (see ${path.join(root, "keyring.log")})`);
 }
 
-async function startReleaseServer(standInsDir, port) {
+// `paceMs` slows the companions' payloads down to pieces of 512 bytes, so that the download's
+// progress can be seen.
+async function startReleaseServer(standInsDir, port, paceMs) {
+  const faults = [];
+  if (paceMs > 0) {
+    for (const name of ["Quorvane-Importador.exe.br", "Quorvane-Brain.exe.br"]) faults.push("--fault", `${name}=pace:${paceMs}`);
+  }
   const server = spawn(
     process.execPath,
     [
@@ -136,6 +142,7 @@ async function startReleaseServer(standInsDir, port) {
       "--key", path.join(standInsDir, "tls", "server-key.pem"),
       "--port", String(port),
       "--exit-on-stdin-close",
+      ...faults,
     ],
     { stdio: ["pipe", "pipe", "inherit"] },
   );
@@ -159,7 +166,7 @@ export function releasePort(buildDir) {
   return Number(new URL(manifest.baseUrl).port);
 }
 
-export async function startStandIns({ buildDir }) {
+export async function startStandIns({ buildDir, paceMs = 0 }) {
   const standInsDir = path.join(buildDir, "stand-ins");
   const root = fs.mkdtempSync(path.join(os.tmpdir(), "qv-stand-ins-"));
   const stops = [];
@@ -173,7 +180,7 @@ export async function startStandIns({ buildDir }) {
     stops.push(() => stopChild(keyring.bus), () => stopChild(keyring.keyring));
     const panel = await startPanelServer();
     stops.push(() => panel.close());
-    const release = await startReleaseServer(standInsDir, releasePort(buildDir));
+    const release = await startReleaseServer(standInsDir, releasePort(buildDir), paceMs);
     stops.push(() => stopChild(release.server));
     return {
       root,
@@ -197,7 +204,7 @@ async function main(argv) {
     process.stderr.write("usage: peers.mjs --build-dir DIR -- PROGRAM [ARGS...]\n");
     process.exit(2);
   }
-  const standIns = await startStandIns({ buildDir: path.resolve(argv[buildAt + 1]) });
+  const standIns = await startStandIns({ buildDir: path.resolve(argv[buildAt + 1]), paceMs: 150 });
   process.stderr.write(
     `stand-ins: painel ${standIns.panel.origin}, releases ${standIns.release.url}, casa ${standIns.home}\n` +
       "stand-ins: entre com workspace aurora, usuário bruno, senha senha-do-bruno e código 123456\n",

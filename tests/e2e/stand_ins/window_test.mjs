@@ -89,7 +89,8 @@ class Driver {
       }
       await sleep(100);
     }
-    throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
+    const page = await this.run("return location.href + ' ' + document.body.innerText.slice(0, 400);").catch(() => "?");
+    throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)}; page: ${page})`);
   }
   text() {
     return this.run("return document.body ? document.body.innerText : '';");
@@ -211,6 +212,7 @@ test("the importer gate downloads the stand-in importer with its progress", asyn
 });
 
 test("sign-in with a verification code reaches the signed-in page", async () => {
+  await driver.session("/url", "POST", { url: "quorvane://localhost/login" });
   await driver.waitForText("Entrar no Quorvane");
   assert.equal(await driver.run("return location.pathname;"), "/login");
   await driver.type("Workspace", "aurora");
@@ -228,9 +230,18 @@ test("sign-in with a verification code reaches the signed-in page", async () => 
   await driver.click("button", "Confirmar");
 
   await driver.until("the signed-in page", "return location.pathname === '/';");
+  // The title bar is the window's top 32 pixels.
   await driver.until(
     "the consultancy in the title bar",
-    "const bar = document.querySelector('[data-window-bar]'); return !!bar && bar.innerText.includes('Consultoria Aurora');",
+    `const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+       if (!node.textContent.includes("Consultoria Aurora")) continue;
+       const range = document.createRange();
+       range.selectNodeContents(node);
+       const box = range.getBoundingClientRect();
+       if (box.height > 0 && box.bottom <= 32) return true;
+     }
+     return false;`,
   );
   await driver.screenshot("05-signed-in");
   const sessions = standIns.panel.panel.requests.filter((r) => r.path.startsWith("/api/desktop/session"));

@@ -129,6 +129,17 @@ test("the relay passes bodies and the panel's refusals through", async () => {
   assert.deepEqual(approved.ok, { approved: 1 });
 });
 
+test("the assistant's answer streams from the panel as events", async () => {
+  const run = await invoke("desktop_chat_stream", {
+    threadId: "thread-1", requestId: "req-1", message: "Como foram as vendas?", mode: "pro", effort: "low", onEvent: "$channel",
+  });
+  assert.equal(run.ok, null, JSON.stringify(run.err));
+  assert.deepEqual(run.events.map((e) => e.type), ["tool_call_started", "tool_call_completed", "text_delta", "done"]);
+  const sent = panelRequests().at(-1);
+  assert.equal(sent.path, "/api/admin/ai/chat/threads/thread-1/messages/stream");
+  assert.equal(sent.body.message, "Como foram as vendas?");
+});
+
 test("references import into a package folder with events along the way", async () => {
   const input = path.join(standIns.root, "referencias.md");
   fs.writeFileSync(input, "# Referências\n\n- MLB1234567 camiseta\n- MLB1234567 repetida\n- MLBU7654321 kit\n- MLB2345678\n");

@@ -223,6 +223,17 @@ describe("Brain panel automatic check", () => {
     return { ...fake, box, model, companion };
   }
 
+  it("drawn twice, the panel prepares the default folder once", async () => {
+    const fake = fakeCalls();
+    const { box, store } = memoryPaths();
+    const model = new BrainPanelModel(fake.calls, store, createCompanionStore("brain"));
+    const first = model.open();
+    model.dispose();
+    await Promise.all([first, model.open()]);
+    expect(fake.log).toEqual(["prepare null"]);
+    expect(box.path).toBe("C:\\Docs\\Quorvane\\quorvane-brain");
+  });
+
   it("after Mudar local: prepares the chosen folder, forgets the status and checks at once", async () => {
     const { model, log, box, toasts } = panel({ prepare: async () => "D:\\Dados\\quorvane-brain", status: async () => status({ installed: false }) });
     await model.open();

@@ -1,7 +1,6 @@
 // The Brain's native commands and what else the Brain pieces reach outside themselves, in one
 // record so the tests can hand in their own.
 import { ApiError, DEFAULT_ERROR_MESSAGE, toApiError } from "../../api/errors";
-import { open as openDialog } from "../../api/native/dialog";
 import { panelApi } from "../../api/panel";
 import { getTransport, isDesktopShell, type ProvisionBrainArgs } from "../../api/transport";
 import { toast } from "../../app/toasts";
@@ -26,7 +25,9 @@ export interface BrainCalls {
 
 async function chooseFolder(title: string): Promise<string | null> {
   try {
-    const chosen = await openDialog({ directory: true, multiple: false, title });
+    // Loaded on use, like every piece of the bridge, so a browser never fetches it.
+    const dialog = await import("../../api/native/dialog");
+    const chosen = await dialog.open({ directory: true, multiple: false, title });
     if (Array.isArray(chosen)) return chosen[0] ?? null;
     return chosen;
   } catch (error) {

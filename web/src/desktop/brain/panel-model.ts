@@ -35,6 +35,8 @@ export class BrainPanelModel {
   private listeners = new Set<() => void>();
   private timer: ReturnType<typeof setTimeout> | undefined;
   private lastCheckAt = 0;
+  private storedAtOpen: string | null | undefined;
+  private preparing = false;
 
   constructor(
     private readonly calls: BrainCalls,
@@ -89,16 +91,23 @@ export class BrainPanelModel {
     if (!this.tookOverByNotice(error)) this.calls.toastError(toApiError(error).message);
   }
 
+  // May run again after dispose when the panel is drawn anew: the folder is settled once, the
+  // quiet check is scheduled for each drawing.
   async open(): Promise<void> {
-    const stored = this.paths.read();
-    if (stored !== null) {
-      this.update({ path: stored });
+    if (this.storedAtOpen === undefined) {
+      this.storedAtOpen = this.paths.read();
+      if (this.storedAtOpen !== null) this.update({ path: this.storedAtOpen });
+    }
+    if (this.storedAtOpen !== null) {
+      this.dispose();
       this.timer = setTimeout(() => {
         this.timer = undefined;
         void this.check({ toasts: false, autoUpdate: false });
       }, QUIET_CHECK_DELAY_MS);
       return;
     }
+    if (this.preparing) return;
+    this.preparing = true;
     try {
       this.setPath(await this.calls.prepareBrainDirectory(null));
     } catch {

@@ -3,7 +3,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { useEffect, useRef, useState } from "react";
 import { toApiError, type ApiError } from "../../api/errors";
-import { open as openDialog, type OpenDialogOptions } from "../../api/native/dialog";
+import type { OpenDialogOptions } from "../../api/native/dialog";
 import { panelApi } from "../../api/panel";
 import { isDesktopShell } from "../../api/transport";
 import { accountsQuery, identityQuery } from "../../app/queries";
@@ -46,7 +46,8 @@ interface LogLine {
 
 async function pickPath(options: OpenDialogOptions): Promise<string | null> {
   try {
-    const chosen = await openDialog({ multiple: false, ...options });
+    const dialog = await import("../../api/native/dialog");
+    const chosen = await dialog.open({ multiple: false, ...options });
     return Array.isArray(chosen) ? (chosen[0] ?? null) : chosen;
   } catch (error) {
     toast.error(toApiError(error).message);

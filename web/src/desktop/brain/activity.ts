@@ -12,7 +12,7 @@ const notify = () => {
   for (const listener of [...listeners]) listener();
 };
 
-// Counts one piece of work until the returned release is called (once; later calls do nothing).
+// Counts one running job until the returned release is called (once; later calls do nothing).
 export function beginActivity(kind: ActivityKind): () => void {
   counts[kind] += 1;
   notify();

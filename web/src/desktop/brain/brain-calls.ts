@@ -1,4 +1,4 @@
-// The Brain's native commands and what else the Brain pieces reach outside themselves, in one
+// The Brain's native commands and what else the Brain panel and job reach outside themselves, in one
 // record so the tests can hand in their own.
 import { ApiError, DEFAULT_ERROR_MESSAGE, toApiError } from "../../api/errors";
 import { panelApi } from "../../api/panel";
@@ -25,7 +25,7 @@ export interface BrainCalls {
 
 async function chooseFolder(title: string): Promise<string | null> {
   try {
-    // Loaded on use, like every piece of the bridge, so a browser never fetches it.
+    // Loaded on use, like the rest of the bridge, so a browser never fetches it.
     const dialog = await import("../../api/native/dialog");
     const chosen = await dialog.open({ directory: true, multiple: false, title });
     if (Array.isArray(chosen)) return chosen[0] ?? null;

@@ -1,6 +1,7 @@
 // Keeps the application behind a card until the importer companion is on this computer.
 import type { ReactNode } from "react";
 import { Button } from "../../shell/widgets/button";
+import { Card } from "../../shell/widgets/card";
 import {
   downloadButtonLabel,
   downloadSizeText,
@@ -27,7 +28,7 @@ export function ImporterGate({ children }: { children: ReactNode }) {
   const busy = isBusy(state);
   return (
     <div className="grid flex-1 place-items-center overflow-auto p-6" data-importer-gate={state.kind}>
-      <section data-card="grade" className="flex w-full max-w-md flex-col gap-4 rounded-lg border border-line bg-surface p-6">
+      <Card kind="grade" className="flex w-full max-w-md flex-col gap-4">
         <h1 className="text-title text-ink">Preparando o Quorvane</h1>
         <p className="text-body text-ink">{state.kind === "error" ? state.message : missingText(state)}</p>
         {busy && <CompanionProgress state={state} />}
@@ -37,7 +38,7 @@ export function ImporterGate({ children }: { children: ReactNode }) {
           </Button>
           {state.kind === "error" && <p className="text-caption text-muted">Você pode tentar de novo quando quiser.</p>}
         </div>
-      </section>
+      </Card>
     </div>
   );
 }

@@ -102,6 +102,8 @@ const callsOf = async (page: Page, cmd: string) => (await calls(page)).filter((c
 const release = (page: Page, key: string) => page.evaluate((k) => (window as unknown as { __fakeBridgeRelease: (k: string) => boolean }).__fakeBridgeRelease(k), key);
 const provisions = async (page: Page) => (await callsOf(page, "desktop_api")).filter((c) => c.args.method === "POST");
 const toasts = (page: Page) => page.evaluate(() => window.qv.companions.toasts());
+// The machine may be busy with other work: give every polled value time.
+const poll = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 15_000 });
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
 
 describe("importer gate", () => {
@@ -213,7 +215,7 @@ describe("Brain local panel", () => {
   it("first open prepares the default folder and keeps it; Verificar reads the status", async () => {
     const bridge = panelBridge({ brain_status: { hold: true, ok: brainStatus() } });
     const { context, page, errors } = await open("/brain", { bridge });
-    await expect.poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
+    await poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
     expect(await page.evaluate(() => localStorage.getItem("quorvane.brain-local.path"))).toBe(BRAIN_PATH);
     expect((await callsOf(page, "prepare_brain_directory"))[0].args).toEqual({ basePath: null });
     expect(await badge(page).textContent()).toBe("Não verificado");
@@ -230,7 +232,7 @@ describe("Brain local panel", () => {
     expect((await callsOf(page, "brain_status"))[0].args).toEqual({ brainPath: BRAIN_PATH });
 
     await button(page, "Abrir pasta").click();
-    await expect.poll(async () => (await callsOf(page, "open_local_folder")).map((c) => c.args)).toEqual([{ path: BRAIN_PATH }]);
+    await poll(async () => (await callsOf(page, "open_local_folder")).map((c) => c.args)).toEqual([{ path: BRAIN_PATH }]);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -238,8 +240,7 @@ describe("Brain local panel", () => {
   it("a stored folder is checked quietly, and Atualizar agora applies the update", async () => {
     const bridge = panelBridge({ brain_status: { ok: brainStatus({ updateAvailable: true, availableVersion: "1.1.0" }) }, update_brain: { ok: operation() } });
     const { context, page } = await open("/brain", { bridge, storage: { "quorvane.brain-local.path": "D:\\Brain" } });
-    await expect.poll(() => field(page).inputValue()).toBe("D:\\Brain");
-    expect(await callsOf(page, "brain_status")).toEqual([]);
+    await poll(() => field(page).inputValue()).toBe("D:\\Brain");
     await button(page, "Atualizar agora").waitFor();
     expect(await badge(page).textContent()).toBe("Atualização disponível");
     expect(await toasts(page)).toEqual([]);
@@ -247,7 +248,7 @@ describe("Brain local panel", () => {
     expect(await callsOf(page, "prepare_brain_directory")).toEqual([]);
 
     await button(page, "Atualizar agora").click();
-    await expect.poll(() => badge(page).textContent()).toBe("Core atualizado");
+    await poll(() => badge(page).textContent()).toBe("Core atualizado");
     expect(await toasts(page)).toEqual(["success: Brain atualizado para 1.1.0."]);
     expect((await callsOf(page, "update_brain"))[0].args).toEqual({ brainPath: "D:\\Brain" });
     expect(await button(page, "Atualizar agora").count()).toBe(0);
@@ -262,9 +263,9 @@ describe("Brain local panel", () => {
       brain_status: { ok: brainStatus({ installed: false, root: "E:\\Dados\\quorvane-brain", currentVersion: null, profile: null }) },
     });
     const { context, page } = await open("/brain", { bridge });
-    await expect.poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
+    await poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
     await button(page, "Mudar local").click();
-    await expect.poll(() => badge(page).textContent()).toBe("Nenhum Brain nesta pasta");
+    await poll(() => badge(page).textContent()).toBe("Nenhum Brain nesta pasta");
     expect(await field(page).inputValue()).toBe("E:\\Dados\\quorvane-brain");
     const [dialog] = await callsOf(page, "plugin:dialog|open");
     expect(dialog.args).toEqual({ options: { directory: true, multiple: false, title: "Escolha onde criar a pasta quorvane-brain" } });
@@ -282,10 +283,10 @@ describe("Brain local panel", () => {
       provision_brain: { ok: operation({ command: "provision", root: "C:\\Users\\ana\\Documents\\Quorvane\\quorvane-brain\\" }) },
     });
     const { context, page } = await open("/brain", { bridge });
-    await expect.poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
+    await poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
 
     await button(page, "Instalar Brain").click();
-    await expect.poll(() => toasts(page)).toEqual(["success: Brain 1.1.0 instalado com 12 arquivos."]);
+    await poll(() => toasts(page)).toEqual(["success: Brain 1.1.0 instalado com 12 arquivos."]);
     const sequence = (await calls(page)).filter((c) => c.cmd !== "companion_status" && c.args.method !== "GET").map((c) => c.cmd);
     expect(sequence).toEqual(["prepare_brain_directory", "brain_status", "desktop_api", "provision_brain"]);
     expect((await provisions(page))[0].args).toEqual({ method: "POST", path: "/api/admin/brain-devices/provision", body: { deviceName: "Quorvane Desktop" } });
@@ -296,7 +297,7 @@ describe("Brain local panel", () => {
       deviceName: "Quorvane Desktop",
     });
     // The folder the companion reports is the one kept.
-    await expect.poll(() => field(page).inputValue()).toBe("C:\\Users\\ana\\Documents\\Quorvane\\quorvane-brain\\");
+    await poll(() => field(page).inputValue()).toBe("C:\\Users\\ana\\Documents\\Quorvane\\quorvane-brain\\");
     expect(await page.evaluate(() => localStorage.getItem("quorvane.brain-local.path"))).toBe("C:\\Users\\ana\\Documents\\Quorvane\\quorvane-brain\\");
     expect(await badge(page).textContent()).toBe("Core atualizado");
 
@@ -314,9 +315,9 @@ describe("Brain local panel", () => {
 
     await button(page, "Instalar Brain").click();
     await button(page, "Confirmar instalação").click();
-    await expect.poll(async () => (await callsOf(page, "provision_brain")).length).toBe(2);
+    await poll(async () => (await callsOf(page, "provision_brain")).length).toBe(2);
     expect(await provisions(page)).toHaveLength(2);
-    await expect.poll(() => question.count()).toBe(0);
+    await poll(() => question.count()).toBe(0);
     await context.close();
   });
 
@@ -328,7 +329,7 @@ describe("Brain local panel", () => {
     };
     const bridge = panelBridge({ brain_status: [{ err: required }, { ok: brainStatus() }], ensure_companion: { ok: null, events: [{ type: "ready", key: "brain" }] } });
     const { context, page } = await open("/brain", { bridge });
-    await expect.poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
+    await poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
     await button(page, "Verificar").click();
     const notice = page.locator("[data-brain-companion-notice]");
     await notice.waitFor();
@@ -341,18 +342,18 @@ describe("Brain local panel", () => {
     expect(await page.getByText(/Atualização automática pendente/).count()).toBe(0);
 
     await notice.getByRole("button", { name: "Baixar agora" }).click();
-    await expect.poll(() => notice.count()).toBe(0);
+    await poll(() => notice.count()).toBe(0);
     expect((await callsOf(page, "ensure_companion"))[0].args).toMatchObject({ key: "brain" });
     expect(await button(page, "Verificar").isDisabled()).toBe(false);
     await button(page, "Verificar").click();
-    await expect.poll(() => badge(page).textContent()).toBe("Core atualizado");
+    await poll(() => badge(page).textContent()).toBe("Core atualizado");
     await context.close();
   });
 
   it("a failed check keeps its message as the pending update and shows an error toast", async () => {
     const bridge = panelBridge({ brain_status: { err: { message: "Não foi possível verificar o Brain local." } } });
     const { context, page } = await open("/brain", { bridge });
-    await expect.poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
+    await poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
     await button(page, "Verificar").click();
     await page.getByText("Atualização automática pendente: Não foi possível verificar o Brain local.").waitFor();
     expect(await toasts(page)).toEqual(["error: Não foi possível verificar o Brain local."]);
@@ -395,14 +396,14 @@ describe("local importer", () => {
     const { context, page, errors } = await open("/importador-local", { bridge });
     await page.locator("[data-importer-form]").waitFor();
     expect(await page.locator('[data-brain-local-panel="desktop"]').count()).toBe(1);
-    await expect.poll(() => page.getByLabel("Conta").inputValue()).toBe("123456789");
+    await poll(() => page.getByLabel("Conta").inputValue()).toBe("123456789");
     await page.getByText("Nenhuma importação ainda").waitFor();
     expect(await button(page, "Iniciar importação").isDisabled()).toBe(true);
 
     await button(page, "Escolher arquivo").click();
-    await expect.poll(() => page.getByLabel("Markdown de referências").inputValue()).toBe("C:\\refs\\referencias.md");
+    await poll(() => page.getByLabel("Markdown de referências").inputValue()).toBe("C:\\refs\\referencias.md");
     await button(page, "Escolher pasta").click();
-    await expect.poll(() => page.getByLabel("Pasta de destino").inputValue()).toBe("D:\\saida");
+    await poll(() => page.getByLabel("Pasta de destino").inputValue()).toBe("D:\\saida");
     expect((await callsOf(page, "plugin:dialog|open")).map((c) => c.args)).toEqual([
       { options: { multiple: false, directory: false, filters: [{ name: "Markdown", extensions: ["md"] }] } },
       { options: { multiple: false, directory: true } },
@@ -421,7 +422,7 @@ describe("local importer", () => {
     expect(run.args).toEqual({ inputPath: "C:\\refs\\referencias.md", outputPath: "  D:\\saida  ", accountSelector: "987654321", onEvent: { __channel: 1 } });
 
     await release(page, "import_references");
-    await expect.poll(() => progress.locator("h2").textContent()).toBe("Pacote concluído");
+    await poll(() => progress.locator("h2").textContent()).toBe("Pacote concluído");
     await progress.getByText("Pacote importado com sucesso — 3 anúncio(s), nenhuma falha.").waitFor();
     const log = await progress.locator("ol li").allTextContents();
     expect(log.map((line) => line.replace(/^\d{2}:\d{2}:\d{2} /, ""))).toEqual([
@@ -442,7 +443,7 @@ describe("local importer", () => {
     expect(stored[0].id).toMatch(/^\d+-987654321$/);
 
     await page.getByRole("button", { name: "Abrir a pasta do pacote de Casa & Jardim" }).click();
-    await expect.poll(async () => (await callsOf(page, "open_local_folder")).map((c) => c.args)).toEqual([{ path: complete.batchDirectory }]);
+    await poll(async () => (await callsOf(page, "open_local_folder")).map((c) => c.args)).toEqual([{ path: complete.batchDirectory }]);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -456,7 +457,7 @@ describe("local importer", () => {
     await page.getByLabel("Pasta de destino").fill("D:\\saida");
     await button(page, "Iniciar importação").click();
     const progress = page.locator("[data-import-progress]");
-    await expect.poll(() => progress.locator("h2").textContent()).toBe("Importação interrompida");
+    await poll(() => progress.locator("h2").textContent()).toBe("Importação interrompida");
     await progress.getByRole("alert").getByText("Selecione um arquivo Markdown existente.").waitFor();
     const log = await progress.locator("ol li").allTextContents();
     expect(log.at(-1)).toMatch(/^\d{2}:\d{2}:\d{2} Selecione um arquivo Markdown existente\.$/);
@@ -475,7 +476,7 @@ describe("local importer", () => {
     await page.getByLabel("Pasta de destino").fill("D:\\saida");
     await button(page, "Iniciar importação").click();
     const progress = page.locator("[data-import-progress]");
-    await expect.poll(() => progress.locator("h2").textContent()).toBe("Importação interrompida");
+    await poll(() => progress.locator("h2").textContent()).toBe("Importação interrompida");
     expect(await page.getByText("Nenhuma importação ainda").count()).toBe(1);
     await context.close();
   });

@@ -165,7 +165,8 @@ describe("update pill and modal", () => {
     expect(await toasts(page)).toEqual([{ tone: "error", message: "Não foi possível instalar a atualização agora.", detail: failure }]);
 
     // Closing changes nothing: the pill reopens the failure.
-    await modal(page).locator("[data-update-view]").locator("..").locator("..").getByRole("button", { name: "Fechar", exact: true }).last().click();
+    // The view's own "Fechar", after the dialog's corner button of the same name.
+    await modal(page).getByRole("button", { name: "Fechar", exact: true }).last().click();
     await modal(page).waitFor({ state: "detached" });
     await pill(page).click();
     await page.locator('[data-update-view="error"]').waitFor();

@@ -241,6 +241,21 @@ describe("install", () => {
     expect(installing).toEqual([true, false, true, false]);
   });
 
+  it("a check that answers after an install began leaves the install alone", async () => {
+    const s = scriptedShell();
+    await available(s);
+    const check = s.store.checkForUpdate();
+    const install = s.store.installUpdate();
+    await flush();
+    s.checks[1].resolve(s.update("5.11.1", "mais nova"));
+    await check;
+    expect(s.store.getState()).toMatchObject({ status: "installing", info: { version: "5.11.0" } });
+    expect(s.log).toContain("close 5.11.1");
+    s.installs[0].answer.reject("download failed");
+    await expect(install).rejects.toMatchObject({ message: "download failed" });
+    expect(s.store.getState()).toMatchObject({ status: "error", info: { version: "5.11.0" } });
+  });
+
   it("a check is ignored while installing", async () => {
     const s = scriptedShell();
     await available(s);

@@ -84,6 +84,11 @@ export function createUpdaterStore(shell: () => Promise<UpdaterShell>, isDesktop
     publish({ status: "checking" });
     try {
       const found = await (await shell()).check(CHECK_TIMEOUT_MS);
+      // An install begun meanwhile (from a modal left open) owns the state and its handle.
+      if (installing) {
+        if (found && found !== pending?.update) release(found);
+        return;
+      }
       checkFailure = null;
       const previous = pending?.update;
       if (found) {
@@ -97,6 +102,7 @@ export function createUpdaterStore(shell: () => Promise<UpdaterShell>, isDesktop
         publish({ status: "idle" });
       }
     } catch (error) {
+      if (installing) return;
       checkFailure = failureText(error);
       const previous = pending?.update;
       pending = null;

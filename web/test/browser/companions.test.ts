@@ -99,7 +99,7 @@ async function open(path: string, options: { bridge?: FakeBridgeScript; storage?
 type Call = { cmd: string; args: Record<string, unknown> };
 const calls = (page: Page) => page.evaluate(() => (window as unknown as { __fakeBridgeCalls: Call[] }).__fakeBridgeCalls.slice());
 const callsOf = async (page: Page, cmd: string) => (await calls(page)).filter((c) => c.cmd === cmd);
-const release = (page: Page, key: string) => page.evaluate((k) => (window as unknown as { __fakeBridgeRelease: (k: string) => boolean }).__fakeBridgeRelease(k), key);
+const release = (page: Page, key: string) => page.evaluate((k) => (window as unknown as { __fakeBridgeRelease: (k: string) => number }).__fakeBridgeRelease(k), key);
 const provisions = async (page: Page) => (await callsOf(page, "desktop_api")).filter((c) => c.args.method === "POST");
 const toasts = (page: Page) => page.evaluate(() => window.qv.companions.toasts());
 // The machine may be busy with other work: give every polled value time.
@@ -137,7 +137,7 @@ describe("importer gate", () => {
     const [ensure] = await callsOf(page, "ensure_companion");
     expect(ensure.args).toEqual({ key: "importer", onEvent: { __channel: 1 } });
 
-    expect(await release(page, "ensure_companion")).toBe(true);
+    expect(await release(page, "ensure_companion")).toBe(1);
     await page.locator('[data-screen="login"]').waitFor();
     expect(await gate.count()).toBe(0);
     expect(errors).toEqual([]);

@@ -7,6 +7,7 @@ import { panelApi } from "../../src/api/panel";
 import { getTransport, isDesktopShell } from "../../src/api/transport";
 import { appHarness } from "./app-harness";
 import { companionsHarness } from "./companions-harness";
+import { settingsHarness } from "./settings-harness";
 
 // An ApiError crosses into the test as a plain record of its fields.
 function plainError(error: unknown) {
@@ -44,6 +45,7 @@ const harness = {
   readFileAsBase64,
   app: appHarness,
   companions: companionsHarness,
+  settings: settingsHarness,
 };
 
 declare global {

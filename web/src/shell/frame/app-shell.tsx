@@ -160,11 +160,12 @@ function ShellLayout({ navKey, children }: ShellProps) {
           </aside>
         </>
       ) : (
-        <aside aria-label="Barra lateral" className="min-h-0 overflow-hidden border-r border-shell-sidebar-edge">
+        <aside aria-label="Barra lateral" className="col-start-1 row-start-1 min-h-0 overflow-hidden border-r border-shell-sidebar-edge">
           {sidebar}
         </aside>
       )}
-      <div className="flex min-h-0 min-w-0 flex-col">
+      {/* Placed by column: the drawer of a narrow window is out of the grid's flow. */}
+      <div className="col-start-2 row-start-1 flex min-h-0 min-w-0 flex-col">
         <TopStrip narrow={narrow} onOpenDrawer={() => setDrawerOpen(true)} />
         <main className="min-h-0 flex-1 overflow-y-auto p-6">
           <motion.div key={pathname} className="mx-auto w-full max-w-[1600px]" initial={content.initial} animate={content.animate} transition={content.transition}>
@@ -172,17 +173,21 @@ function ShellLayout({ navKey, children }: ShellProps) {
           </motion.div>
         </main>
       </div>
-      {panelOpen ? <aside aria-label="Assistente" data-agent-panel="" className="min-h-0 border-l border-shell-edge bg-surface" /> : null}
+      {panelOpen ? <aside aria-label="Assistente" data-agent-panel="" className="col-start-3 row-start-1 min-h-0 border-l border-shell-edge bg-surface" /> : null}
       <CommandPalette open={paletteOpen} onOpenChange={setPaletteOpen} items={items} />
     </div>
   );
 }
 
+// Each screen gets a shell of its own: the router keeps one instance across routes, so the key
+// makes a new screen draw a new shell, which takes its state from storage.
 export function AppShell({ navKey, children }: ShellProps) {
   return (
     <AccountProvider>
       <AgentFocusProvider>
-        <ShellLayout navKey={navKey}>{children}</ShellLayout>
+        <ShellLayout key={navKey} navKey={navKey}>
+          {children}
+        </ShellLayout>
       </AgentFocusProvider>
     </AccountProvider>
   );

@@ -8,7 +8,7 @@ export interface KeyPress {
   metaKey: boolean;
   altKey: boolean;
   shiftKey: boolean;
-  target?: EventTarget | null;
+  target?: unknown;
 }
 
 export type ShortcutAction =
@@ -21,7 +21,7 @@ export type ShortcutAction =
 const TYPING_TAGS = new Set(["INPUT", "TEXTAREA", "SELECT"]);
 
 // A key press from a field, a text area, a select box or an editable element is typing.
-export function isTypingTarget(target: EventTarget | null | undefined): boolean {
+export function isTypingTarget(target: unknown): boolean {
   if (!target || typeof target !== "object") return false;
   const element = target as { tagName?: unknown; isContentEditable?: unknown };
   if (typeof element.tagName === "string" && TYPING_TAGS.has(element.tagName.toUpperCase())) return true;

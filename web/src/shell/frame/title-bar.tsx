@@ -72,6 +72,9 @@ function ConsultancyName() {
   );
 }
 
+// The stored zoom is applied once per page, when the bar is first drawn.
+let storedZoomApplied = false;
+
 export function TitleBar() {
   const { pathname } = useLocation();
   const navigate = useNavigate();
@@ -79,7 +82,10 @@ export function TitleBar() {
 
   useEffect(() => {
     if (!isDesktopShell()) return;
-    void applyStoredZoom();
+    if (!storedZoomApplied) {
+      storedZoomApplied = true;
+      void applyStoredZoom();
+    }
     const onKey = (event: KeyboardEvent) => void handleZoomKey(event);
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);

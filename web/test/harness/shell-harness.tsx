@@ -74,7 +74,8 @@ async function mount(options: MountOptions = {}): Promise<void> {
   await import("./shell.css");
   const container = document.createElement("div");
   container.id = "root";
-  container.style.height = "100vh";
+  // Over the harness page's own controls, as the real page fills the window.
+  container.style.cssText = "position: fixed; inset: 0;";
   document.body.append(container);
   const parts: AppParts = {
     ...DEFAULT_PARTS,

@@ -2,13 +2,17 @@
 // navigation's memory, roles, badges, shortcuts, the command palette, the user menu, the agent's
 // focus, the narrow-window drawer, and the desktop window's title bar over the stand-in bridge.
 import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, inject, it, vi } from "vitest";
 import { createPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { launchBrowser } from "../support/browser";
 import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
 import { startStaticServer, type StaticServer } from "../support/static-server";
 
 const harnessDir = inject("harnessDir");
+
+// Each case walks several screens in a fresh browser context; on a busy machine that outlasts
+// the default.
+vi.setConfig({ testTimeout: 60_000 });
 
 let browser: Browser;
 let panel: PanelServer;

@@ -11,6 +11,12 @@ import { destinationOf, type NavItem } from "./navigation";
 import { buildPaletteCommands, commandHint, commandWords, groupCommands, paletteFilter, type PaletteCommand } from "./palette-commands";
 import { isApplePlatform } from "./platform";
 
+// cmdk draws the group heading itself; it is styled through its attribute.
+const GROUP = [
+  "[&_[cmdk-group-heading]]:px-2.5 [&_[cmdk-group-heading]]:pt-2 [&_[cmdk-group-heading]]:pb-1",
+  "[&_[cmdk-group-heading]]:font-mono [&_[cmdk-group-heading]]:text-label [&_[cmdk-group-heading]]:text-muted [&_[cmdk-group-heading]]:uppercase",
+].join(" ");
+
 interface CommandPaletteProps {
   open: boolean;
   onOpenChange: (open: boolean) => void;
@@ -77,7 +83,7 @@ export function CommandPalette({ open, onOpenChange, items }: CommandPaletteProp
                   <Command.Group
                     key={group.heading}
                     heading={group.heading}
-                    className="[&_[cmdk-group-heading]]:px-2.5 [&_[cmdk-group-heading]]:pt-2 [&_[cmdk-group-heading]]:pb-1 [&_[cmdk-group-heading]]:font-mono [&_[cmdk-group-heading]]:text-label [&_[cmdk-group-heading]]:text-muted [&_[cmdk-group-heading]]:uppercase"
+                    className={GROUP}
                   >
                     {group.commands.map((command) => (
                       <Command.Item

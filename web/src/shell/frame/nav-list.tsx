@@ -43,7 +43,15 @@ function chatClick(navigate: (to: string) => void) {
   };
 }
 
-function ItemRow({ item, active, badge, compact, onNavigate }: { item: NavItem; active: boolean; badge?: Badge | null; compact: boolean; onNavigate?: () => void }) {
+interface ItemRowProps {
+  item: NavItem;
+  active: boolean;
+  badge?: Badge | null;
+  compact: boolean;
+  onNavigate?: () => void;
+}
+
+function ItemRow({ item, active, badge, compact, onNavigate }: ItemRowProps) {
   const navigate = useNavigate();
   const ref = useRef<HTMLAnchorElement>(null);
   useEffect(() => {
@@ -124,15 +132,24 @@ export function NavList({ groups, activeKey, collapsedGroups, onToggleGroup, bad
                 <ChevronRight className="size-3.5" />
               </motion.span>
             </button>
-            <AnimatePresence initial={false}>
-              {!folded && (
-                <motion.ul key="items" id={listId} {...collapse()} className="flex flex-col gap-0.5 overflow-hidden">
-                  {group.items.map((item) => (
-                    <ItemRow key={item.key} item={item} active={item.key === activeKey} badge={badges[item.key]} compact={compact} onNavigate={onNavigate} />
-                  ))}
-                </motion.ul>
-              )}
-            </AnimatePresence>
+            <div id={listId}>
+              <AnimatePresence initial={false}>
+                {!folded && (
+                  <motion.ul key="items" {...collapse()} className="flex flex-col gap-0.5 overflow-hidden">
+                    {group.items.map((item) => (
+                      <ItemRow
+                        key={item.key}
+                        item={item}
+                        active={item.key === activeKey}
+                        badge={badges[item.key]}
+                        compact={compact}
+                        onNavigate={onNavigate}
+                      />
+                    ))}
+                  </motion.ul>
+                )}
+              </AnimatePresence>
+            </div>
           </div>
         );
       })}

@@ -112,8 +112,10 @@ export function NavList({ groups, activeKey, collapsedGroups, onToggleGroup, bad
         const turn = chevron(!folded);
         return (
           <div key={group.key} data-nav-group={group.key} className={cx(index > 0 && "mt-2 border-t border-shell-sidebar-edge/60 pt-2")}>
-            {startsAreasRun(groups, index) && !compact ? (
-              <p className="px-2.5 pb-1 font-mono text-[10px] font-semibold tracking-[.14em] text-shell-muted">{AREAS_HEADING}</p>
+            {startsAreasRun(groups, index) ? (
+              <p className={cx("px-2.5 pb-1 font-mono text-[10px] font-semibold tracking-[.14em] text-shell-muted", compact && "sr-only")}>
+                {AREAS_HEADING}
+              </p>
             ) : null}
             <button
               type="button"

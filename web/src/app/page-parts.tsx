@@ -2,6 +2,7 @@
 import { ImporterGate } from "../desktop/companions/importer-gate";
 import { RequiredTotpEnrolment } from "../desktop/settings/totp-enrolment";
 import { UpdatePill } from "../desktop/updates/update-pill";
+import { AppShell, ShellScreenPlaceholder, TitleBar } from "../shell/frame";
 import { DEFAULT_PARTS, type AppParts } from "./parts";
 
 export const PAGE_PARTS: AppParts = {
@@ -9,4 +10,7 @@ export const PAGE_PARTS: AppParts = {
   ImporterGate,
   UpdatePill,
   RequiredTotpEnrolment,
+  Shell: AppShell,
+  ScreenPlaceholder: ShellScreenPlaceholder,
+  TitleBar,
 };

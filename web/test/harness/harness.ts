@@ -8,6 +8,7 @@ import { getTransport, isDesktopShell } from "../../src/api/transport";
 import { appHarness } from "./app-harness";
 import { companionsHarness } from "./companions-harness";
 import { settingsHarness } from "./settings-harness";
+import { shellHarness } from "./shell-harness";
 
 // An ApiError crosses into the test as a plain record of its fields.
 function plainError(error: unknown) {
@@ -46,6 +47,7 @@ const harness = {
   app: appHarness,
   companions: companionsHarness,
   settings: settingsHarness,
+  shell: shellHarness,
 };
 
 declare global {

@@ -3,8 +3,11 @@
 import { useQuery } from "@tanstack/react-query";
 import type { ComponentType } from "react";
 import { Navigate, type RouteObject } from "react-router";
+import { ReleaseNotesScreen } from "../desktop/release-notes/release-notes-screen";
+import { SettingsScreen } from "../desktop/settings/settings-screen";
 import { useAppParts } from "./parts";
 import { identityQuery, isOwnerOrAdmin } from "./queries";
+import { ImporterScreen } from "../desktop/importer/importer-screen";
 import { RootLayout } from "./root-layout";
 
 // signed-in: the identity guard; owner-or-admin: the same, and only those two roles; shell: the
@@ -35,7 +38,11 @@ export interface RedirectRoute {
 }
 
 // One line per built screen; path parameters are written ":name" ("/clientes/:accountId").
-export const SCREEN_ROUTES: ScreenRoute[] = [];
+export const SCREEN_ROUTES: ScreenRoute[] = [
+  { path: "/importador-local", guard: "signed-in", navKey: "importador-local", title: "Importador Local", Screen: ImporterScreen },
+  { path: "/configuracoes", guard: "shell", navKey: "configuracoes", title: "Configurações", Screen: SettingsScreen },
+  { path: "/novidades", guard: "shell", navKey: "novidades", title: "Novidades", Screen: ReleaseNotesScreen },
+];
 
 export const REDIRECTS: RedirectRoute[] = [
   { path: "/decisoes", to: "/sinais" },

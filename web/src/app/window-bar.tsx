@@ -1,10 +1,22 @@
 // The window's own controls: the page draws them because the desktop window has no system
-// decorations. The shell's injected script moves the window when a press starts on an element
-// carrying the drag-region attribute.
+// decorations. A primary press that starts on an element carrying the drag-region attribute (not
+// on a button inside it) asks the shell to move the window.
+import type { MouseEvent } from "react";
 import { isDesktopShell } from "../api/transport";
 
 export const DRAG_REGION_ATTRIBUTE = "data-quorvane-drag-region";
 export const dragRegion = { [DRAG_REGION_ATTRIBUTE]: "" } as const;
+
+export function onDragRegionMouseDown(event: MouseEvent<HTMLElement>): void {
+  if (event.button !== 0) return;
+  const target = event.target as Element | null;
+  if (!target?.hasAttribute?.(DRAG_REGION_ATTRIBUTE)) return;
+  import("../api/native/window")
+    .then(({ currentWindow }) => currentWindow.startDragging())
+    .catch(() => {
+      // The shell refused; the window simply stays where it is.
+    });
+}
 
 type WindowAction = "minimize" | "toggleMaximize" | "close";
 
@@ -60,7 +72,12 @@ export function WindowButtons() {
 export function FallbackWindowBar() {
   if (!isDesktopShell()) return null;
   return (
-    <div {...dragRegion} className="flex h-8 shrink-0 items-center justify-between border-b border-line bg-canvas" data-window-bar="">
+    <div
+      {...dragRegion}
+      className="flex h-8 shrink-0 items-center justify-between border-b border-line bg-canvas"
+      data-window-bar=""
+      onMouseDown={onDragRegionMouseDown}
+    >
       <span {...dragRegion} className="px-3 font-mono text-label uppercase text-muted">
         Quorvane
       </span>

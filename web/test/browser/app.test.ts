@@ -204,12 +204,20 @@ describe("error boundaries", () => {
     expect(await bar.getAttribute("data-quorvane-drag-region")).toBe("");
     expect(await bar.locator("span").textContent()).toBe("Quorvane");
     expect(await page.locator("[data-render-error] .font-mono").textContent()).toBe("Barra de título quebrada.");
+    // Each button loads the window module on first use: wait for each call before the next click,
+    // so the order checked is the order clicked.
+    const callCount = () => page.evaluate(() => (window as unknown as { __fakeBridgeCalls: unknown[] }).__fakeBridgeCalls.length);
+    // A press on the bar itself (not on a button) asks the shell to move the window.
+    await bar.locator("span").dispatchEvent("mousedown", { button: 0 });
+    await expect.poll(callCount).toBe(1);
+    let expected = 1;
     for (const name of ["Minimizar janela", "Maximizar ou restaurar janela", "Fechar janela"]) {
       await page.getByRole("button", { name }).click();
+      await expect.poll(callCount).toBe(++expected);
     }
-    await page.waitForFunction(() => (window as unknown as { __fakeBridgeCalls: unknown[] }).__fakeBridgeCalls.length >= 3);
     const calls = await page.evaluate(() => (window as unknown as { __fakeBridgeCalls: unknown[] }).__fakeBridgeCalls);
     expect(calls).toEqual([
+      { cmd: "plugin:window|start_dragging", args: { label: "main" } },
       { cmd: "plugin:window|minimize", args: { label: "main" } },
       { cmd: "plugin:window|toggle_maximize", args: { label: "main" } },
       { cmd: "plugin:window|close", args: { label: "main" } },

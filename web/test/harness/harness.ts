@@ -6,6 +6,9 @@ import { offerDownload, readFileAsBase64, saveBase64, saveBytes, saveText } from
 import { panelApi } from "../../src/api/panel";
 import { getTransport, isDesktopShell } from "../../src/api/transport";
 import { appHarness } from "./app-harness";
+import { companionsHarness } from "./companions-harness";
+import { settingsHarness } from "./settings-harness";
+import { shellHarness } from "./shell-harness";
 
 // An ApiError crosses into the test as a plain record of its fields.
 function plainError(error: unknown) {
@@ -42,6 +45,9 @@ const harness = {
   offerDownload,
   readFileAsBase64,
   app: appHarness,
+  companions: companionsHarness,
+  settings: settingsHarness,
+  shell: shellHarness,
 };
 
 declare global {

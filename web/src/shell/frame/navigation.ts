@@ -1,0 +1,156 @@
+// The sidebar's navigation: groups in drawing order, what each role sees, and the items a key
+// press or the palette can reach.
+
+export interface NavItem {
+  key: string;
+  label: string;
+  // Absent for an item that is not ready yet.
+  to?: string;
+  ready: boolean;
+  requiresUserManagement?: boolean;
+}
+
+export interface NavGroup {
+  key: string;
+  label: string;
+  superGroup?: "areas";
+  items: NavItem[];
+}
+
+export const AREAS_HEADING = "ÁREAS";
+
+const item = (key: string, label: string, to: string, requiresUserManagement = false): NavItem =>
+  requiresUserManagement ? { key, label, to, ready: true, requiresUserManagement } : { key, label, to, ready: true };
+
+export const NAV_GROUPS: readonly NavGroup[] = [
+  {
+    key: "principal",
+    label: "NAVEGAÇÃO",
+    items: [
+      item("home", "Visão geral", "/"),
+      item("clientes", "Clientes", "/clientes"),
+      item("chat", "Agente", "/chat"),
+      item("automacoes", "Automações", "/automacoes", true),
+      item("propostas", "Aprovações", "/propostas"),
+    ],
+  },
+  {
+    key: "vendas",
+    label: "Vendas",
+    superGroup: "areas",
+    items: [
+      item("vendas", "Vendas · Desempenho", "/vendas"),
+      item("vendas-categorias", "Categorias", "/vendas/categorias"),
+      item("vendas-calendario", "Sazonalidade", "/vendas/sazonalidade"),
+      item("vendas-previsao", "Previsão", "/vendas/previsao"),
+      item("vendas-pedidos", "Pedidos", "/vendas/pedidos"),
+    ],
+  },
+  {
+    key: "publicidade",
+    label: "Publicidade",
+    superGroup: "areas",
+    items: [
+      item("ads", "Central de Ads", "/ads"),
+      item("promotions", "Promoções", "/promotions"),
+      { key: "promocoes-impacto", label: "Impacto", ready: false },
+    ],
+  },
+  {
+    key: "operacao",
+    label: "Operação",
+    superGroup: "areas",
+    items: [
+      item("financial", "Financeiro", "/financial"),
+      item("relatorios", "Relatórios", "/relatorios"),
+      item("atendimento", "Atendimento", "/atendimento"),
+      item("expedicao", "Expedição", "/expedicao"),
+      item("anuncios", "Anúncios", "/anuncios"),
+      item("estudio", "Estúdio", "/estudio"),
+      item("historico", "Histórico", "/historico"),
+    ],
+  },
+  {
+    key: "estoque",
+    label: "Estoque",
+    superGroup: "areas",
+    items: [
+      item("inventory", "Depósito", "/inventory"),
+      item("inventory-vinculos", "Vínculos", "/inventory/vinculos"),
+      item("inventory-autopiloto", "Autopiloto", "/inventory/autopiloto"),
+      item("inventory-full", "Reposição Full", "/inventory/full"),
+      item("erp", "ERP (Bling)", "/erp"),
+    ],
+  },
+  {
+    key: "conhecimento",
+    label: "Conhecimento",
+    items: [
+      item("documentos", "Documentos", "/documentos"),
+      item("brain-vault", "Brain", "/brain-vault"),
+      item("brain-share", "Brain Share", "/brain-share"),
+      item("achados", "Achados", "/achados"),
+    ],
+  },
+  {
+    key: "configuracoes",
+    label: "Configurações",
+    items: [
+      item("configuracoes", "Configurações", "/configuracoes"),
+      item("conectar-agente", "Conectar agente", "/conectar-agente"),
+      item("plano-cobranca", "Plano e cobrança", "/plano-cobranca", true),
+      item("saude-operacao", "Saúde da operação", "/saude-operacao", true),
+      item("usuarios", "Usuários", "/usuarios", true),
+      item("whatsapp", "WhatsApp", "/whatsapp"),
+      item("importador-local", "Importador Local", "/importador-local"),
+      item("novidades", "Novidades", "/novidades"),
+      item("capacidades", "Capacidades", "/capacidades"),
+    ],
+  },
+];
+
+// Only owners and admins manage users; an unknown role (identity not loaded) sees what everyone sees.
+export const canManageUsers = (role: string | null | undefined) => role === "owner" || role === "admin";
+
+// The groups a role sees: items that need user management removed, empty groups dropped.
+export function visibleNavGroups(role: string | null | undefined, groups: readonly NavGroup[] = NAV_GROUPS): NavGroup[] {
+  const manages = canManageUsers(role);
+  return groups
+    .map((group) => ({ ...group, items: group.items.filter((i) => manages || !i.requiresUserManagement) }))
+    .filter((group) => group.items.length > 0);
+}
+
+// Items with a route, in sidebar order: what Alt+1..9 and the palette's "Navegar" reach.
+export const navigableItems = (groups: readonly NavGroup[]): NavItem[] =>
+  groups.flatMap((group) => group.items.filter((i) => i.ready && i.to !== undefined));
+
+export function groupOfNavKey(navKey: string, groups: readonly NavGroup[] = NAV_GROUPS): string | null {
+  return groups.find((group) => group.items.some((i) => i.key === navKey))?.key ?? null;
+}
+
+// Every labelled group folds away under its header.
+export const isCollapsibleGroup = (groupKey: string, groups: readonly NavGroup[] = NAV_GROUPS) =>
+  groups.some((group) => group.key === groupKey && group.label !== "");
+
+// What the agent is told the user is looking at.
+export function screenName(navKey: string): string {
+  if (navKey === "ajuda") return "Ajuda";
+  for (const group of NAV_GROUPS) {
+    const found = group.items.find((i) => i.key === navKey);
+    if (found) return found.label;
+  }
+  return "Quorvane";
+}
+
+// Runs of area groups share one heading, drawn before the first group of each run.
+export function startsAreasRun(groups: readonly NavGroup[], index: number): boolean {
+  return groups[index]?.superGroup === "areas" && groups[index - 1]?.superGroup !== "areas";
+}
+
+// The chat item opens a fresh conversation rather than the last one.
+export function newConversationPath(uuid: string = crypto.randomUUID()): string {
+  return `/chat?${new URLSearchParams({ newConversation: uuid })}`;
+}
+
+export const destinationOf = (navItem: NavItem): string | undefined =>
+  navItem.key === "chat" ? newConversationPath() : navItem.to;

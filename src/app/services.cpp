@@ -25,10 +25,10 @@ constexpr char kStandInReleaseCa[] = "";
 
 UpdaterSettings updater_settings() {
   UpdaterSettings settings = build_updater_settings();
-  if (kStandInRelease) {
-    settings["endpoints"] = Json::array({std::string(kStandInReleaseOrigin) +
-                                         "/desktop/releases/latest.json?from=" +
-                                         std::string(CURRENT_VERSION_PLACEHOLDER)});
+  if constexpr (kStandInRelease) {
+    settings["endpoints"] =
+        Json::array({std::string(kStandInReleaseOrigin) + "/desktop/releases/latest.json?from=" +
+                     std::string(CURRENT_VERSION_PLACEHOLDER)});
   }
   return settings;
 }
@@ -59,14 +59,14 @@ Services::Services(AppPaths paths)
   app_.opener = &opener_;
   app_.companions = &companions_;
   app_.processes = processes_.get();
-  if (kStandInRelease) companions_.downloads().extra_ca_file = kStandInReleaseCa;
+  if constexpr (kStandInRelease) companions_.downloads().extra_ca_file = kStandInReleaseCa;
   // The running file's name is read now, before an update can replace it.
   auto program = running_program_path();
   if (program && app_.paths.executable_dir) {
     auto options = updater_options(updater_settings(), app_.version, *app_.paths.executable_dir,
                                    program->filename());
     if (options) {
-      if (kStandInRelease) options->trust.test_ca_file = kStandInReleaseCa;
+      if constexpr (kStandInRelease) options->trust.test_ca_file = kStandInReleaseCa;
       updater_ = std::make_unique<Updater>(std::move(*options));
       app_.updater = updater_.get();
     }

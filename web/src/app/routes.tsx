@@ -3,6 +3,8 @@
 import { useQuery } from "@tanstack/react-query";
 import type { ComponentType } from "react";
 import { Navigate, type RouteObject } from "react-router";
+import { LoginScreen } from "../desktop/sign-in/login-screen";
+import { SignupScreen } from "../desktop/sign-in/signup-screen";
 import { useAppParts } from "./parts";
 import { identityQuery, isOwnerOrAdmin } from "./queries";
 import { RootLayout } from "./root-layout";
@@ -35,7 +37,10 @@ export interface RedirectRoute {
 }
 
 // One line per built screen; path parameters are written ":name" ("/clientes/:accountId").
-export const SCREEN_ROUTES: ScreenRoute[] = [];
+export const SCREEN_ROUTES: ScreenRoute[] = [
+  { path: "/login", guard: "none", Screen: LoginScreen },
+  { path: "/signup", guard: "none", Screen: SignupScreen },
+];
 
 export const REDIRECTS: RedirectRoute[] = [
   { path: "/decisoes", to: "/sinais" },

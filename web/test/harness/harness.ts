@@ -6,6 +6,7 @@ import { offerDownload, readFileAsBase64, saveBase64, saveBytes, saveText } from
 import { panelApi } from "../../src/api/panel";
 import { getTransport, isDesktopShell } from "../../src/api/transport";
 import { appHarness } from "./app-harness";
+import { signInHarness } from "./sign-in-harness";
 
 // An ApiError crosses into the test as a plain record of its fields.
 function plainError(error: unknown) {
@@ -42,6 +43,7 @@ const harness = {
   offerDownload,
   readFileAsBase64,
   app: appHarness,
+  signIn: signInHarness,
 };
 
 declare global {

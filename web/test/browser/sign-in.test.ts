@@ -467,6 +467,7 @@ describe("background", () => {
     expect(await page.locator("[data-still-picture]").count()).toBe(0);
     await page.waitForTimeout(2_800);
     const shot = await page.locator("[data-scene-canvas]").screenshot();
+    if (process.env.QV_DUMP) require("node:fs").writeFileSync("/tmp/animated.png", shot);
     const blank = await page.locator("[data-background] > div").first().screenshot();
     expect(shot.equals(blank)).toBe(false);
     expect(errors).toEqual([]);

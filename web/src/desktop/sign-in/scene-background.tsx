@@ -7,6 +7,8 @@ import { StillPicture } from "./still-picture";
 
 export type BackgroundKind = "still" | "animated";
 
+export const CARD_SELECTOR = "[data-login-card]";
+
 export const FALLBACK_LOG = "[login-choreography] composição animada falhou, caindo para estática:";
 
 export function canCreateWebGL2(doc: Document = document): boolean {
@@ -55,6 +57,7 @@ export function SceneBackground() {
         stop = startAnimatedComposition(target, {
           onRunning: () => !cancelled && setAnimated("running"),
           onFail: fail,
+          card: () => document.querySelector(CARD_SELECTOR),
         });
       })
       .catch(fail);

@@ -6,8 +6,6 @@ import { prefersReducedMotion, rise, shake } from "../../shell/motion";
 import { Button, cx, Input } from "../../shell/widgets";
 import { SceneBackground } from "./scene-background";
 
-export const CARD_SELECTOR = "[data-login-card]";
-
 export function SceneFrame({ children }: { children: ReactNode }) {
   return (
     <div className="relative flex min-h-0 flex-1 flex-col bg-canvas" data-login-scene="">

@@ -2,12 +2,15 @@
 // desktop window with the stand-in bridge under the shell's kind of policy, and the background.
 import { createHash, randomBytes } from "node:crypto";
 import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, inject, it, vi } from "vitest";
 import { createPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { launchBrowser } from "../support/browser";
 import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
 import { startStaticServer, type StaticServer } from "../support/static-server";
 import { bridgeCalls } from "../support/widgets-page";
+
+// Each test opens fresh contexts and drives whole flows; on a busy machine that takes a while.
+vi.setConfig({ testTimeout: 90_000 });
 
 const harnessDir = inject("harnessDir");
 const PANEL_ORIGIN = "https://app.quorvane.com.br";
@@ -159,7 +162,7 @@ describe("sign-in in a browser", () => {
     await context.close();
   });
 
-  it("a wrong code empties the field and keeps the challenge; Voltar keeps workspace and user", async () => {
+  it("a wrong code empties the field and keeps the challenge for the next code", async () => {
     const { context, page } = await open("/login");
     await challengeWithLongToken(context);
     await fillCredentials(page, "bruno", "senha-do-bruno");
@@ -174,19 +177,21 @@ describe("sign-in in a browser", () => {
     await page.locator('[data-screen="home"]').waitFor();
     expect(panelBodies("/api/desktop/session/totp").map((b) => (b as { code: string }).code)).toEqual(["000000", "123456"]);
     await context.close();
+  });
 
-    const second = await open("/login");
-    await challengeWithLongToken(second.context);
-    await fillCredentials(second.page, "bruno", "senha-do-bruno");
-    await button(second.page, "Entrar").click();
-    await field(second.page, "Código").fill("999999");
-    await button(second.page, "Confirmar").click();
-    await errorLine(second.page).filter({ hasText: "Código inválido." }).waitFor();
-    await button(second.page, "Voltar").click();
-    await second.page.getByRole("heading", { name: "Entrar no Quorvane" }).waitFor();
-    expect(await Promise.all(["Workspace", "Usuário", "Senha"].map((l) => field(second.page, l).inputValue()))).toEqual(["aurora", "bruno", ""]);
-    expect(await errorLine(second.page).count()).toBe(0);
-    await second.context.close();
+  it("Voltar after a failed code keeps workspace and user, with the password empty", async () => {
+    const { context, page } = await open("/login");
+    await challengeWithLongToken(context);
+    await fillCredentials(page, "bruno", "senha-do-bruno");
+    await button(page, "Entrar").click();
+    await field(page, "Código").fill("999999");
+    await button(page, "Confirmar").click();
+    await errorLine(page).filter({ hasText: "Código inválido." }).waitFor();
+    await button(page, "Voltar").click();
+    await page.getByRole("heading", { name: "Entrar no Quorvane" }).waitFor();
+    expect(await Promise.all(["Workspace", "Usuário", "Senha"].map((l) => field(page, l).inputValue()))).toEqual(["aurora", "bruno", ""]);
+    expect(await errorLine(page).count()).toBe(0);
+    await context.close();
   });
 
   it("a blank code cannot be submitted; an inner blank is sent as typed", async () => {
@@ -467,7 +472,6 @@ describe("background", () => {
     expect(await page.locator("[data-still-picture]").count()).toBe(0);
     await page.waitForTimeout(2_800);
     const shot = await page.locator("[data-scene-canvas]").screenshot();
-    if (process.env.QV_DUMP) require("node:fs").writeFileSync("/tmp/animated.png", shot);
     const blank = await page.locator("[data-background] > div").first().screenshot();
     expect(shot.equals(blank)).toBe(false);
     expect(errors).toEqual([]);

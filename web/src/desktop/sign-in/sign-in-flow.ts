@@ -2,7 +2,7 @@
 // Nothing of the credentials or the challenge outlives the screen.
 import { useCallback, useReducer, useRef } from "react";
 import { useNavigate } from "react-router";
-import { toApiError } from "../../api/errors";
+import { DEFAULT_ERROR_MESSAGE, toApiError } from "../../api/errors";
 import { panelApi } from "../../api/panel";
 import { PANEL_ORIGIN } from "../../app/panel-origin";
 import { clearLocalSession } from "../../app/session";
@@ -70,10 +70,11 @@ export function signInReducer(state: SignInState, action: SignInAction): SignInS
 
 export const canSubmitCode = (state: SignInState) => !state.running && state.challenge !== null && state.code.trim() !== "";
 
-const messageOr = (error: unknown, fallback: string) => {
+// A failure that brought no message of its own reads as the default text: show the step's own.
+export function failureText(error: unknown, fallback: string): string {
   const { message } = toApiError(error);
-  return message.trim() === "" ? fallback : message;
-};
+  return message === DEFAULT_ERROR_MESSAGE ? fallback : message;
+}
 
 export function useSignIn() {
   const [state, dispatch] = useReducer(signInReducer, INITIAL_SIGN_IN);
@@ -105,7 +106,7 @@ export function useSignIn() {
       if (challenge) {
         dispatch({ type: "challenged", challenge });
       } else {
-        dispatch({ type: "failed", message: messageOr(error, SIGN_IN_FALLBACK) });
+        dispatch({ type: "failed", message: failureText(error, SIGN_IN_FALLBACK) });
         loginSceneEvents.publish("reject");
       }
     } finally {
@@ -123,7 +124,7 @@ export function useSignIn() {
       await panelApi.verifyLoginTotp({ server: PANEL_ORIGIN, sessionToken: challenge.sessionToken, code });
       accept();
     } catch (failure) {
-      dispatch({ type: "code-failed", message: messageOr(failure, VERIFY_FALLBACK) });
+      dispatch({ type: "code-failed", message: failureText(failure, VERIFY_FALLBACK) });
       loginSceneEvents.publish("reject");
     } finally {
       running.current = false;

@@ -2,7 +2,15 @@ import { describe, expect, it, vi } from "vitest";
 import { ApiError } from "../../../src/api/errors";
 import { readVerificationChallenge } from "../../../src/desktop/sign-in/challenge";
 import { createSceneEvents } from "../../../src/desktop/sign-in/scene-events";
-import { INITIAL_SIGN_IN, canSubmitCode, signInReducer, type SignInState } from "../../../src/desktop/sign-in/sign-in-flow";
+import {
+  INITIAL_SIGN_IN,
+  SIGN_IN_FALLBACK,
+  VERIFY_FALLBACK,
+  canSubmitCode,
+  failureText,
+  signInReducer,
+  type SignInState,
+} from "../../../src/desktop/sign-in/sign-in-flow";
 
 const token = (length: number) => "t".repeat(length);
 const details = (overrides: Record<string, unknown> = {}) => ({
@@ -68,6 +76,17 @@ describe("sign-in steps", () => {
     const state = typed(signInReducer(INITIAL_SIGN_IN, { type: "challenged", challenge }), { code });
     expect(canSubmitCode(state)).toBe(allowed);
     expect(canSubmitCode({ ...state, running: true })).toBe(false);
+  });
+});
+
+describe("failure texts", () => {
+  it.each([
+    [{ message: "Workspace, usuário ou senha incorretos.", code: "invalid_credentials" }, SIGN_IN_FALLBACK, "Workspace, usuário ou senha incorretos."],
+    [{ code: "companion_required" }, SIGN_IN_FALLBACK, "Não foi possível entrar."],
+    ["   ", VERIFY_FALLBACK, "Não foi possível confirmar o código."],
+    [null, VERIFY_FALLBACK, "Não foi possível confirmar o código."],
+  ])("%j reads as %j", (failure, fallback, text) => {
+    expect(failureText(failure, fallback)).toBe(text);
   });
 });
 

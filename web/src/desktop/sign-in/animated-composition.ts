@@ -178,7 +178,9 @@ uniform vec3 uCamera;
 in vec2 aCorner;
 out vec2 vUv;
 void main() {
-  vec3 p = vec3(${LOGO_CENTRE.x.toFixed(2)} + aCorner.x * ${(LOGO_SIZE.x / 2).toFixed(2)}, ${LOGO_CENTRE.y.toFixed(2)} + aCorner.y * ${(LOGO_SIZE.y / 2).toFixed(2)}, 0.0) - uCamera;
+  vec2 centre = vec2(${LOGO_CENTRE.x.toFixed(2)}, ${LOGO_CENTRE.y.toFixed(2)});
+  vec2 halfSize = vec2(${(LOGO_SIZE.x / 2).toFixed(2)}, ${(LOGO_SIZE.y / 2).toFixed(2)});
+  vec3 p = vec3(centre + aCorner * halfSize, 0.0) - uCamera;
   gl_Position = uProjection * vec4(p, 1.0);
   vUv = vec2(aCorner.x * 0.5 + 0.5, 0.5 - aCorner.y * 0.5);
 }`;

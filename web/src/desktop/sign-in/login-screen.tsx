@@ -32,7 +32,9 @@ function CredentialsStep({ state, edit, onSubmit, signupOpen }: StepProps & { on
       <CardHeading title="Entrar no Quorvane" text="Use as credenciais do seu workspace." />
       <form className="flex flex-col gap-4" onSubmit={submitted(onSubmit)} onFocus={() => loginSceneEvents.publish("focus")}>
         <Field label="Workspace">
-          {(id) => <Input id={id} name="workspace" autoComplete="organization" autoFocus value={state.workspace} onChange={(e) => edit("workspace", e.target.value)} />}
+          {(id) => (
+            <Input id={id} name="workspace" autoComplete="organization" autoFocus value={state.workspace} onChange={(e) => edit("workspace", e.target.value)} />
+          )}
         </Field>
         <Field label="Usuário">
           {(id) => <Input id={id} name="username" autoComplete="username" value={state.username} onChange={(e) => edit("username", e.target.value)} />}

@@ -69,7 +69,12 @@ export function SceneBackground() {
 
   const showStill = kind === "still" || animated !== "running";
   return (
-    <div aria-hidden="true" className="pointer-events-none absolute inset-0 overflow-hidden" data-background={kind} data-animated-state={kind === "animated" ? animated : undefined}>
+    <div
+      aria-hidden="true"
+      className="pointer-events-none absolute inset-0 overflow-hidden"
+      data-background={kind}
+      data-animated-state={kind === "animated" ? animated : undefined}
+    >
       <div className="absolute inset-0" style={GRID} />
       {showStill && <StillPicture />}
       {kind === "animated" && animated !== "failed" && <canvas ref={canvas} data-scene-canvas="" className="absolute inset-0 h-full w-full" />}

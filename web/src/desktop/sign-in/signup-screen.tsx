@@ -160,10 +160,14 @@ export function SignupScreen() {
         <CardHeading title="Criar conta" text="Consultoria Quorvane para o Mercado Livre. Confirmação por e-mail." />
         <form className="flex flex-col gap-4" onSubmit={(e) => void submit(e)}>
           <Field label="Nome da empresa/consultoria">
-            {(id) => <Input id={id} required minLength={2} maxLength={120} autoFocus autoComplete="organization" value={fields.companyName} onChange={edit("companyName")} />}
+            {(id) => (
+              <Input id={id} required minLength={2} maxLength={120} autoFocus autoComplete="organization" value={fields.companyName} onChange={edit("companyName")} />
+            )}
           </Field>
           <Field label="Seu nome">
-            {(id) => <Input id={id} required minLength={2} maxLength={120} autoComplete="name" value={fields.ownerDisplayName} onChange={edit("ownerDisplayName")} />}
+            {(id) => (
+              <Input id={id} required minLength={2} maxLength={120} autoComplete="name" value={fields.ownerDisplayName} onChange={edit("ownerDisplayName")} />
+            )}
           </Field>
           <Field label="CPF ou CNPJ">
             {(id) => <Input id={id} required minLength={11} maxLength={18} value={fields.document} onChange={edit("document")} />}
@@ -172,7 +176,9 @@ export function SignupScreen() {
             {(id) => <Input id={id} type="email" required maxLength={200} autoComplete="email" value={fields.email} onChange={edit("email")} />}
           </Field>
           <Field label="Senha (mínimo 12 caracteres)">
-            {(id) => <PasswordInput id={id} required minLength={12} maxLength={500} autoComplete="new-password" value={fields.password} onChange={edit("password")} />}
+            {(id) => (
+              <PasswordInput id={id} required minLength={12} maxLength={500} autoComplete="new-password" value={fields.password} onChange={edit("password")} />
+            )}
           </Field>
           {list.length > 0 ? <PlanPicker plans={list} choice={choice} onChange={setChoice} /> : <PlansState plans={plans} />}
           <ErrorLine message={error} />

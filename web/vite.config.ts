@@ -35,7 +35,8 @@ export default defineConfig({
     emptyOutDir: true,
     target: "es2022",
     cssTarget: "chrome120",
-    assetsInlineLimit: 4096,
+    // The window's policy takes fonts only from the page's own origin, so no font is inlined.
+    assetsInlineLimit: (file) => (/\.woff2?$/.test(file) ? false : undefined),
     rolldownOptions: {
       output: {
         chunkFileNames(chunk) {

@@ -2,14 +2,11 @@
 
 #include <fmt/format.h>
 #include <glib.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,9 +15,8 @@
 #include "app/services.h"
 #include "common/os_error.h"
 #include "shell/embedded_front_end.h"
+#include "shell/updater/restart.h"
 #include "shell/updater/updater_facilities.h"
-
-extern char** environ;
 
 namespace qv {
 
@@ -51,33 +47,11 @@ WindowOptions window_options(const WindowSettings& settings, const std::optional
   return options;
 }
 
-// Starts this program again as a new process, with the arguments this one was started with; this
-// one then ends normally, which also ends its web processes. The executable is named by its path,
-// not by /proc/self/exe, so that a program whose files an update replaced starts the new files.
-void restart_program() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::string> arguments;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\0', start);
-    arguments.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  std::error_code error;
-  std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
-  if (error) fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, os_error_text(error.value())));
-  constexpr std::string_view kDeleted = " (deleted)";
-  if (executable.ends_with(kDeleted)) executable.resize(executable.size() - kDeleted.size());
-  if (arguments.empty()) arguments.push_back(executable);
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::fflush(nullptr);
-  pid_t child = 0;
-  const int failed =
-      ::posix_spawn(&child, executable.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (failed != 0) fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, os_error_text(failed)));
+void restart_from_program_file() {
+  auto program = running_program_path();
+  if (!program) fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, program.error()));
+  auto started = restart_program(*program, running_program_arguments());
+  if (!started) fatal_stop(fmt::format("{}: {}", RESTART_FAILED_TEXT, started.error()));
 }
 
 }  // namespace
@@ -120,7 +94,7 @@ void run(const StartupOptions& options) {
   if (end->restart) {
     // A new process, so the old one ends with its web processes; after an update the link to
     // the executable carries " (deleted)" and its path names the new file.
-    restart_program();
+    restart_from_program_file();
   }
 }
 

@@ -803,7 +803,10 @@ std::string Url::path_text() const {
 std::string Url::host_and_port() const {
   if (!host) return "";
   std::string out = host->text;
-  if (port) out += ":" + std::to_string(*port);
+  if (port) {
+    out += ':';
+    out += std::to_string(*port);
+  }
   return out;
 }
 

@@ -282,11 +282,26 @@ class SpawnSettings {
   posix_spawnattr_t attributes;
 };
 
+bool holds_nul(const ProcessCommand& command) {
+  const auto has_nul = [](std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+  };
+  if (has_nul(command.program.native())) return true;
+  for (const auto& argument : command.arguments)
+    if (has_nul(argument)) return true;
+  for (const auto& [name, value] : command.environment)
+    if (has_nul(name) || has_nul(value)) return true;
+  return false;
+}
+
 class LinuxProcessRunner : public ProcessRunner {
  public:
   LinuxProcessRunner() : io_("qv-process") {}
 
   tl::expected<SpawnedProcess, std::string> spawn(const ProcessCommand& command) override {
+    // A C string ends at its first NUL: such a text would reach the child cut short, meaning
+    // something else than what was asked.
+    if (holds_nul(command)) return tl::unexpected(os_error_text(EINVAL));
     auto input = make_pipe();
     if (!input) return tl::unexpected(input.error());
     auto output = make_pipe();

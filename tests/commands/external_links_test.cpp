@@ -19,6 +19,7 @@
 #include "app/services.h"
 #include "shell/opener.h"
 #include "support/recording_call.h"
+#include "support/temp_files.h"
 
 namespace qv {
 namespace {
@@ -51,22 +52,6 @@ class RecordingOpener : public Opener {
   std::mutex mutex_;
   std::vector<std::string> uris_;
   std::optional<std::string> failure_;
-};
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qv-links-XXXXXX").string();
-    path_ = fs::canonical(mkdtemp(pattern.data()));
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 std::string message(const CommandResult<Json>& result) {
@@ -141,7 +126,7 @@ TEST(OpenExternalUrl, RefusesBeforeOpening) {
 }
 
 TEST(OpenLocalFolder, OpensTheCanonicalFolder) {
-  TempDir temp;
+  testing::TempDir temp;
   const fs::path folder = temp.path() / "pasta com espaço";
   fs::create_directories(folder / "dentro");
   fs::create_directory_symlink(folder, temp.path() / "atalho");
@@ -170,7 +155,7 @@ TEST(OpenLocalFolder, OpensTheCanonicalFolder) {
 }
 
 TEST(OpenLocalFolder, RefusesWhatIsNotAnExistingFolder) {
-  TempDir temp;
+  testing::TempDir temp;
   const fs::path file = temp.path() / "nota.txt";
   std::ofstream(file) << "x";
   fs::create_symlink(file, temp.path() / "link-to-file");
@@ -200,7 +185,7 @@ TEST(OpenLocalFolder, RefusesWhatIsNotAnExistingFolder) {
 }
 
 TEST(ExternalLinks, OpenerFailureCarriesItsDescription) {
-  TempDir temp;
+  testing::TempDir temp;
   RecordingOpener opener;
   opener.fail_with("Nenhum aplicativo registrado");
   EXPECT_EQ(message(open_external_url(opener, "https://claude.ai/")),
@@ -216,7 +201,7 @@ TEST(ExternalLinks, ConnectedToTheDispatcher) {
   services.app().opener = &opener;
   Dispatcher dispatcher(services.app());
   connect_commands(dispatcher);
-  TempDir temp;
+  testing::TempDir temp;
 
   auto call = [&](const std::string& name, Json args) {
     auto recorder = std::make_shared<testing::Recorder>();
@@ -253,7 +238,7 @@ std::string read_file(const fs::path& path) {
 // The real hand-over: the desktop's default handlers come from a private XDG configuration whose
 // only handler records what it was given.
 TEST(ExternalLinks, RealHandOverStartsTheDefaultHandler) {
-  TempDir temp;
+  testing::TempDir temp;
   const fs::path applications = temp.path() / "data" / "applications";
   const fs::path config = temp.path() / "config";
   const fs::path record = temp.path() / "opened.txt";

@@ -66,8 +66,8 @@ class FacilitiesTest : public ::testing::Test {
 
   std::shared_ptr<Recorder> start(const std::string& name, Json args) {
     auto recorder = std::make_shared<Recorder>();
-    facilities_.run(FacilityCall{name, std::move(args),
-                                 std::make_unique<testing::RecordingResponder>(recorder)});
+    facilities_.run(FacilityCall{
+        name, std::move(args), std::make_unique<testing::RecordingResponder>(recorder), {}});
     return recorder;
   }
 

@@ -188,6 +188,21 @@ TEST_F(ProcessRunnerTest, StartFailuresAreDescribed) {
   auto refused = runner_->spawn({dir_.path() / "sem-permissao", {}, {}});
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "Permission denied (os error 13)");
+
+  // A NUL would cut the text short in the child: refused, and nothing is started.
+  auto copy = stand_in("nul", Json::object());
+  using namespace std::string_literals;
+  const std::vector<ProcessCommand> with_nul{
+      {copy.path(), {"--workspace"s, "loja\0--outra"s}, {}},
+      {copy.path(), {}, {{"QV_VAR"s, "a\0b"s}}},
+      {copy.path(), {}, {{"QV\0VAR"s, "b"s}}},
+  };
+  for (const auto& command : with_nul) {
+    auto spawned = runner_->spawn(command);
+    ASSERT_FALSE(spawned);
+    EXPECT_EQ(spawned.error(), "Invalid argument (os error 22)");
+  }
+  EXPECT_TRUE(copy.runs().empty());
 }
 
 // Another run's child must not hold this run's pipes: a lingering one would keep the other's

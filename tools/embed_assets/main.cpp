@@ -70,7 +70,9 @@ std::vector<std::uint8_t> compress(const std::string& path, const std::string& b
 }
 
 std::string url_path(const fs::path& root, const fs::path& file) {
-  return "/" + fs::relative(file, root).generic_string();
+  std::string path = "/";
+  path += fs::relative(file, root).generic_string();
+  return path;
 }
 
 // Ninja depfile syntax: spaces in paths are escaped.

@@ -1,8 +1,8 @@
 #include <fmt/format.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,15 +10,19 @@
 #include "common/os_error.h"
 #include "shell/updater/restart.h"
 
+extern char** environ;
+
 namespace qv {
 
 tl::expected<std::filesystem::path, std::string> running_program_path() {
   std::error_code error;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
   if (error)
     return tl::unexpected(
         fmt::format("the running program's file is unknown: {}", os_error_text(error.value())));
-  return path;
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
+  return std::filesystem::path(path);
 }
 
 std::vector<std::string> running_program_arguments() {
@@ -34,18 +38,25 @@ std::vector<std::string> running_program_arguments() {
   return arguments;
 }
 
-std::string restart_program(const std::filesystem::path& program,
-                            const std::vector<std::string>& arguments) {
+tl::expected<void, std::string> restart_program(const std::filesystem::path& program,
+                                                const std::vector<std::string>& arguments) {
   std::vector<std::string> copy = arguments;
   if (copy.empty()) copy.push_back(program.string());
   std::vector<char*> argv;
   for (auto& argument : copy) argv.push_back(argument.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
-  // Marked rather than closed: should exec fail, this process still has everything it had.
-  ::close_range(3, UINT_MAX, CLOSE_RANGE_CLOEXEC);
-  ::execv(program.c_str(), argv.data());
-  return fmt::format("could not start {} again: {}", program.string(), os_error_text(errno));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  pid_t child = 0;
+  const int failed =
+      ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0)
+    return tl::unexpected(
+        fmt::format("could not start {} again: {}", program.string(), os_error_text(failed)));
+  return {};
 }
 
 }  // namespace qv

@@ -74,7 +74,7 @@ WireJson update_json(std::uint32_t rid, const AvailableUpdate& update) {
   return WireJson::record(json);
 }
 
-std::string Updater::restart() const {
+tl::expected<void, std::string> Updater::restart() const {
   return restart_program(options_.program_file, running_program_arguments());
 }
 

@@ -74,7 +74,7 @@ class Updater {
 
   // Replaces this process by the program's file, with the arguments it was started with: after an
   // install that is the new version. Returns only when that fails, with the reason.
-  std::string restart() const;
+  tl::expected<void, std::string> restart() const;
 
   const UpdaterOptions& options() const { return options_; }
 

@@ -20,17 +20,41 @@ export function initialState() {
       { id: "prop-2", accountId: "acc-1", operationType: "price_change", status: "pending", title: "Ajustar preço do anúncio MLB123", createdAt: "2026-12-02T09:30:00Z" },
       { id: "prop-3", accountId: "acc-2", operationType: "promotion_join", status: "approved", title: "Entrar na campanha de dezembro", createdAt: "2026-12-03T15:10:00Z" },
     ],
-    // token -> { id, userId, createdAt, pending }
+    // token -> { id, tokenHash, userId, userAgent, createdAt, lastSeenAt, expiresAt, pending }
     sessions: new Map(),
+    // userId -> secret of a verification-code setup not yet confirmed
+    totpSetups: new Map(),
     nextId: 1,
   };
 }
+
+// The answer of a verification-code setup: a 1 × 1 PNG stands for the QR image.
+export const TOTP_SETUP = {
+  qrDataUrl: "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==",
+  secret: "JBSWY3DPEHPK3PXP",
+};
+
+export const RECOVERY_CODES = ["k7q2-9xm4", "p3v8-2nd6", "w5t1-8hc3", "r9j4-6fb2", "m2z7-4ks9", "d6g3-1wy5", "h8n5-7pe4", "s4c9-3qa1", "b1x6-5tr8", "f7l2-9uv3"];
 
 // Answers of routes that keep no state, by client method; the rest answer {} or an empty list.
 export const FIXTURES = {
   syncCenter: { accounts: [] },
   chatStatus: { available: true },
   dailyQuotaStatus: { used: 0, limit: 100 },
+  // The installed build's own version comes first, as the server lists every release.
+  desktopReleaseHistory: {
+    releases: [
+      { version: "5.10.1", title: "Esta versão", introduction: "", highlights: [], publishedAt: "2026-12-10T12:00:00Z" },
+      {
+        version: "5.10.0",
+        title: "Importador local mais rápido",
+        introduction: "Referências grandes entram no pacote sem travar a janela.",
+        highlights: [{ title: "Importador", description: "Leitura em partes.", items: ["Arquivos de até 200 MB", "Progresso por arquivo"] }],
+        publishedAt: "2026-11-30T23:30:00-03:00",
+      },
+      { version: "5.9.2", title: "Correções do Brain", introduction: "Status do Brain sem atraso.", highlights: [] },
+    ],
+  },
   signupPlans: { plans: [{ code: "essencial", name: "Essencial", monthlyPrice: 199 }] },
   // Records as the server writes them; the client renames their fields.
   whatsappPairings: {

@@ -303,6 +303,8 @@ export const ROUTES = [
   ["salesHorizonForecast", "GET", "/api/admin/accounts/:accountId/sales/forecast-horizon"],
   ["generateAccountReport", "POST", "/api/admin/accounts/:accountId/reports/generate"],
   ["accountReport", "GET", "/api/admin/account-reports/:reportId"],
+  // Asked through the transport's request, not by a client method.
+  ["desktopReleaseHistory", "GET", "/api/admin/desktop-releases/history"],
   ["signupPlans", "GET", "/api/signup/plans"],
   ["submitSignup", "POST", "/api/signup"],
 ];

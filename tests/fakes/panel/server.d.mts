@@ -21,7 +21,11 @@ export interface PanelServer {
     users: { id: string; username: string; password: string; role: string; totpEnabled: boolean }[];
     accounts: Record<string, unknown>[];
     proposals: { id: string; status: string; [key: string]: unknown }[];
-    sessions: Map<string, { id: string; userId: string; pending: boolean }>;
+    sessions: Map<
+      string,
+      { id: string; tokenHash: string; userId: string; userAgent: string; createdAt: string; lastSeenAt: string; expiresAt: string; pending: boolean }
+    >;
+    totpSetups: Map<string, string>;
   };
   failOn(method: string, path: string, options?: { status?: number; body?: unknown; times?: number }): void;
   holdOn(method: string, path: string): () => void;

@@ -8,10 +8,10 @@
 // As a program: node server.mjs [--port N]   prints {"origin": "..."} on one line, then serves.
 // Control routes: GET /__panel/requests, POST /__panel/fail {method, path, status, body, times},
 // POST /__panel/reset.
-import { randomBytes } from "node:crypto";
+import { createHash, randomBytes } from "node:crypto";
 import { createServer } from "node:http";
 import { fileURLToPath } from "node:url";
-import { FIXTURES, initialState, TOTP_CODE } from "./fixtures.mjs";
+import { FIXTURES, initialState, RECOVERY_CODES, TOTP_CODE, TOTP_SETUP } from "./fixtures.mjs";
 import { ROUTES } from "./routes.mjs";
 
 export const ADMIN_MARKER = "x-quorvane-admin";
@@ -83,9 +83,19 @@ export function createPanelServer() {
     );
   }
 
-  function startSession(user) {
+  function startSession(user, request) {
     const token = newToken();
-    state.sessions.set(token, { id: newId("sess"), userId: user.id, createdAt: new Date().toISOString(), pending: false });
+    const now = new Date();
+    state.sessions.set(token, {
+      id: newId("sess"),
+      tokenHash: createHash("sha256").update(token).digest("hex"),
+      userId: user.id,
+      userAgent: String(request?.headers["user-agent"] ?? ""),
+      createdAt: now.toISOString(),
+      lastSeenAt: now.toISOString(),
+      expiresAt: new Date(now.getTime() + 12 * 3600_000).toISOString(),
+      pending: false,
+    });
     return token;
   }
 
@@ -97,6 +107,7 @@ export function createPanelServer() {
     const token = bearer ?? cookies[SESSION_COOKIE];
     const session = token ? state.sessions.get(token) : undefined;
     if (!session || session.pending) return null;
+    session.lastSeenAt = new Date().toISOString();
     const user = state.users.find((u) => u.id === session.userId && u.isActive);
     return user ? { user, session, token, viaCookie: bearer === undefined } : null;
   }
@@ -117,7 +128,7 @@ export function createPanelServer() {
         answer.body = { mfaRequired: true, ...answer.body };
         return answer;
       }
-      const token = startSession(user);
+      const token = startSession(user, request);
       return sessionAnswer(user, token, { "Set-Cookie": sessionCookie(token) });
     }
     if (method === "DELETE") {
@@ -140,7 +151,7 @@ export function createPanelServer() {
     if (String(body?.code ?? "").trim() !== TOTP_CODE) return error(401, "Código inválido.", "invalid_totp");
     state.sessions.delete(pendingToken);
     const user = state.users.find((u) => u.id === pending.userId);
-    const token = startSession(user);
+    const token = startSession(user, request);
     return sessionAnswer(user, token, { "Set-Cookie": sessionCookie(token) });
   }
 
@@ -170,7 +181,15 @@ export function createPanelServer() {
       json(200, {
         sessions: [...state.sessions.entries()]
           .filter(([, s]) => s.userId === who.user.id && !s.pending)
-          .map(([token, s]) => ({ id: s.id, createdAt: s.createdAt, current: token === who.token })),
+          .map(([token, s]) => ({
+            id: s.id,
+            tokenHash: s.tokenHash,
+            userAgent: s.userAgent,
+            createdAt: s.createdAt,
+            lastSeenAt: s.lastSeenAt,
+            expiresAt: s.expiresAt,
+            current: token === who.token,
+          })),
       }),
     revokeOtherOwnSessions: (who) => {
       let revoked = 0;
@@ -184,12 +203,44 @@ export function createPanelServer() {
     },
     revokeOwnSession: (who, { params }) => {
       for (const [token, s] of state.sessions) {
-        if (s.userId === who.user.id && s.id === params.sessionId) {
+        if (s.userId === who.user.id && (s.tokenHash === params.sessionId || s.id === params.sessionId)) {
           state.sessions.delete(token);
           return json(200, { revoked: 1 });
         }
       }
       return error(404, "Sessão não encontrada.", "not_found");
+    },
+    changeOwnPassword: (who, { body }) => {
+      if (!checkPassword(who, body?.currentPassword)) return error(403, "Senha atual incorreta.", "invalid_password");
+      const next = String(body?.newPassword ?? "");
+      if (next !== body?.confirmPassword) return error(400, "A nova senha e a confirmação não conferem.", "password_mismatch");
+      if (next.length < 12) return error(400, "A senha nova precisa ter pelo menos 12 caracteres.", "password_too_short");
+      who.user.password = next;
+      let revokedSessions = 0;
+      for (const [token, s] of state.sessions) {
+        if (s.userId === who.user.id && token !== who.token) {
+          state.sessions.delete(token);
+          revokedSessions++;
+        }
+      }
+      return json(200, { revokedSessions });
+    },
+    setupTotp: (who) => {
+      if (who.user.totpEnabled) return error(409, "A verificação em duas etapas já está ativada.", "totp_already_enabled");
+      state.totpSetups.set(who.user.id, TOTP_SETUP.secret);
+      return json(200, TOTP_SETUP);
+    },
+    confirmTotp: (who, { body }) => {
+      if (!state.totpSetups.has(who.user.id)) return error(409, "Gere um novo QR antes de confirmar.", "totp_setup_missing");
+      if (String(body?.code ?? "").trim() !== TOTP_CODE) return error(400, "Código inválido.", "invalid_totp");
+      state.totpSetups.delete(who.user.id);
+      who.user.totpEnabled = true;
+      return json(200, { recoveryCodes: RECOVERY_CODES });
+    },
+    disableTotp: (who, { body }) => {
+      if (!checkPassword(who, body?.currentPassword)) return error(403, "Senha atual incorreta.", "invalid_password");
+      who.user.totpEnabled = false;
+      return json(200, { disabled: true });
     },
     accounts: () => json(200, { accounts: state.accounts }),
     platformUsers: () => json(200, { users: state.users.map(publicUser) }),

@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
   // A descriptor without close-on-exec, as libraries leave them: the new program must not get it.
   const int leftover = ::dup(2);
   ::setenv("QV_PROBE_LEFTOVER_FD", std::to_string(leftover).c_str(), 1);
-  const std::string failure = updater.restart();
-  std::fprintf(stderr, "%s\n", failure.c_str());
-  return 1;
+  auto started = updater.restart();
+  if (!started) {
+    std::fprintf(stderr, "%s\n", started.error().c_str());
+    return 1;
+  }
+  return 0;
 }

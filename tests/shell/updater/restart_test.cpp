@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program and waits for it and whatever it became; nullopt after a minute.
+// Runs the program and waits for it; nullopt after a minute.
 std::optional<int> run(const fs::path& program, const std::vector<std::string>& arguments) {
   const pid_t child = ::fork();
   if (child == 0) {
@@ -73,13 +73,19 @@ TEST(Restart, StartsTheUpdatedProgramWithTheSameArguments) {
       authority.ca_file.string(), "--depois", "da atualização"};
   ASSERT_EQ(run(program, arguments), 0);
 
+  // The new process runs on its own after the old one ended.
+  for (int waited = 0; waited < 3000 && !fs::exists(folder / "reiniciou.txt"); ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(testing::read_file(folder / "reiniciou.txt"),
             fmt::format("5.11.0 {} {} {} --depois da atualização (fechado)\n", endpoint,
                         signer.public_key_base64(), authority.ca_file.string()));
 }
 
 TEST(Restart, ReportsAProgramThatCannotStart) {
-  EXPECT_EQ(restart_program("/nao/existe", {"x"}),
+  auto started = restart_program("/nao/existe", {"x"});
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error(),
             "could not start /nao/existe again: No such file or directory (os error 2)");
 }
 

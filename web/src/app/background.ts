@@ -1,9 +1,10 @@
 // Work the page starts once, right after its first render is requested, in this order: the update
-// check, the Brain update job, the service worker (browser only). The first two join this list
-// with the features that own them.
+// check, the Brain update job, the service worker (browser only).
+import { startBrainUpdateJob } from "../desktop/brain/update-job";
+import { startUpdateCheck } from "../desktop/updates/updater-store";
 import { registerServiceWorker } from "./service-worker";
 
-export const BACKGROUND_WORK: ReadonlyArray<() => void> = [registerServiceWorker];
+export const BACKGROUND_WORK: ReadonlyArray<() => void> = [startUpdateCheck, startBrainUpdateJob, registerServiceWorker];
 
 export function startBackgroundWork(work: ReadonlyArray<() => void> = BACKGROUND_WORK): void {
   for (const start of work) {

@@ -3,10 +3,13 @@
 import { useQuery } from "@tanstack/react-query";
 import type { ComponentType } from "react";
 import { Navigate, type RouteObject } from "react-router";
+import { ReleaseNotesScreen } from "../desktop/release-notes/release-notes-screen";
+import { SettingsScreen } from "../desktop/settings/settings-screen";
 import { LoginScreen } from "../desktop/sign-in/login-screen";
 import { SignupScreen } from "../desktop/sign-in/signup-screen";
 import { useAppParts } from "./parts";
 import { identityQuery, isOwnerOrAdmin } from "./queries";
+import { ImporterScreen } from "../desktop/importer/importer-screen";
 import { RootLayout } from "./root-layout";
 
 // signed-in: the identity guard; owner-or-admin: the same, and only those two roles; shell: the
@@ -38,6 +41,9 @@ export interface RedirectRoute {
 
 // One line per built screen; path parameters are written ":name" ("/clientes/:accountId").
 export const SCREEN_ROUTES: ScreenRoute[] = [
+  { path: "/importador-local", guard: "signed-in", navKey: "importador-local", title: "Importador Local", Screen: ImporterScreen },
+  { path: "/configuracoes", guard: "shell", navKey: "configuracoes", title: "Configurações", Screen: SettingsScreen },
+  { path: "/novidades", guard: "shell", navKey: "novidades", title: "Novidades", Screen: ReleaseNotesScreen },
   { path: "/login", guard: "none", Screen: LoginScreen },
   { path: "/signup", guard: "none", Screen: SignupScreen },
 ];

@@ -68,15 +68,10 @@ async function openContext(options: PageOptions = {}): Promise<{ context: Browse
   const errors: string[] = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.on("console", (message) => {
-    if (message.type() === "error" && !isEmbeddedFontRefusal(message.text())) errors.push(message.text());
+    if (message.type() === "error") errors.push(message.text());
   });
   return { context, page, errors };
 }
-
-// The monospace family's smallest subset is embedded in the style sheet as a data: address, which
-// the shell's policy (fonts from the page's own origin) refuses; its glyphs fall back to the next
-// face. Everything else reported is a fault.
-const isEmbeddedFontRefusal = (text: string) => text.includes("Loading the font 'data:font/woff2");
 
 const classAtBody = (page: Page) => page.evaluate(() => (window as unknown as { __classAtBody?: string }).__classAtBody);
 
@@ -126,7 +121,6 @@ describe("pre-paint theme", () => {
       const { context, page } = await openContext({ colorScheme: "dark" });
       await page.addInitScript(() => {
         document.addEventListener("securitypolicyviolation", (e) => {
-          if (e.violatedDirective === "font-src" && e.blockedURI === "data") return;
           const list = ((window as unknown as { __violations?: string[] }).__violations ??= []);
           list.push(`${e.violatedDirective} ${e.blockedURI}`);
         });

@@ -85,14 +85,25 @@ async function fillCredentials(page: Page, username: string, password: string) {
 // challenge: give it one of 32 for bruno, with the pending cookie a browser would hold.
 async function challengeWithLongToken(context: BrowserContext): Promise<string> {
   const token = randomBytes(24).toString("base64url");
-  panel.state.sessions.set(token, { id: "pend-long", userId: "user-bruno", pending: true });
+  const now = new Date().toISOString();
+  const expiresAt = new Date(Date.now() + 600_000).toISOString();
+  panel.state.sessions.set(token, {
+    id: "pend-long",
+    tokenHash: createHash("sha256").update(token).digest("hex"),
+    userId: "user-bruno",
+    userAgent: "",
+    createdAt: now,
+    lastSeenAt: now,
+    expiresAt,
+    pending: true,
+  });
   panel.failOn("POST", "/api/desktop/session", {
     status: 200,
     times: 1,
     body: {
       mfaRequired: true,
       sessionToken: token,
-      expiresAt: new Date(Date.now() + 600_000).toISOString(),
+      expiresAt,
       user: { id: "user-bruno", displayName: "Bruno Reis" },
       consultancy: { id: "cons-1", name: "Consultoria Aurora" },
     },

@@ -6,6 +6,8 @@ import { offerDownload, readFileAsBase64, saveBase64, saveBytes, saveText } from
 import { panelApi } from "../../src/api/panel";
 import { getTransport, isDesktopShell } from "../../src/api/transport";
 import { appHarness } from "./app-harness";
+import { companionsHarness } from "./companions-harness";
+import { settingsHarness } from "./settings-harness";
 import { signInHarness } from "./sign-in-harness";
 
 // An ApiError crosses into the test as a plain record of its fields.
@@ -43,6 +45,8 @@ const harness = {
   offerDownload,
   readFileAsBase64,
   app: appHarness,
+  companions: companionsHarness,
+  settings: settingsHarness,
   signIn: signInHarness,
 };
 

@@ -1,0 +1,105 @@
+// The release notes screen in Chromium: the embedded note, and the history the desktop asks of the
+// stand-in panel server through the bridge, with its unavailable, failed and empty answers.
+import type { Browser, BrowserContext, Page } from "playwright-core";
+import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { createPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
+import { launchBrowser } from "../support/browser";
+import { installFakeBridge } from "../support/fake-bridge";
+import { startStaticServer, type StaticServer } from "../support/static-server";
+
+const harnessDir = inject("harnessDir");
+const HISTORY = "/api/admin/desktop-releases/history";
+
+let browser: Browser;
+let panel: PanelServer;
+let server: StaticServer;
+
+beforeAll(async () => {
+  browser = await launchBrowser();
+  panel = createPanelServer();
+  server = await startStaticServer({ root: harnessDir, api: (request, response) => panel.handle(request, response) });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+beforeEach(() => panel.reset());
+
+async function open(desktop: boolean): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
+  const context = await browser.newContext({ reducedMotion: "reduce" });
+  if (desktop) await context.addInitScript(installFakeBridge, { relayApi: true });
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(server.origin + "/novidades");
+  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
+  const status = await page.evaluate(() =>
+    fetch("/api/desktop/session", {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ workspace: "aurora", username: "ana", password: "senha-da-ana" }),
+    }).then((r) => r.status),
+  );
+  expect(status).toBe(200);
+  await page.evaluate(() => window.qv.settings.mount());
+  return { context, page, errors };
+}
+
+const screen = (page: Page) => page.locator("[data-nav-key=novidades] [data-screen=novidades]");
+
+describe("release notes", () => {
+  it("shows the installed note, and in a browser no history", async () => {
+    const { context, page, errors } = await open(false);
+    const note = screen(page).locator("[data-installed-note]");
+    await note.waitFor();
+    expect(await screen(page).locator("h1").textContent()).toBe("Novidades");
+    expect(await note.innerText()).toContain("versão instalada 5.10.1");
+    expect(await note.locator("[data-highlight]").count()).toBeGreaterThan(0);
+    const unmeasured = screen(page).locator('[data-state="unmeasured"]');
+    expect(await unmeasured.locator("h2").textContent()).toBe("Histórico indisponível no modo navegador");
+    expect(panel.requests.filter((r) => r.path === HISTORY)).toEqual([]);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("lists the earlier versions from the server, newest first, with their dates in UTC", async () => {
+    const { context, page, errors } = await open(true);
+    const history = screen(page).locator("[data-release-history]");
+    await history.waitFor();
+    expect(await history.locator("h2").textContent()).toBe("Versões anteriores");
+    const rows = history.locator("[data-release]");
+    expect(await rows.evaluateAll((els) => els.map((el) => el.getAttribute("data-release")))).toEqual(["5.10.0", "5.9.2"]);
+    expect(await rows.locator("[data-release-date]").allTextContents()).toEqual(["01/12/2026", "sem data"]);
+    const calls = await page.evaluate(() =>
+      (window as unknown as { __fakeBridgeCalls: { cmd: string; args: unknown }[] }).__fakeBridgeCalls.filter((c) => c.cmd === "desktop_api"),
+    );
+    expect(calls.map((c) => c.args)).toContainEqual({ method: "GET", path: HISTORY });
+
+    const first = rows.first();
+    expect(await first.getByText("Referências grandes entram no pacote sem travar a janela.").count()).toBe(0);
+    await first.getByRole("button").click();
+    await first.getByText("Referências grandes entram no pacote sem travar a janela.").waitFor();
+    expect(await first.getByRole("button").getAttribute("aria-expanded")).toBe("true");
+    expect(await first.locator("li").allTextContents()).toEqual(["Arquivos de até 200 MB", "Progresso por arquivo"]);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it.each([
+    { name: "a server without the route", status: 404, body: { message: "Rota não encontrada.", code: "not_found" }, shows: "Este servidor não guarda o histórico de versões" },
+    { name: "a server with the history turned off", status: 403, body: { message: "Histórico desligado.", code: "desktop_releases_disabled" }, shows: "Este servidor não guarda o histórico de versões" },
+    { name: "a server that fails", status: 502, body: { message: "Servidor indisponível." }, shows: "Não foi possível carregar" },
+    { name: "a history of this version only", status: 200, body: { releases: [{ version: "5.10.1", title: "x", introduction: "", highlights: [] }] }, shows: "Nenhuma outra versão no histórico" },
+  ])("$name shows “$shows”", async ({ status, body, shows }) => {
+    panel.failOn("GET", HISTORY, { status, body });
+    const { context, page } = await open(true);
+    await screen(page).getByText(shows).waitFor();
+    // Asked once: the history is never retried.
+    await page.waitForTimeout(1200);
+    expect(panel.requests.filter((r) => r.path === HISTORY)).toHaveLength(1);
+    if (status === 502) expect(await screen(page).getByRole("alert").innerText()).toContain("Servidor indisponível.");
+    await context.close();
+  });
+});

@@ -440,21 +440,7 @@ describe("background", () => {
     expect(await svg.locator("[data-edges] line").count()).toBe(102);
     expect(await svg.locator("[data-nodes] rect").count()).toBe(74);
     expect(await svg.locator("[data-accent]").count()).toBe(1);
-    // A shot counts once the next one matches it: the logo paints when its image has decoded.
-    const steadyShot = async (page: Page) => {
-      await page.locator("[data-login-card]").evaluate((card: HTMLElement) => (card.style.visibility = "hidden"));
-      let shot = await page.locator("[data-background]").screenshot({ animations: "disabled" });
-      for (let i = 0; i < 10; i++) {
-        await page.waitForTimeout(150);
-        const next = await page.locator("[data-background]").screenshot({ animations: "disabled" });
-        if (next.equals(shot)) break;
-        shot = next;
-      }
-      return shot;
-    };
-    const digest = (shot: Buffer) => createHash("sha256").update(shot).digest("hex");
-    const shots = [await steadyShot(first.page), await steadyShot(second.page)];
-    expect(digest(shots[1])).toBe(digest(shots[0]));
+    expect(await stillMarkup(second.page)).toBe(markup);
     for (const { context } of [first, second, signup]) await context.close();
   });
 

@@ -55,7 +55,19 @@ export const FIXTURES = {
       { version: "5.9.2", title: "Correções do Brain", introduction: "Status do Brain sem atraso.", highlights: [] },
     ],
   },
-  signupPlans: { plans: [{ code: "essencial", name: "Essencial", monthlyPrice: 199 }] },
+  signupPlans: {
+    plans: [
+      {
+        planCode: "essencial",
+        label: "Essencial",
+        prices: [
+          { billingCycle: "monthly", paymentMethod: "pix", priceCents: 19900 },
+          { billingCycle: "monthly", paymentMethod: "card", priceCents: 20900 },
+          { billingCycle: "annual", paymentMethod: "pix", priceCents: 199000 },
+        ],
+      },
+    ],
+  },
   // Records as the server writes them; the client renames their fields.
   whatsappPairings: {
     pairings: [

@@ -5,6 +5,8 @@ import type { ComponentType } from "react";
 import { Navigate, type RouteObject } from "react-router";
 import { ReleaseNotesScreen } from "../desktop/release-notes/release-notes-screen";
 import { SettingsScreen } from "../desktop/settings/settings-screen";
+import { LoginScreen } from "../desktop/sign-in/login-screen";
+import { SignupScreen } from "../desktop/sign-in/signup-screen";
 import { useAppParts } from "./parts";
 import { identityQuery, isOwnerOrAdmin } from "./queries";
 import { ImporterScreen } from "../desktop/importer/importer-screen";
@@ -42,6 +44,8 @@ export const SCREEN_ROUTES: ScreenRoute[] = [
   { path: "/importador-local", guard: "signed-in", navKey: "importador-local", title: "Importador Local", Screen: ImporterScreen },
   { path: "/configuracoes", guard: "shell", navKey: "configuracoes", title: "Configurações", Screen: SettingsScreen },
   { path: "/novidades", guard: "shell", navKey: "novidades", title: "Novidades", Screen: ReleaseNotesScreen },
+  { path: "/login", guard: "none", Screen: LoginScreen },
+  { path: "/signup", guard: "none", Screen: SignupScreen },
 ];
 
 export const REDIRECTS: RedirectRoute[] = [

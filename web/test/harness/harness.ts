@@ -9,6 +9,7 @@ import { appHarness } from "./app-harness";
 import { companionsHarness } from "./companions-harness";
 import { settingsHarness } from "./settings-harness";
 import { shellHarness } from "./shell-harness";
+import { signInHarness } from "./sign-in-harness";
 
 // An ApiError crosses into the test as a plain record of its fields.
 function plainError(error: unknown) {
@@ -48,6 +49,7 @@ const harness = {
   companions: companionsHarness,
   settings: settingsHarness,
   shell: shellHarness,
+  signIn: signInHarness,
 };
 
 declare global {

@@ -1,0 +1,497 @@
+// Sign-in and sign-up in Chromium: the browser edition against the stand-in panel server, the
+// desktop window with the stand-in bridge under the shell's kind of policy, and the background.
+import { createHash, randomBytes } from "node:crypto";
+import type { Browser, BrowserContext, Page } from "playwright-core";
+import { afterAll, beforeAll, beforeEach, describe, expect, inject, it, vi } from "vitest";
+import { createPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
+import { launchBrowser } from "../support/browser";
+import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
+import { startStaticServer, type StaticServer } from "../support/static-server";
+import { bridgeCalls } from "../support/widgets-page";
+
+// Each test opens fresh contexts and drives whole flows; on a busy machine that takes a while.
+vi.setConfig({ testTimeout: 90_000 });
+
+const harnessDir = inject("harnessDir");
+const PANEL_ORIGIN = "https://app.quorvane.com.br";
+// The desktop shell's policy: no connection of the page's own, so the sign-up request fails.
+const DESKTOP_POLICY = "default-src 'self'; connect-src 'none'; img-src 'self' data:; style-src 'self'";
+
+let browser: Browser;
+let panel: PanelServer;
+let server: StaticServer;
+let desktopServer: StaticServer;
+
+beforeAll(async () => {
+  browser = await launchBrowser();
+  panel = createPanelServer();
+  server = await startStaticServer({ root: harnessDir, api: (request, response) => panel.handle(request, response) });
+  desktopServer = await startStaticServer({ root: harnessDir, policyFor: () => DESKTOP_POLICY });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+  await desktopServer?.close();
+});
+
+beforeEach(() => panel.reset());
+
+interface OpenOptions {
+  bridge?: FakeBridgeScript;
+  reducedMotion?: "reduce" | "no-preference";
+  storage?: Record<string, string>;
+  colorScheme?: "light" | "dark";
+  // Runs in the page just before the screens mount.
+  beforeMount?: () => void;
+}
+
+async function open(path: string, options: OpenOptions = {}): Promise<{ context: BrowserContext; page: Page; errors: string[]; logs: string[] }> {
+  const context = await browser.newContext({
+    viewport: { width: 1280, height: 800 },
+    reducedMotion: options.reducedMotion ?? "reduce",
+    colorScheme: options.colorScheme ?? "light",
+  });
+  if (options.bridge) await context.addInitScript(installFakeBridge, options.bridge);
+  const page = await context.newPage();
+  const errors: string[] = [];
+  const logs: string[] = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.on("console", (message) => logs.push(message.text()));
+  await page.goto((options.bridge ? desktopServer : server).origin + path);
+  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
+  if (options.storage) {
+    await page.evaluate((entries) => {
+      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+    }, options.storage);
+  }
+  if (options.beforeMount) await page.evaluate(options.beforeMount);
+  await page.evaluate(() => window.qv.signIn.mount());
+  await page.locator("[data-login-card]").waitFor();
+  return { context, page, errors, logs };
+}
+
+const field = (page: Page, label: string) => page.getByLabel(label, { exact: true });
+const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
+const errorLine = (page: Page) => page.locator("[data-error-line]");
+
+async function fillCredentials(page: Page, username: string, password: string) {
+  await field(page, "Workspace").fill("aurora");
+  await field(page, "Usuário").fill(username);
+  await field(page, "Senha").fill(password);
+}
+
+// The stand-in's own pending tokens are 24 characters, shorter than the page accepts as a
+// challenge: give it one of 32 for bruno, with the pending cookie a browser would hold.
+async function challengeWithLongToken(context: BrowserContext): Promise<string> {
+  const token = randomBytes(24).toString("base64url");
+  const now = new Date().toISOString();
+  const expiresAt = new Date(Date.now() + 600_000).toISOString();
+  panel.state.sessions.set(token, {
+    id: "pend-long",
+    tokenHash: createHash("sha256").update(token).digest("hex"),
+    userId: "user-bruno",
+    userAgent: "",
+    createdAt: now,
+    lastSeenAt: now,
+    expiresAt,
+    pending: true,
+  });
+  panel.failOn("POST", "/api/desktop/session", {
+    status: 200,
+    times: 1,
+    body: {
+      mfaRequired: true,
+      sessionToken: token,
+      expiresAt,
+      user: { id: "user-bruno", displayName: "Bruno Reis" },
+      consultancy: { id: "cons-1", name: "Consultoria Aurora" },
+    },
+  });
+  await context.addCookies([{ name: "quorvane_pending", value: token, url: server.origin }]);
+  return token;
+}
+
+const panelBodies = (path: string) => panel.requests.filter((r) => r.method === "POST" && r.path === path).map((r) => r.body);
+
+describe("sign-in in a browser", () => {
+  it("signs in without a code, clears the last user's keys but not the theme, and offers sign-up", async () => {
+    const { context, page, errors } = await open("/login", { storage: { "quorvane.active-account": "acc-2", "quorvane.theme": "light" } });
+    expect(await field(page, "Workspace").evaluate((el) => el === document.activeElement)).toBe(true);
+    await page.getByRole("link", { name: "Criar conta" }).waitFor();
+    await fillCredentials(page, "ana", "senha-da-ana");
+    await button(page, "Entrar").click();
+    await page.locator('[data-screen="home"]', { hasText: "Ana Lima" }).waitFor();
+    expect(await page.evaluate(() => location.pathname)).toBe("/");
+    expect(panelBodies("/api/desktop/session")).toEqual([{ workspace: "aurora", username: "ana", password: "senha-da-ana" }]);
+    expect(await page.evaluate(() => [localStorage.getItem("quorvane.active-account"), localStorage.getItem("quorvane.theme")])).toEqual([null, "light"]);
+    expect(await page.evaluate(() => window.qv.signIn.published)).toEqual(expect.arrayContaining(["focus", "submit", "accept"]));
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("wrong credentials show the server's text and keep the password", async () => {
+    const { context, page } = await open("/login");
+    await fillCredentials(page, "ana", "errada");
+    await button(page, "Entrar").click();
+    await errorLine(page).filter({ hasText: "Workspace, usuário ou senha incorretos." }).waitFor();
+    expect(await field(page, "Senha").inputValue()).toBe("errada");
+    expect(await button(page, "Entrar").isEnabled()).toBe(true);
+    expect(await page.evaluate(() => window.qv.signIn.published.at(-1))).toBe("reject");
+    await context.close();
+  });
+
+  it("shows the button as running while the sign-in is on its way", async () => {
+    const release = panel.holdOn("POST", "/api/desktop/session");
+    const { context, page } = await open("/login");
+    await fillCredentials(page, "ana", "senha-da-ana");
+    await button(page, "Entrar").click();
+    const running = button(page, "Entrando…");
+    await running.waitFor();
+    expect(await running.isDisabled()).toBe(true);
+    await field(page, "Senha").press("Enter");
+    release();
+    await page.locator('[data-screen="home"]').waitFor();
+    expect(panelBodies("/api/desktop/session")).toHaveLength(1);
+    await context.close();
+  });
+
+  it("signs in with the verification code", async () => {
+    const { context, page } = await open("/login");
+    await challengeWithLongToken(context);
+    await fillCredentials(page, "bruno", "senha-do-bruno");
+    await button(page, "Entrar").click();
+    await page.getByRole("heading", { name: "Verificação em duas etapas" }).waitFor();
+    const code = field(page, "Código");
+    expect(await code.evaluate((el) => el === document.activeElement)).toBe(true);
+    expect(await code.evaluate((el: HTMLInputElement) => [el.autocomplete, el.inputMode, el.maxLength])).toEqual(["one-time-code", "numeric", 20]);
+    await code.fill("123456");
+    await button(page, "Confirmar").click();
+    await page.locator('[data-screen="home"]', { hasText: "Bruno Reis" }).waitFor();
+    const [verify] = panelBodies("/api/desktop/session/totp");
+    expect(verify).toEqual({ code: "123456" });
+    await context.close();
+  });
+
+  it("a wrong code empties the field and keeps the challenge for the next code", async () => {
+    const { context, page } = await open("/login");
+    await challengeWithLongToken(context);
+    await fillCredentials(page, "bruno", "senha-do-bruno");
+    await button(page, "Entrar").click();
+    const code = field(page, "Código");
+    await code.fill("000000");
+    await code.press("Enter");
+    await errorLine(page).filter({ hasText: "Código inválido." }).waitFor();
+    expect(await code.inputValue()).toBe("");
+    await code.fill("123456");
+    await button(page, "Confirmar").click();
+    await page.locator('[data-screen="home"]').waitFor();
+    expect(panelBodies("/api/desktop/session/totp").map((b) => (b as { code: string }).code)).toEqual(["000000", "123456"]);
+    await context.close();
+  });
+
+  it("Voltar after a failed code keeps workspace and user, with the password empty", async () => {
+    const { context, page } = await open("/login");
+    await challengeWithLongToken(context);
+    await fillCredentials(page, "bruno", "senha-do-bruno");
+    await button(page, "Entrar").click();
+    await field(page, "Código").fill("999999");
+    await button(page, "Confirmar").click();
+    await errorLine(page).filter({ hasText: "Código inválido." }).waitFor();
+    await button(page, "Voltar").click();
+    await page.getByRole("heading", { name: "Entrar no Quorvane" }).waitFor();
+    expect(await Promise.all(["Workspace", "Usuário", "Senha"].map((l) => field(page, l).inputValue()))).toEqual(["aurora", "bruno", ""]);
+    expect(await errorLine(page).count()).toBe(0);
+    await context.close();
+  });
+
+  it("a blank code cannot be submitted; an inner blank is sent as typed", async () => {
+    const { context, page } = await open("/login");
+    await challengeWithLongToken(context);
+    await fillCredentials(page, "bruno", "senha-do-bruno");
+    await button(page, "Entrar").click();
+    const code = field(page, "Código");
+    await code.fill("   ");
+    expect(await button(page, "Confirmar").isDisabled()).toBe(true);
+    await code.press("Enter");
+    await page.waitForTimeout(200);
+    expect(panelBodies("/api/desktop/session/totp")).toEqual([]);
+    await code.fill("123 456");
+    await button(page, "Confirmar").click();
+    await errorLine(page).waitFor();
+    expect(panelBodies("/api/desktop/session/totp")).toEqual([{ code: "123 456" }]);
+    await context.close();
+  });
+
+  it("a challenge with a 31-character token is shown as a plain failure", async () => {
+    panel.failOn("POST", "/api/desktop/session", {
+      status: 200,
+      times: 1,
+      body: { mfaRequired: true, sessionToken: "x".repeat(31), expiresAt: "2026-12-16T12:00:00Z", user: { id: "user-bruno" }, consultancy: { id: "cons-1" } },
+    });
+    const { context, page } = await open("/login");
+    await fillCredentials(page, "bruno", "senha-do-bruno");
+    await button(page, "Entrar").click();
+    await errorLine(page).filter({ hasText: "Verificação em duas etapas necessária." }).waitFor();
+    expect(await page.getByRole("heading", { name: "Entrar no Quorvane" }).count()).toBe(1);
+    expect(await field(page, "Senha").inputValue()).toBe("senha-do-bruno");
+    await context.close();
+  });
+
+  it("under reduced motion the card does not shake after a failure", async () => {
+    const { context, page } = await open("/login", { reducedMotion: "reduce" });
+    await fillCredentials(page, "ana", "errada");
+    await button(page, "Entrar").click();
+    await errorLine(page).waitFor();
+    const transforms = await page.evaluate(async () => {
+      const card = document.querySelector<HTMLElement>("[data-login-card]")!;
+      const seen: string[] = [];
+      for (let i = 0; i < 12; i++) {
+        seen.push(getComputedStyle(card).transform);
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+      return seen;
+    });
+    expect(new Set(transforms)).toEqual(new Set(["none"]));
+    await context.close();
+  });
+
+  it("shakes the card after a failure when motion is allowed", async () => {
+    const { context, page } = await open("/login", { reducedMotion: "no-preference" });
+    await page.waitForTimeout(400);
+    await fillCredentials(page, "ana", "errada");
+    const moved = page.evaluate(
+      () =>
+        new Promise<boolean>((resolve) => {
+          const card = document.querySelector<HTMLElement>("[data-login-card]")!;
+          const start = performance.now();
+          const look = () => {
+            const t = getComputedStyle(card).transform;
+            if (t !== "none" && new DOMMatrix(t).m41 !== 0) resolve(true);
+            else if (performance.now() - start > 2000) resolve(false);
+            else requestAnimationFrame(look);
+          };
+          document.addEventListener("submit", () => requestAnimationFrame(look), { once: true, capture: true });
+        }),
+    );
+    await button(page, "Entrar").click();
+    expect(await moved).toBe(true);
+    await context.close();
+  });
+});
+
+describe("sign-in on the desktop", () => {
+  const token = "t".repeat(40);
+  const bridge: FakeBridgeScript = {
+    answers: {
+      desktop_login: {
+        err: {
+          message: "Verificação em duas etapas necessária.",
+          code: "mfa_required",
+          details: { sessionToken: token, expiresAt: "2026-12-16T12:00:00Z", user: { id: "user-bruno" }, consultancy: { id: "cons-1" } },
+        },
+      },
+      desktop_totp_verify: { ok: { sessionToken: "final", user: { id: "user-bruno" } } },
+      desktop_api: { ok: { user: { id: "user-bruno", role: "admin", displayName: "Bruno Reis" }, consultancy: { name: "Aurora" }, totpEnrollmentRequired: false } },
+      open_external_url: { ok: null },
+    },
+  };
+
+  it("passes the panel's origin, the credentials as typed and the pending token to the commands", async () => {
+    const { context, page, errors } = await open("/login", { bridge });
+    await fillCredentials(page, " bruno ", " senha com espaços ");
+    await button(page, "Entrar").click();
+    await field(page, "Código").fill(" 12345678 ");
+    await button(page, "Confirmar").click();
+    await page.locator('[data-screen="home"]', { hasText: "Bruno Reis" }).waitFor();
+    const calls = (await bridgeCalls(page)).filter((c) => c.cmd.startsWith("desktop_login") || c.cmd === "desktop_totp_verify");
+    expect(calls).toEqual([
+      { cmd: "desktop_login", args: { server: PANEL_ORIGIN, workspace: "aurora", username: " bruno ", password: " senha com espaços " } },
+      { cmd: "desktop_totp_verify", args: { server: PANEL_ORIGIN, sessionToken: token, code: " 12345678 " } },
+    ]);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("hides Criar conta, since the policy blocks the sign-up request", async () => {
+    const { context, page } = await open("/login", { bridge });
+    await page.waitForFunction(() => {
+      const state = window.qv.app.queryClient.getQueryState(["signup-availability"]);
+      return state?.status === "error";
+    });
+    expect(await page.getByRole("link", { name: "Criar conta" }).count()).toBe(0);
+    await context.close();
+  });
+
+  it("opens password recovery on the panel's site through the system browser", async () => {
+    const { context, page } = await open("/login", { bridge });
+    await button(page, "Esqueci minha senha").click();
+    await page.waitForFunction(() => (window as unknown as { __fakeBridgeCalls: { cmd: string }[] }).__fakeBridgeCalls.some((c) => c.cmd === "open_external_url"));
+    const calls = (await bridgeCalls(page)).filter((c) => c.cmd === "open_external_url");
+    expect(calls).toEqual([{ cmd: "open_external_url", args: { url: `${PANEL_ORIGIN}/forgot-password` } }]);
+    await context.close();
+  });
+});
+
+const PLANS = {
+  plans: [
+    { planCode: "solo", label: "Solo", prices: [{ billingCycle: "monthly", paymentMethod: "pix", priceCents: 19900 }] },
+    {
+      planCode: "equipe",
+      label: "Equipe",
+      prices: [
+        { billingCycle: "monthly", paymentMethod: "pix", priceCents: 45900 },
+        { billingCycle: "monthly", paymentMethod: "card", priceCents: 49900 },
+        { billingCycle: "annual", paymentMethod: "card", priceCents: 499000 },
+      ],
+    },
+  ],
+};
+
+async function fillSignup(page: Page) {
+  await field(page, "Nome da empresa/consultoria").fill("Consultoria Boreal");
+  await field(page, "Seu nome").fill("Dora Nunes");
+  await field(page, "CPF ou CNPJ").fill("12.345.678/0001-90");
+  await field(page, "E-mail").fill("dora@boreal.com.br");
+  await field(page, "Senha (mínimo 12 caracteres)").fill("uma-senha-longa");
+}
+
+describe("sign-up", () => {
+  it("chooses plan, cycle and method, sends the registration and shows the server's message", async () => {
+    panel.failOn("GET", "/api/signup/plans", { status: 200, body: PLANS });
+    panel.failOn("POST", "/api/signup", { status: 201, body: { message: "Enviamos um link para dora@boreal.com.br." } });
+    const { context, page, errors } = await open("/signup");
+    const priceLine = page.locator("[data-price-line]");
+    await priceLine.waitFor();
+    expect(await priceLine.textContent()).toBe("Pix, R$\u00a0199,00/mês.");
+    expect(await page.getByLabel("Ciclo de cobrança").count()).toBe(0);
+    expect(await page.getByLabel("Forma de pagamento").count()).toBe(0);
+    await page.getByLabel("Plano").selectOption("equipe");
+    await page.getByLabel("Forma de pagamento").selectOption("card");
+    expect(await priceLine.textContent()).toBe("Cartão, R$\u00a0499,00/mês.");
+    await page.getByLabel("Ciclo de cobrança").selectOption("annual");
+    expect(await page.getByLabel("Forma de pagamento").count()).toBe(0);
+    expect(await priceLine.textContent()).toBe("Cartão, R$\u00a04.990,00/ano.");
+    await fillSignup(page);
+    await button(page, "Criar conta").click();
+    await page.getByRole("heading", { name: "Quase lá" }).waitFor();
+    expect(await page.getByText("Enviamos um link para dora@boreal.com.br.").count()).toBe(1);
+    expect(panelBodies("/api/signup")).toEqual([
+      {
+        email: "dora@boreal.com.br",
+        password: "uma-senha-longa",
+        companyName: "Consultoria Boreal",
+        ownerDisplayName: "Dora Nunes",
+        document: "12.345.678/0001-90",
+        planCode: "equipe",
+        billingCycle: "annual",
+        paymentMethod: "card",
+      },
+    ]);
+    const signup = panel.requests.find((r) => r.path === "/api/signup")!;
+    expect(signup.headers["x-quorvane-admin"]).toBeUndefined();
+    await page.getByRole("link", { name: "Voltar ao login" }).click();
+    await page.getByRole("heading", { name: "Entrar no Quorvane" }).waitFor();
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it.each([
+    [{ code: "invalid_input", message: "email: formato" }, "Confira os campos preenchidos — algum deles não passou na validação."],
+    [{ code: "document_invalid", message: "CNPJ com dígito verificador errado." }, "CNPJ com dígito verificador errado."],
+    [{}, "Não foi possível concluir o cadastro. Tente de novo em instantes."],
+  ])("a refused registration (%j) shows %j and keeps the form", async (body, text) => {
+    panel.failOn("GET", "/api/signup/plans", { status: 200, body: PLANS });
+    panel.failOn("POST", "/api/signup", { status: 400, body });
+    const { context, page } = await open("/signup");
+    await page.locator("[data-price-line]").waitFor();
+    await fillSignup(page);
+    await button(page, "Criar conta").click();
+    await errorLine(page).filter({ hasText: text }).waitFor();
+    expect(await field(page, "E-mail").inputValue()).toBe("dora@boreal.com.br");
+    await context.close();
+  });
+
+  it("plans that fail to load offer a retry; an empty list says so and blocks the submit", async () => {
+    panel.failOn("GET", "/api/signup/plans", { status: 503, times: 4 });
+    const { context, page } = await open("/signup");
+    await page.getByText("Não foi possível carregar os planos.").waitFor({ timeout: 15_000 });
+    expect(await button(page, "Criar conta").isDisabled()).toBe(true);
+    panel.failOn("GET", "/api/signup/plans", { status: 200, body: { plans: [] } });
+    await button(page, "Tentar de novo").click();
+    await page.getByText("Nenhum plano disponível para cadastro no momento.").waitFor();
+    expect(await button(page, "Criar conta").isDisabled()).toBe(true);
+    await context.close();
+  });
+});
+
+describe("background", () => {
+  const stillMarkup = (page: Page) => page.locator("[data-still-picture]").evaluate((svg) => svg.outerHTML);
+
+  it("under reduced motion is the still picture, the same at every start", async () => {
+    const first = await open("/login", { reducedMotion: "reduce" });
+    const second = await open("/login", { reducedMotion: "reduce" });
+    const signup = await open("/signup", { reducedMotion: "reduce" });
+    expect(await first.page.locator("[data-background]").getAttribute("data-background")).toBe("still");
+    expect(await first.page.locator("[data-scene-canvas]").count()).toBe(0);
+    const markup = await stillMarkup(first.page);
+    expect(await stillMarkup(signup.page)).toBe(markup);
+    const svg = first.page.locator("[data-still-picture]");
+    expect(await svg.locator("[data-edges] line").count()).toBe(102);
+    expect(await svg.locator("[data-nodes] rect").count()).toBe(74);
+    expect(await svg.locator("[data-accent]").count()).toBe(1);
+    expect(await stillMarkup(second.page)).toBe(markup);
+    for (const { context } of [first, second, signup]) await context.close();
+  });
+
+  it("follows the theme class for its logo and colours", async () => {
+    const { context, page } = await open("/login", { reducedMotion: "reduce" });
+    const svg = page.locator("[data-still-picture]");
+    const logo = svg.locator("[data-logo]");
+    const lightLogo = await logo.getAttribute("href");
+    const stroke = () => svg.locator("[data-edges] line").first().evaluate((line) => getComputedStyle(line).stroke);
+    const lightStroke = await stroke();
+    await page.evaluate(() => window.qv.signIn.applyTheme("dark"));
+    await page.waitForFunction(() => document.querySelector("[data-still-picture]")?.getAttribute("data-theme") === "dark");
+    expect(await logo.getAttribute("href")).not.toBe(lightLogo);
+    expect(await logo.getAttribute("href")).toContain("light");
+    expect(await stroke()).not.toBe(lightStroke);
+    await context.close();
+  });
+
+  it("without reduced motion draws the animated scene over WebGL2", async (test) => {
+    const { context, page, errors } = await open("/login", { reducedMotion: "no-preference" });
+    const webgl2 = await page.evaluate(() => document.createElement("canvas").getContext("webgl2") !== null);
+    if (!webgl2) {
+      await context.close();
+      test.skip("WebGL2 does not come up in this headless Chromium");
+      return;
+    }
+    await page.waitForFunction(() => document.querySelector("[data-background]")?.getAttribute("data-animated-state") === "running");
+    expect(await page.locator("[data-still-picture]").count()).toBe(0);
+    await page.waitForTimeout(2_800);
+    const shot = await page.locator("[data-scene-canvas]").screenshot();
+    const blank = await page.locator("[data-background] > div").first().screenshot();
+    expect(shot.equals(blank)).toBe(false);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("falls back to the still picture, with its console text, when a colour token is empty", async (test) => {
+    const { context, page, logs } = await open("/login", {
+      reducedMotion: "no-preference",
+      beforeMount: () => document.documentElement.style.setProperty("--mesh-line", " "),
+    });
+    if (!(await page.evaluate(() => document.createElement("canvas").getContext("webgl2") !== null))) {
+      await context.close();
+      test.skip("WebGL2 does not come up in this headless Chromium");
+      return;
+    }
+    await page.waitForFunction(() => document.querySelector("[data-background]")?.getAttribute("data-animated-state") === "failed");
+    expect(await page.locator("[data-still-picture]").count()).toBe(1);
+    expect(await page.locator("[data-scene-canvas]").count()).toBe(0);
+    const line = logs.find((text) => text.startsWith("[login-choreography] composição animada falhou, caindo para estática:"));
+    expect(line).toContain("Token de cor vazio (login-choreography): a cena não pode inventar hex");
+    await context.close();
+  });
+});

@@ -254,6 +254,8 @@ test("sign-in with a verification code reaches the signed-in page", async () => 
 test("sign-out from the settings returns to the sign-in screen", async () => {
   await driver.session("/url", "POST", { url: "quorvane://localhost/configuracoes" });
   await driver.waitForText("Conta e sessão");
+  // A new load of the page is still signed in: the importer kept the session in the keyring.
+  await driver.waitForText("Bruno Reis (bruno)");
   await driver.click("button", "Sair");
   await driver.waitForText("Encerrar a sessão neste computador?");
   await driver.screenshot("06-sign-out");

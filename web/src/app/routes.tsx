@@ -1,8 +1,8 @@
-// The route table. A screen is listed here when it is built; an address without a screen is not
-// routed and draws the frame with nothing in it.
+// The route table. A screen is listed here when it is built; an address without a screen draws
+// the signed-in frame with nothing in it, so the navigation stays at hand.
 import { useQuery } from "@tanstack/react-query";
 import type { ComponentType } from "react";
-import { Navigate, type RouteObject } from "react-router";
+import { Navigate, useLocation, type RouteObject } from "react-router";
 import { ReleaseNotesScreen } from "../desktop/release-notes/release-notes-screen";
 import { SettingsScreen } from "../desktop/settings/settings-screen";
 import { LoginScreen } from "../desktop/sign-in/login-screen";
@@ -10,6 +10,7 @@ import { SignupScreen } from "../desktop/sign-in/signup-screen";
 import { useAppParts } from "./parts";
 import { identityQuery, isOwnerOrAdmin } from "./queries";
 import { ImporterScreen } from "../desktop/importer/importer-screen";
+import { navItemOfPath } from "../shell/frame/navigation";
 import { RootLayout } from "./root-layout";
 
 // signed-in: the identity guard; owner-or-admin: the same, and only those two roles; shell: the
@@ -49,6 +50,8 @@ export const SCREEN_ROUTES: ScreenRoute[] = [
 ];
 
 export const REDIRECTS: RedirectRoute[] = [
+  // The window opens the entry page by its file name.
+  { path: "/index.html", to: "/" },
   { path: "/decisoes", to: "/sinais" },
   { path: "/configuracoes/conectar-agente", to: "/conectar-agente" },
   { path: "/notificacoes/regras", to: "/automacoes" },
@@ -76,6 +79,16 @@ function ShellOnly({ route }: { route: FramedRoute }) {
   );
 }
 
+function NothingYet() {
+  return null;
+}
+
+function UnbuiltScreen() {
+  const { pathname } = useLocation();
+  const entry = navItemOfPath(pathname);
+  return <ScreenGuard route={{ path: pathname, guard: "signed-in", navKey: entry?.key ?? "", title: entry?.label ?? "Quorvane", Screen: NothingYet }} />;
+}
+
 function screenElement(route: ScreenRoute) {
   if (route.guard === "none") return <route.Screen />;
   return route.guard === "shell" ? <ShellOnly route={route} /> : <ScreenGuard route={route} />;
@@ -88,7 +101,7 @@ export function buildRoutes(screens: readonly ScreenRoute[] = SCREEN_ROUTES, red
       children: [
         ...screens.map((route) => ({ path: route.path, element: screenElement(route) })),
         ...redirects.map((r) => ({ path: r.path, element: <Navigate to={r.to} replace /> })),
-        { path: "*", element: null },
+        { path: "*", element: <UnbuiltScreen /> },
       ],
     },
   ];

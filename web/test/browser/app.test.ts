@@ -114,13 +114,27 @@ describe("route guards", () => {
     await context.close();
   });
 
-  it("an address without a screen draws the frame and nothing in it", async () => {
-    const { context, page, errors } = await open("/vendas");
-    await page.locator("[data-app-root]").waitFor({ state: "attached" });
-    await page.waitForTimeout(200);
-    expect(await page.locator("[data-app-root]").innerHTML()).toBe('<div class="flex min-h-0 flex-1 flex-col"></div>');
-    expect(await pathname(page)).toBe("/vendas");
-    expect(errors).toEqual([]);
+  it("an address without a screen draws the signed-in frame of its navigation entry with nothing in it", async () => {
+    const signedIn = await open("/vendas/pedidos", { user: ["ana", "senha-da-ana"] });
+    const frame = signedIn.page.locator('[data-nav-key="vendas-pedidos"]');
+    await frame.waitFor();
+    expect(await frame.innerHTML()).toBe("");
+    expect(await pathname(signedIn.page)).toBe("/vendas/pedidos");
+    expect(signedIn.errors).toEqual([]);
+    await signedIn.context.close();
+
+    const signedOut = await open("/vendas");
+    await signedOut.page.waitForFunction(() => location.pathname === "/login");
+    await signedOut.context.close();
+  });
+
+  it("the entry page's own address goes to the start, replacing the history entry", async () => {
+    const { context, page } = await open("/index.html", { mount: false });
+    const before = await page.evaluate(() => history.length);
+    await page.evaluate(() => window.qv.app.mount());
+    // Signed out, the start sends on to the sign-in screen.
+    await page.waitForFunction(() => location.pathname === "/login");
+    expect(await page.evaluate(() => history.length)).toBe(before);
     await context.close();
   });
 });

@@ -132,6 +132,18 @@ export function groupOfNavKey(navKey: string, groups: readonly NavGroup[] = NAV_
 export const isCollapsibleGroup = (groupKey: string, groups: readonly NavGroup[] = NAV_GROUPS) =>
   groups.some((group) => group.key === groupKey && group.label !== "");
 
+// The item an address belongs to: its own route, or the deepest route it lies under.
+export function navItemOfPath(pathname: string, groups: readonly NavGroup[] = NAV_GROUPS): NavItem | null {
+  let best: NavItem | null = null;
+  for (const found of groups.flatMap((group) => group.items)) {
+    const to = found.to;
+    if (to === undefined) continue;
+    const under = to === pathname || (to !== "/" && pathname.startsWith(`${to}/`));
+    if (under && (best?.to === undefined || to.length > best.to.length)) best = found;
+  }
+  return best;
+}
+
 // What the agent is told the user is looking at.
 export function screenName(navKey: string): string {
   if (navKey === "ajuda") return "Ajuda";

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { initialCollapsedGroups, parseCollapsedGroups, toggleGroup } from "../../../src/shell/frame/collapsed-groups";
 import {
+  navItemOfPath,
   groupOfNavKey,
   isCollapsibleGroup,
   NAV_GROUPS,
@@ -115,5 +116,20 @@ describe("collapsed groups on first draw", () => {
   it("a header click toggles one group", () => {
     expect(toggleGroup(["a", "b"], "a")).toEqual(["b"]);
     expect(toggleGroup(["b"], "a")).toEqual(["b", "a"]);
+  });
+});
+
+describe("the navigation entry of an address", () => {
+  it.each([
+    ["/", "home"],
+    ["/vendas", "vendas"],
+    ["/vendas/pedidos", "vendas-pedidos"],
+    ["/vendas/pedidos/123", "vendas-pedidos"],
+    ["/inventory/full", "inventory-full"],
+    ["/clientes/acc-1", "clientes"],
+    ["/vendasx", null],
+    ["/ajuda", null],
+  ])("%s belongs to %s", (path, key) => {
+    expect(navItemOfPath(path)?.key ?? null).toBe(key);
   });
 });

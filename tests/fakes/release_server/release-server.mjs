@@ -20,10 +20,10 @@ function parseFault(text) {
   const at = text.indexOf('=');
   if (at <= 0) fail(`--fault needs NAME=KIND: ${text}`);
   const name = text.slice(0, at);
-  const spec = text.slice(at + 1);
-  const colon = spec.indexOf(':');
-  const kind = colon < 0 ? spec : spec.slice(0, colon);
-  const arg = colon < 0 ? undefined : spec.slice(colon + 1);
+  const fault = text.slice(at + 1);
+  const colon = fault.indexOf(':');
+  const kind = colon < 0 ? fault : fault.slice(0, colon);
+  const arg = colon < 0 ? undefined : fault.slice(colon + 1);
   const count = () => {
     const n = Number(arg ?? 0);
     if (!Number.isInteger(n) || n < 0) fail(`${kind} needs a byte count: ${text}`);

@@ -117,7 +117,8 @@ describe("route guards", () => {
   it("an address without a screen draws the signed-in frame of its navigation entry with nothing in it", async () => {
     const signedIn = await open("/vendas/pedidos", { user: ["ana", "senha-da-ana"] });
     const frame = signedIn.page.locator('[data-nav-key="vendas-pedidos"]');
-    await frame.waitFor();
+    // Empty, so never "visible": wait for it to be there.
+    await frame.waitFor({ state: "attached" });
     expect(await frame.innerHTML()).toBe("");
     expect(await pathname(signedIn.page)).toBe("/vendas/pedidos");
     expect(signedIn.errors).toEqual([]);

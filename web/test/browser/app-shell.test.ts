@@ -3,10 +3,10 @@
 // focus, the narrow-window drawer, and the desktop window's title bar over the stand-in bridge.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it, vi } from "vitest";
-import { createPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { launchBrowser } from "../support/browser";
+import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
-import { startStaticServer, type StaticServer } from "../support/static-server";
+import type { StaticServer } from "../support/static-server";
+import { signInOnPage, startPanelHarness, stopPanelHarness } from "../support/panel-harness";
 
 const harnessDir = inject("harnessDir");
 
@@ -19,14 +19,11 @@ let panel: PanelServer;
 let server: StaticServer;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
-  panel = createPanelServer();
-  server = await startStaticServer({ root: harnessDir, api: (request, response) => panel.handle(request, response) });
+  ({ browser, panel, server } = await startPanelHarness(harnessDir));
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await stopPanelHarness({ browser, server });
 });
 
 beforeEach(() => panel.reset());
@@ -50,14 +47,7 @@ async function open(path: string, options: OpenOptions = {}): Promise<{ context:
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(server.origin + path);
   await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
-  if (options.user) {
-    const [username, password] = options.user;
-    const signedIn = await page.evaluate(
-      ([u, p]) => window.qv.settle(window.qv.panelApi.login({ server: "", workspace: "aurora", username: u, password: p })),
-      [username, password],
-    );
-    expect(signedIn).toHaveProperty("ok");
-  }
+  if (options.user) await signInOnPage(page, options.user);
   if (options.storage) {
     await page.evaluate((entries) => {
       for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);

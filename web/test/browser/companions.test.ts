@@ -2,26 +2,21 @@
 // bridge for the desktop window and the stand-in panel server for the browser edition.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { createPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { launchBrowser } from "../support/browser";
 import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
-import { startStaticServer, type StaticServer } from "../support/static-server";
+import type { StaticServer } from "../support/static-server";
+import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
 
 const harnessDir = inject("harnessDir");
 
 let browser: Browser;
-let panel: PanelServer;
 let server: StaticServer;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
-  panel = createPanelServer();
-  server = await startStaticServer({ root: harnessDir, api: (request, response) => panel.handle(request, response) });
+  ({ browser, server } = await startPanelHarness(harnessDir));
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await stopPanelHarness({ browser, server });
 });
 
 const BRAIN_PATH = "C:\\Users\\ana\\Documents\\Quorvane\\quorvane-brain";

@@ -3,11 +3,11 @@
 // the desktop transport with the injected bridge.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
-import { createPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { launchBrowser } from "../support/browser";
+import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { installFakeBridge } from "../support/fake-bridge";
-import { startStaticServer, type StaticServer } from "../support/static-server";
+import type { StaticServer } from "../support/static-server";
 import { PATH_ONLY_CASES, QUERY_AND_BODY_CASES, type RequestCase } from "./panel-cases";
+import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
 
 const harnessDir = inject("harnessDir");
 
@@ -16,14 +16,11 @@ let panel: PanelServer;
 let server: StaticServer;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
-  panel = createPanelServer();
-  server = await startStaticServer({ root: harnessDir, api: (request, response) => panel.handle(request, response) });
+  ({ browser, panel, server } = await startPanelHarness(harnessDir));
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await stopPanelHarness({ browser, server });
 });
 
 async function openHarness(desktop = false): Promise<{ context: BrowserContext; page: Page }> {

@@ -3,10 +3,10 @@
 // enrolment in both modes, sign-out and the legal links.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
-import { createPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { launchBrowser } from "../support/browser";
+import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
-import { startStaticServer, type StaticServer } from "../support/static-server";
+import type { StaticServer } from "../support/static-server";
+import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
 
 const harnessDir = inject("harnessDir");
 
@@ -15,14 +15,11 @@ let panel: PanelServer;
 let server: StaticServer;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
-  panel = createPanelServer();
-  server = await startStaticServer({ root: harnessDir, api: (request, response) => panel.handle(request, response) });
+  ({ browser, panel, server } = await startPanelHarness(harnessDir));
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await stopPanelHarness({ browser, server });
 });
 
 beforeEach(() => panel.reset());

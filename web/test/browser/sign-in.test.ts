@@ -3,11 +3,11 @@
 import { createHash, randomBytes } from "node:crypto";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it, vi } from "vitest";
-import { createPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { launchBrowser } from "../support/browser";
+import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
 import { startStaticServer, type StaticServer } from "../support/static-server";
 import { bridgeCalls } from "../support/widgets-page";
+import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
 
 // Each test opens fresh contexts and drives whole flows; on a busy machine that takes a while.
 vi.setConfig({ testTimeout: 90_000 });
@@ -23,15 +23,12 @@ let server: StaticServer;
 let desktopServer: StaticServer;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
-  panel = createPanelServer();
-  server = await startStaticServer({ root: harnessDir, api: (request, response) => panel.handle(request, response) });
+  ({ browser, panel, server } = await startPanelHarness(harnessDir));
   desktopServer = await startStaticServer({ root: harnessDir, policyFor: () => DESKTOP_POLICY });
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await stopPanelHarness({ browser, server });
   await desktopServer?.close();
 });
 

@@ -29,6 +29,7 @@ function inlineScriptHashFile(): Plugin {
 
 export default defineConfig({
   plugins: [react(), tailwindcss(), inlineScriptHashFile()],
+  resolve: { alias: { "@": join(webDir, "src") } },
   server: { port: 1430, strictPort: true, host: "127.0.0.1" },
   build: {
     outDir: "dist",

@@ -1,9 +1,9 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { startBackgroundWork } from "./app/background";
-import { PAGE_PARTS } from "./app/page-parts";
-import { AppPartsProvider } from "./app/parts";
-import { Root } from "./app/root";
+import { startBackgroundWork } from "@/app/background";
+import { PAGE_PARTS } from "@/app/page-parts";
+import { AppPartsProvider } from "@/frame/parts";
+import { Root } from "@/app/root";
 import "./index.css";
 
 const container = document.getElementById("root");

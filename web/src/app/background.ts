@@ -1,7 +1,7 @@
 // Work the page starts once, right after its first render is requested, in this order: the update
 // check, the Brain update job, the service worker (browser only).
-import { startBrainUpdateJob } from "../desktop/brain/update-job";
-import { startUpdateCheck } from "../desktop/updates/updater-store";
+import { startBrainUpdateJob } from "@/features/brain-local/update-job";
+import { startUpdateCheck } from "@/core/updater-store";
 import { registerServiceWorker } from "./service-worker";
 
 export const BACKGROUND_WORK: ReadonlyArray<() => void> = [startUpdateCheck, startBrainUpdateJob, registerServiceWorker];

@@ -3,10 +3,10 @@
 import { useQuery } from "@tanstack/react-query";
 import type { ReactNode } from "react";
 import { Outlet, useLocation } from "react-router";
-import { isDesktopShell } from "../api/transport";
-import { ErrorBoundary } from "./error-boundary";
-import { useAppParts } from "./parts";
-import { identityQuery } from "./queries";
+import { isDesktopShell } from "@/api/transport";
+import { ErrorBoundary } from "@/ui/error-boundary";
+import { useAppParts } from "@/frame/parts";
+import { identityQuery } from "@/core/identity-queries";
 
 export function TotpEnrolmentGate({ children }: { children: ReactNode }) {
   const { pathname } = useLocation();

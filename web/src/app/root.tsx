@@ -3,10 +3,10 @@
 import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
 import { useMemo } from "react";
 import { BrowserRouter, useRoutes } from "react-router";
-import { ErrorBoundary } from "./error-boundary";
-import { queryClient } from "./query-client";
+import { ErrorBoundary } from "@/ui/error-boundary";
+import { queryClient } from "@/core/query-client";
 import { buildRoutes, REDIRECTS, SCREEN_ROUTES, type RedirectRoute, type ScreenRoute } from "./routes";
-import { ToastViewport } from "./toast-viewport";
+import { ToastViewport } from "@/ui/toast-viewport";
 
 interface AppRoutesProps {
   screens?: readonly ScreenRoute[];

@@ -3,14 +3,14 @@
 import { useQuery } from "@tanstack/react-query";
 import type { ComponentType } from "react";
 import { Navigate, useLocation, type RouteObject } from "react-router";
-import { ReleaseNotesScreen } from "../desktop/release-notes/release-notes-screen";
-import { SettingsScreen } from "../desktop/settings/settings-screen";
-import { LoginScreen } from "../desktop/sign-in/login-screen";
-import { SignupScreen } from "../desktop/sign-in/signup-screen";
-import { useAppParts } from "./parts";
-import { identityQuery, isOwnerOrAdmin } from "./queries";
-import { ImporterScreen } from "../desktop/importer/importer-screen";
-import { navItemOfPath } from "../shell/frame/navigation";
+import { ReleaseNotesScreen } from "@/features/release-notes/release-notes-screen";
+import { SettingsScreen } from "@/features/settings/settings-screen";
+import { LoginScreen } from "@/features/sign-in/login-screen";
+import { SignupScreen } from "@/features/sign-in/signup-screen";
+import { useAppParts } from "@/frame/parts";
+import { identityQuery, isOwnerOrAdmin } from "@/core/identity-queries";
+import { ImporterScreen } from "@/features/importer/importer-screen";
+import { navItemOfPath } from "@/frame/navigation";
 import { RootLayout } from "./root-layout";
 
 // signed-in: the identity guard; owner-or-admin: the same, and only those two roles; shell: the

@@ -1,5 +1,5 @@
 // The service worker belongs to the browser edition only: the desktop window never registers it.
-import { isDesktopShell } from "../api/transport";
+import { isDesktopShell } from "@/api/transport";
 
 export function registerServiceWorker(): void {
   if (isDesktopShell()) return;

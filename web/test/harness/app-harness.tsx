@@ -4,17 +4,17 @@ import { useMutation } from "@tanstack/react-query";
 import { StrictMode, useState } from "react";
 import { createRoot } from "react-dom/client";
 import { useNavigate } from "react-router";
-import { panelApi } from "../../src/api/panel";
-import { AppPartsProvider, DEFAULT_PARTS } from "../../src/app/parts";
-import { queryClient } from "../../src/app/query-client";
-import { Root } from "../../src/app/root";
-import type { ScreenRoute } from "../../src/app/routes";
-import { useSelectedAccount } from "../../src/app/selected-account";
-import { removeBrainVaultData, clearLocalSession, signOut } from "../../src/app/session";
-import { applyTheme, readThemeChoice } from "../../src/app/theme";
-import { getToasts, toast } from "../../src/app/toasts";
-import { readZoomLevel, setZoomLevel } from "../../src/app/zoom";
-import { AccountPicker } from "../../src/shell/accounts/account-picker";
+import { panelApi } from "@/api/panel";
+import { AppPartsProvider, DEFAULT_PARTS } from "@/frame/parts";
+import { queryClient } from "@/core/query-client";
+import { Root } from "@/app/root";
+import type { ScreenRoute } from "@/app/routes";
+import { useSelectedAccount } from "@/core/selected-account";
+import { removeBrainVaultData, clearLocalSession, signOut } from "@/core/session";
+import { applyTheme, readThemeChoice } from "@/core/theme";
+import { getToasts, toast } from "@/core/toasts";
+import { readZoomLevel, setZoomLevel } from "@/core/zoom";
+import { AccountPicker } from "@/domain/accounts/account-picker";
 
 interface Switches {
   breakScreen?: boolean;

@@ -2,12 +2,12 @@
 // the route table lists it, and a bare screen with the Brain panel.
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { PAGE_PARTS } from "../../src/app/page-parts";
-import { AppPartsProvider, DEFAULT_PARTS } from "../../src/app/parts";
-import { Root } from "../../src/app/root";
-import { SCREEN_ROUTES, type ScreenRoute } from "../../src/app/routes";
-import { getToasts } from "../../src/app/toasts";
-import { BrainLocalPanel } from "../../src/desktop/brain/brain-local-panel";
+import { PAGE_PARTS } from "@/app/page-parts";
+import { AppPartsProvider, DEFAULT_PARTS } from "@/frame/parts";
+import { Root } from "@/app/root";
+import { SCREEN_ROUTES, type ScreenRoute } from "@/app/routes";
+import { getToasts } from "@/core/toasts";
+import { BrainLocalPanel } from "@/features/brain-local/brain-local-panel";
 
 const SCREENS: ScreenRoute[] = [
   ...SCREEN_ROUTES.filter((route) => route.path === "/importador-local"),
@@ -22,7 +22,7 @@ function mount(): void {
   document.body.append(container);
   createRoot(container).render(
     <StrictMode>
-      <AppPartsProvider value={{ ...DEFAULT_PARTS, ImporterGate: PAGE_PARTS.ImporterGate }}>
+      <AppPartsProvider value={{ ...DEFAULT_PARTS, ImporterGate: PAGE_PARTS.ImporterGate, BrainLocalPanel }}>
         <Root screens={SCREENS} />
       </AppPartsProvider>
     </StrictMode>,

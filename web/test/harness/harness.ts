@@ -1,10 +1,10 @@
 // Exposes the page's transport and helpers to the browser tests, built with the page's own
 // build settings so lazy modules load as they do in the real page.
-import { ApiError, toApiError } from "../../src/api/errors";
-import { openExternalUrl } from "../../src/api/external";
-import { offerDownload, readFileAsBase64, saveBase64, saveBytes, saveText } from "../../src/api/files";
-import { panelApi } from "../../src/api/panel";
-import { getTransport, isDesktopShell } from "../../src/api/transport";
+import { ApiError, toApiError } from "@/api/errors";
+import { openExternalUrl } from "@/api/external";
+import { offerDownload, readFileAsBase64, saveBase64, saveBytes, saveText } from "@/api/files";
+import { panelApi } from "@/api/panel";
+import { getTransport, isDesktopShell } from "@/api/transport";
 import { appHarness } from "./app-harness";
 import { companionsHarness } from "./companions-harness";
 import { settingsHarness } from "./settings-harness";

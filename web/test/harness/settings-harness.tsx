@@ -2,15 +2,16 @@
 // strip and the required enrolment in the gate, as the real page hands them in.
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { startBackgroundWork } from "../../src/app/background";
-import { AccountProvider } from "../../src/app/selected-account";
-import { AppPartsProvider, DEFAULT_PARTS, type ShellProps } from "../../src/app/parts";
-import { Root } from "../../src/app/root";
-import { SCREEN_ROUTES, type ScreenRoute } from "../../src/app/routes";
-import { getToasts } from "../../src/app/toasts";
-import { RequiredTotpEnrolment } from "../../src/desktop/settings/totp-enrolment";
-import { UpdatePill } from "../../src/desktop/updates/update-pill";
-import { updater } from "../../src/desktop/updates/updater-store";
+import { startBackgroundWork } from "@/app/background";
+import { PAGE_PARTS } from "@/app/page-parts";
+import { AccountProvider } from "@/core/selected-account";
+import { AppPartsProvider, DEFAULT_PARTS, type ShellProps } from "@/frame/parts";
+import { Root } from "@/app/root";
+import { SCREEN_ROUTES, type ScreenRoute } from "@/app/routes";
+import { getToasts } from "@/core/toasts";
+import { RequiredTotpEnrolment } from "@/features/settings/totp-enrolment";
+import { UpdatePill } from "@/features/updates/update-pill";
+import { updater } from "@/core/updater-store";
 
 function Shell({ navKey, children }: ShellProps) {
   return (
@@ -39,7 +40,7 @@ async function mount(options: { background?: boolean } = {}): Promise<void> {
   document.body.append(container);
   createRoot(container).render(
     <StrictMode>
-      <AppPartsProvider value={{ ...DEFAULT_PARTS, Shell, UpdatePill, RequiredTotpEnrolment }}>
+      <AppPartsProvider value={{ ...DEFAULT_PARTS, Shell, UpdatePill, RequiredTotpEnrolment, BrainLocalPanel: PAGE_PARTS.BrainLocalPanel }}>
         <Root screens={SCREENS} />
       </AppPartsProvider>
     </StrictMode>,

@@ -3,11 +3,11 @@
 import { StrictMode, useState } from "react";
 import { createRoot } from "react-dom/client";
 import { useLocation } from "react-router";
-import { AppPartsProvider, DEFAULT_PARTS, type AppParts } from "../../src/app/parts";
-import { queryClient } from "../../src/app/query-client";
-import { Root } from "../../src/app/root";
-import type { ScreenRoute } from "../../src/app/routes";
-import { AppShell, ShellScreenPlaceholder, TitleBar, useScreenContext, useSetAgentFocus } from "../../src/shell/frame";
+import { AppPartsProvider, DEFAULT_PARTS, type AppParts } from "@/frame/parts";
+import { queryClient } from "@/core/query-client";
+import { Root } from "@/app/root";
+import type { ScreenRoute } from "@/app/routes";
+import { AppShell, ShellScreenPlaceholder, TitleBar, useScreenContext, useSetAgentFocus } from "@/frame";
 
 function Screen({ name }: { name: string }) {
   const { pathname, search } = useLocation();

@@ -3,12 +3,12 @@
 import { useQuery } from "@tanstack/react-query";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { DEFAULT_PARTS, AppPartsProvider } from "../../src/app/parts";
-import { identityQuery } from "../../src/app/queries";
-import { Root } from "../../src/app/root";
-import { SCREEN_ROUTES, type ScreenRoute } from "../../src/app/routes";
-import { applyTheme } from "../../src/app/theme";
-import { loginSceneEvents, type LoginSceneEvent } from "../../src/desktop/sign-in/scene-events";
+import { DEFAULT_PARTS, AppPartsProvider } from "@/frame/parts";
+import { identityQuery } from "@/core/identity-queries";
+import { Root } from "@/app/root";
+import { SCREEN_ROUTES, type ScreenRoute } from "@/app/routes";
+import { applyTheme } from "@/core/theme";
+import { loginSceneEvents, type LoginSceneEvent } from "@/features/sign-in/scene-events";
 
 function Home() {
   const identity = useQuery(identityQuery());

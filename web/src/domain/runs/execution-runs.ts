@@ -1,0 +1,33 @@
+// The request-cache entries of execution runs. Both poll every 2,000 ms while a run is active and
+// stop by themselves when none is.
+import { queryOptions } from "@tanstack/react-query";
+import { panelApi } from "@/api/panel";
+import { isRunActive, type ExecutionRun } from "./run-texts";
+
+export const RUN_POLL_MS = 2000;
+export const RUNS_LIST_LIMIT = 10;
+
+export const proposalExecutionRunsQueryKey = () => ["proposal-execution-runs"] as const;
+export const proposalExecutionRunQueryKey = (runId: string) => ["proposal-execution-run", runId] as const;
+
+async function runList(): Promise<ExecutionRun[]> {
+  const runs = await panelApi.proposalExecutionRuns<unknown>(RUNS_LIST_LIMIT);
+  return Array.isArray(runs) ? (runs as ExecutionRun[]) : [];
+}
+
+export function proposalExecutionRunsQuery() {
+  return queryOptions({
+    queryKey: proposalExecutionRunsQueryKey(),
+    queryFn: runList,
+    retry: false,
+    refetchInterval: (query) => ((query.state.data ?? []).some(isRunActive) ? RUN_POLL_MS : false),
+  });
+}
+
+export function proposalExecutionRunQuery(runId: string) {
+  return queryOptions({
+    queryKey: proposalExecutionRunQueryKey(runId),
+    queryFn: () => panelApi.proposalExecutionRun(runId) as Promise<ExecutionRun>,
+    refetchInterval: (query) => (isRunActive(query.state.data) ? RUN_POLL_MS : false),
+  });
+}

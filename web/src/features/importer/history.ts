@@ -1,0 +1,134 @@
+// The importer's kept history, the accounts it offers and the texts of a finished import.
+import { STORAGE_KEYS } from "@/core/storage-keys";
+import { readKey, writeKey } from "@/core/storage";
+import type { Account } from "@/domain/accounts/vocabulary";
+import type { Tone } from "@/ui/widgets/tone";
+
+export const HISTORY_LIMIT = 30;
+
+export interface ImportComplete {
+  type: "complete";
+  batchDirectory?: unknown;
+  reportPath?: unknown;
+  items?: unknown;
+  userProducts?: unknown;
+  groupedSaleConditions?: unknown;
+  failures?: unknown;
+}
+
+export interface HistoryEntry {
+  id: string;
+  accountMeliUserId: string;
+  accountLabel: string;
+  createdAt: string;
+  batchDirectory?: unknown;
+  reportPath?: unknown;
+  items?: unknown;
+  userProducts?: unknown;
+  groupedSaleConditions?: unknown;
+  failures?: unknown;
+}
+
+const isRecord = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
+export const isCompleteEvent = (event: unknown): event is ImportComplete => isRecord(event) && event.type === "complete";
+
+export function parseHistory(text: string | null): HistoryEntry[] {
+  if (text === null) return [];
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    return [];
+  }
+  if (!Array.isArray(value)) return [];
+  return value
+    .filter(
+      (entry): entry is HistoryEntry =>
+        isRecord(entry) &&
+        typeof entry.id === "string" &&
+        typeof entry.accountMeliUserId === "string" &&
+        typeof entry.createdAt === "string",
+    )
+    .slice(0, HISTORY_LIMIT);
+}
+
+export function withEntry(history: readonly HistoryEntry[], entry: HistoryEntry): HistoryEntry[] {
+  return [entry, ...history.filter((old) => old.id !== entry.id)].slice(0, HISTORY_LIMIT);
+}
+
+export const readHistory = () => parseHistory(readKey(STORAGE_KEYS.importerHistory));
+
+export function addToHistory(entry: HistoryEntry): HistoryEntry[] {
+  const next = withEntry(readHistory(), entry);
+  writeKey(STORAGE_KEYS.importerHistory, JSON.stringify(next));
+  return next;
+}
+
+export interface AccountOption {
+  value: string;
+  label: string;
+}
+
+const firstText = (...values: unknown[]) => values.find((v): v is string => typeof v === "string" && v.trim() !== "");
+
+export function accountOption(account: Account): AccountOption {
+  const id = account.meliUserId ?? account.meli_user_id;
+  return {
+    value: id === null || id === undefined ? "" : String(id),
+    label: firstText(account.label, account.clientName, account.client_name, account.nickname, account.name) ?? "—",
+  };
+}
+
+// Accounts without a marketplace user id cannot be imported for, so they are not offered.
+export const accountOptions = (accounts: readonly Account[]) => accounts.map(accountOption).filter((o) => o.value !== "");
+
+export function historyEntry(event: ImportComplete, selector: string, options: readonly AccountOption[], completedAt: Date): HistoryEntry {
+  return {
+    id: `${completedAt.getTime()}-${selector}`,
+    accountMeliUserId: selector,
+    accountLabel: options.find((o) => o.value === selector)?.label ?? selector,
+    createdAt: completedAt.toISOString(),
+    batchDirectory: event.batchDirectory,
+    reportPath: event.reportPath,
+    items: event.items,
+    userProducts: event.userProducts,
+    groupedSaleConditions: event.groupedSaleConditions,
+    failures: event.failures,
+  };
+}
+
+const count = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : null);
+
+export function completionSummary(event: ImportComplete): { tone: Tone; title: string; message: string } {
+  const items = count(event.items) ?? 0;
+  const failures = count(event.failures) ?? 0;
+  if (failures > 0) {
+    return {
+      tone: "warning",
+      title: "Pacote concluído com falhas",
+      message: `Pacote gerado com ${items} anúncio(s), mas ${failures} referência(s) não entraram — confira o relatório do lote.`,
+    };
+  }
+  if (items === 0) {
+    return {
+      tone: "warning",
+      title: "Pacote sem anúncios",
+      message: "Nenhum anúncio foi importado deste Markdown — confira se o arquivo tem referências de MLB desta conta.",
+    };
+  }
+  return { tone: "positive", title: "Pacote concluído", message: `Pacote importado com sucesso — ${items} anúncio(s), nenhuma falha.` };
+}
+
+export const figureText = (value: unknown) => (count(value) === null ? "—" : String(value));
+
+export const numberOrEmpty = (value: unknown) => count(value);
+
+const two = (n: number) => String(n).padStart(2, "0");
+
+// "14:07:09" in local time.
+export const logTime = (date: Date) => `${two(date.getHours())}:${two(date.getMinutes())}:${two(date.getSeconds())}`;
+
+export const historyLine = (entry: HistoryEntry) =>
+  `${figureText(entry.items)} MLB · ${figureText(entry.userProducts)} MLBU · ${figureText(entry.groupedSaleConditions)} agrupadas · ${figureText(entry.failures)} falhas`;

@@ -1,0 +1,22 @@
+// The sign-up plans, asked twice under two keys: once by the sign-in screen only to learn whether
+// sign-up is open here (it is not in the desktop window, whose policy blocks the request), and
+// once by the sign-up screen for the list itself.
+import { queryOptions } from "@tanstack/react-query";
+import { panelApi } from "@/api/panel";
+import { readSignupPlans } from "./sign-up-plans";
+
+export const SIGNUP_AVAILABILITY_STALE_MS = 300_000;
+
+export const signupAvailabilityQuery = () =>
+  queryOptions({
+    queryKey: ["signup-availability"],
+    queryFn: async () => {
+      await panelApi.signupPlans();
+      return true;
+    },
+    retry: false,
+    staleTime: SIGNUP_AVAILABILITY_STALE_MS,
+  });
+
+export const signupPlansQuery = () =>
+  queryOptions({ queryKey: ["signup-plans"], queryFn: async () => readSignupPlans(await panelApi.signupPlans()) });

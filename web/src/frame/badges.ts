@@ -1,0 +1,37 @@
+// The counts shown beside navigation items, and their sums on folded groups.
+import { queryOptions } from "@tanstack/react-query";
+import { panelApi } from "@/api/panel";
+import { capCount, cappedCountLabel, cappedCountText, sumCappedCounts, type CappedCount } from "@/ui/format/counts";
+import type { NavGroup } from "./navigation";
+
+export const PENDING_PROPOSALS_LIMIT = 50;
+
+export const pendingProposalsQuery = () =>
+  queryOptions({
+    queryKey: ["proposals", "pending"] as const,
+    queryFn: () => panelApi.proposalsPending<unknown>(PENDING_PROPOSALS_LIMIT),
+    retry: false,
+  });
+
+export interface Badge {
+  capped: CappedCount;
+  text: string;
+  label: string;
+}
+
+// The approvals badge from the pending list; nothing when the list is empty or did not come.
+export function pendingProposalsBadge(proposals: unknown): Badge | null {
+  if (!Array.isArray(proposals)) return null;
+  const capped = capCount(proposals.length, PENDING_PROPOSALS_LIMIT);
+  if (!capped) return null;
+  return { capped, text: cappedCountText(capped), label: cappedCountLabel(capped, "aprovação pendente", "aprovações pendentes") };
+}
+
+export type BadgesByItem = Readonly<Record<string, Badge | null | undefined>>;
+
+// What a folded group shows: the sum of its items' badges.
+export function groupBadge(group: NavGroup, badges: BadgesByItem): Badge | null {
+  const sum = sumCappedCounts(group.items.map((i) => badges[i.key]?.capped));
+  if (!sum) return null;
+  return { capped: sum, text: cappedCountText(sum), label: `${group.label}: ${cappedCountLabel(sum, "item aguardando", "itens aguardando")}` };
+}

@@ -1,0 +1,65 @@
+// A render error below a boundary becomes a card that says what happened and offers a redraw; the
+// window stays usable.
+import { Component, type ReactNode } from "react";
+import { toApiError } from "@/api/errors";
+import { FallbackWindowBar } from "./window-bar";
+
+interface Props {
+  children: ReactNode;
+  // The root boundary draws the window's bar, since the title bar may be what failed.
+  windowBar?: boolean;
+  // A change (the address, for the screen's boundary) draws the children again: otherwise a screen
+  // that fails would hold the card in place after the user went elsewhere.
+  resetKey?: unknown;
+}
+
+interface State {
+  error: unknown;
+  failed: boolean;
+  resetKey: unknown;
+}
+
+export class ErrorBoundary extends Component<Props, State> {
+  state: State = { error: null, failed: false, resetKey: this.props.resetKey };
+
+  static getDerivedStateFromError(error: unknown): Partial<State> {
+    return { error, failed: true };
+  }
+
+  static getDerivedStateFromProps(props: Props, state: State): Partial<State> | null {
+    if (props.resetKey === state.resetKey) return null;
+    return { resetKey: props.resetKey, error: null, failed: false };
+  }
+
+  private readonly redraw = () => this.setState({ error: null, failed: false });
+
+  render() {
+    if (!this.state.failed) return this.props.children;
+    const card = (
+      <div className="grid flex-1 place-items-center p-6" data-render-error="">
+        <section role="alert" className="w-full max-w-xl rounded-lg border border-line bg-surface p-5 shadow-elevacao-1">
+          <h2 className="text-heading text-ink">Esta tela não pôde ser desenhada</h2>
+          <p className="mt-2 text-body text-muted">
+            O erro é do aplicativo, não dos seus dados: nada foi enviado ao Mercado Livre e nada foi alterado. A janela
+            continua sua — dá para fechar, minimizar e mover normalmente pela barra de título.
+          </p>
+          <p className="mt-3 break-words font-mono text-caption text-negative">{toApiError(this.state.error).message}</p>
+          <button
+            type="button"
+            onClick={this.redraw}
+            className="mt-4 h-10 rounded-sm bg-accent px-4 text-body font-semibold text-on-accent hover:bg-accent-strong focus-visible:outline-2 outline-accent"
+          >
+            Tentar desenhar de novo
+          </button>
+        </section>
+      </div>
+    );
+    if (!this.props.windowBar) return card;
+    return (
+      <div className="flex h-full flex-col">
+        <FallbackWindowBar />
+        {card}
+      </div>
+    );
+  }
+}

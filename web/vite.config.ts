@@ -4,6 +4,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { defineConfig, type Plugin } from "vite";
+import { entrySizeReport, entrySizes } from "./scripts/entry-size.mjs";
 import { inlineScriptHashes } from "./scripts/inline-script-hashes.mjs";
 
 const webDir = dirname(fileURLToPath(import.meta.url));
@@ -27,8 +28,24 @@ function inlineScriptHashFile(): Plugin {
   };
 }
 
+// Prints the entry module's size and fails the build when it passes the budget.
+function entrySizeBudget(): Plugin {
+  return {
+    name: "quorvane-entry-size",
+    apply: "build",
+    generateBundle(_options, bundle) {
+      for (const chunk of Object.values(bundle)) {
+        if (chunk.type !== "chunk" || !chunk.isEntry) continue;
+        const { line, over } = entrySizeReport(chunk.fileName, entrySizes(chunk.code));
+        console.log(line);
+        if (over.length > 0) this.error(`the entry module is over its budget: ${over.join("; ")}; load the new code lazily`);
+      }
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), tailwindcss(), inlineScriptHashFile()],
+  plugins: [react(), tailwindcss(), inlineScriptHashFile(), entrySizeBudget()],
   resolve: { alias: { "@": join(webDir, "src") } },
   server: { port: 1430, strictPort: true, host: "127.0.0.1" },
   build: {

@@ -5,12 +5,14 @@ import { useMemo } from "react";
 import { BrowserRouter, useRoutes } from "react-router";
 import { ErrorBoundary } from "@/ui/error-boundary";
 import { queryClient } from "@/core/query-client";
-import { buildRoutes, REDIRECTS, SCREEN_ROUTES, type RedirectRoute, type ScreenRoute } from "./routes";
+import { REDIRECTS, type Redirect } from "@/frame/navigation";
+import type { ScreenRoute } from "@/frame/screen-route";
+import { buildRoutes, SCREEN_ROUTES } from "./routes";
 import { ToastViewport } from "@/ui/toast-viewport";
 
 interface AppRoutesProps {
   screens?: readonly ScreenRoute[];
-  redirects?: readonly RedirectRoute[];
+  redirects?: readonly Redirect[];
 }
 
 export function AppRoutes({ screens = SCREEN_ROUTES, redirects = REDIRECTS }: AppRoutesProps) {

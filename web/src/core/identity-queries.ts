@@ -3,6 +3,7 @@
 import { queryOptions } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
 import type { Account } from "./accounts";
+import { accountsKey, identityKey } from "./query-keys";
 
 export interface Identity {
   user: { id: string; role: string; displayName: string; username?: string; totpEnabled?: boolean };
@@ -10,8 +11,7 @@ export interface Identity {
   totpEnrollmentRequired: boolean;
 }
 
-export const identityKey = () => ["identity"] as const;
-export const accountsKey = () => ["accounts"] as const;
+export { accountsKey, identityKey };
 
 export const identityQuery = () =>
   queryOptions({ queryKey: identityKey(), queryFn: () => panelApi.identity<Identity>(), retry: false });

@@ -2,7 +2,7 @@
 // and the command palette, with the page-wide shortcuts.
 import { useQuery } from "@tanstack/react-query";
 import { motion } from "motion/react";
-import { useCallback, useEffect, useMemo, useState, type CSSProperties } from "react";
+import { lazy, Suspense, useCallback, useEffect, useMemo, useState, type CSSProperties } from "react";
 import { useLocation, useNavigate } from "react-router";
 import type { ShellProps } from "./parts";
 import { identityQuery } from "@/core/identity-queries";
@@ -12,7 +12,6 @@ import { NARROW_WINDOW_QUERY, useMediaQuery } from "@/ui/table/use-media-query";
 import { cx } from "@/ui/widgets/class-names";
 import { AgentFocusProvider } from "./agent-focus";
 import { pendingProposalsBadge, pendingProposalsQuery } from "./badges";
-import { CommandPalette } from "./command-palette";
 import { groupChanged, markActiveGroup } from "./glow";
 import { useAgentPanelOpen, useCollapsedGroups, useSidebarCollapsed } from "./layout-state";
 import { NavList } from "./nav-list";
@@ -21,6 +20,9 @@ import { shortcutFor } from "./shortcuts";
 import { SidebarContent } from "./sidebar";
 import { TopStrip } from "./top-strip";
 import { UserMenu } from "./user-menu";
+
+// The palette and its dialog library load the first time it opens, not with the page.
+const CommandPalette = lazy(() => import("./command-palette").then((m) => ({ default: m.CommandPalette })));
 
 export const SIDEBAR_WIDTH = 256;
 export const SIDEBAR_COLLAPSED_WIDTH = 64;
@@ -63,6 +65,10 @@ function ShellLayout({ navKey, children }: ShellProps) {
   const [panelOpen, setPanelOpen] = useAgentPanelOpen();
   const [drawerOpen, setDrawerOpen] = useState(false);
   const [paletteOpen, setPaletteOpen] = useState(false);
+  const [paletteUsed, setPaletteUsed] = useState(false);
+  useEffect(() => {
+    if (paletteOpen) setPaletteUsed(true);
+  }, [paletteOpen]);
   const [settleGlow] = useState(() => groupChanged(activeGroup) && !prefersReducedMotion());
   useEffect(() => markActiveGroup(activeGroup), [activeGroup]);
 
@@ -174,7 +180,11 @@ function ShellLayout({ navKey, children }: ShellProps) {
         </main>
       </div>
       {panelOpen ? <aside aria-label="Assistente" data-agent-panel="" className="col-start-3 row-start-1 min-h-0 border-l border-shell-edge bg-surface" /> : null}
-      <CommandPalette open={paletteOpen} onOpenChange={setPaletteOpen} items={items} />
+      {paletteOpen || paletteUsed ? (
+        <Suspense fallback={null}>
+          <CommandPalette open={paletteOpen} onOpenChange={setPaletteOpen} items={items} />
+        </Suspense>
+      ) : null}
     </div>
   );
 }

@@ -1,6 +1,7 @@
 // The counts shown beside navigation items, and their sums on folded groups.
 import { queryOptions } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
+import { proposalKeys } from "@/domain/proposals/keys";
 import { capCount, cappedCountLabel, cappedCountText, sumCappedCounts, type CappedCount } from "@/ui/format/counts";
 import type { NavGroup } from "./navigation";
 
@@ -8,7 +9,7 @@ export const PENDING_PROPOSALS_LIMIT = 50;
 
 export const pendingProposalsQuery = () =>
   queryOptions({
-    queryKey: ["proposals", "pending"] as const,
+    queryKey: proposalKeys.pending(),
     queryFn: () => panelApi.proposalsPending<unknown>(PENDING_PROPOSALS_LIMIT),
     retry: false,
   });

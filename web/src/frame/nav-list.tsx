@@ -7,6 +7,7 @@ import { chevron, collapse } from "@/ui/motion";
 import { cx } from "@/ui/widgets/class-names";
 import { groupBadge, type Badge, type BadgesByItem } from "./badges";
 import { navIcon } from "./nav-icons";
+import { usePreloadScreen } from "./screen-preload";
 import { AREAS_HEADING, newConversationPath, startsAreasRun, type NavGroup, type NavItem } from "./navigation";
 
 interface NavListProps {
@@ -53,6 +54,7 @@ interface ItemRowProps {
 
 function ItemRow({ item, active, badge, compact, onNavigate }: ItemRowProps) {
   const navigate = useNavigate();
+  const preload = usePreloadScreen();
   const ref = useRef<HTMLAnchorElement>(null);
   useEffect(() => {
     if (active) ref.current?.scrollIntoView?.({ block: "nearest" });
@@ -89,6 +91,8 @@ function ItemRow({ item, active, badge, compact, onNavigate }: ItemRowProps) {
         aria-current={active ? "page" : undefined}
         title={compact ? item.label : undefined}
         data-nav-item={item.key}
+        onMouseEnter={() => preload(item.to ?? "")}
+        onFocus={() => preload(item.to ?? "")}
         onClick={(event) => {
           if (item.key === "chat") chatClick(navigate)(event);
           onNavigate?.();

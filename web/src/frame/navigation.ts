@@ -166,3 +166,98 @@ export function newConversationPath(uuid: string = crypto.randomUUID()): string 
 
 export const destinationOf = (navItem: NavItem): string | undefined =>
   navItem.key === "chat" ? newConversationPath() : navItem.to;
+
+// Who may open an address: signed-in reads the identity first; owner-or-admin also sends other
+// roles to "/"; shell draws the frame without asking who is signed in; none draws the screen alone.
+export type Guard = "signed-in" | "owner-or-admin" | "shell" | "none";
+
+export interface Address {
+  // Path parameters are written ":name" ("/clientes/:accountId").
+  path: string;
+  guard: Guard;
+  // The sidebar item the address belongs to; absent for the screens drawn without the frame.
+  navKey?: string;
+  // The page header's title while the screen loads, when it is not the item's own label.
+  title?: string;
+}
+
+// Every address of the page, built or not: the guard belongs to the address, so a screen that is
+// not built yet still keeps out whom it would keep out.
+export const ADDRESSES: readonly Address[] = [
+  { path: "/", guard: "signed-in", navKey: "home" },
+  { path: "/login", guard: "none" },
+  { path: "/signup", guard: "none" },
+  { path: "/ajuda", guard: "signed-in", navKey: "ajuda", title: "Ajuda" },
+  { path: "/ads", guard: "signed-in", navKey: "ads" },
+  { path: "/ads/campaigns/:campaignId", guard: "signed-in", navKey: "ads", title: "Campanha" },
+  { path: "/vendas", guard: "signed-in", navKey: "vendas" },
+  { path: "/vendas/categorias", guard: "signed-in", navKey: "vendas-categorias" },
+  { path: "/vendas/sazonalidade", guard: "signed-in", navKey: "vendas-calendario" },
+  { path: "/vendas/previsao", guard: "signed-in", navKey: "vendas-previsao" },
+  { path: "/vendas/pedidos", guard: "signed-in", navKey: "vendas-pedidos" },
+  { path: "/financial", guard: "signed-in", navKey: "financial" },
+  { path: "/relatorios", guard: "signed-in", navKey: "relatorios" },
+  { path: "/anuncios", guard: "signed-in", navKey: "anuncios" },
+  { path: "/estudio", guard: "signed-in", navKey: "estudio" },
+  { path: "/historico", guard: "signed-in", navKey: "historico" },
+  { path: "/promotions", guard: "signed-in", navKey: "promotions" },
+  { path: "/promotions/campaigns/:promotionId", guard: "signed-in", navKey: "promotions", title: "Campanha" },
+  { path: "/promotions/available-campaigns/:promotionId", guard: "signed-in", navKey: "promotions", title: "Campanha disponível" },
+  { path: "/inventory", guard: "signed-in", navKey: "inventory" },
+  { path: "/inventory/vinculos", guard: "signed-in", navKey: "inventory-vinculos" },
+  { path: "/inventory/autopiloto", guard: "signed-in", navKey: "inventory-autopiloto" },
+  { path: "/inventory/full", guard: "signed-in", navKey: "inventory-full" },
+  { path: "/erp", guard: "signed-in", navKey: "erp" },
+  { path: "/whatsapp", guard: "signed-in", navKey: "whatsapp" },
+  { path: "/brain-share", guard: "signed-in", navKey: "brain-share" },
+  { path: "/brain-vault", guard: "signed-in", navKey: "brain-vault" },
+  { path: "/chat", guard: "signed-in", navKey: "chat" },
+  { path: "/clientes", guard: "signed-in", navKey: "clientes" },
+  { path: "/clientes/:accountId", guard: "signed-in", navKey: "clientes", title: "Raio X" },
+  { path: "/propostas", guard: "signed-in", navKey: "propostas" },
+  { path: "/execucoes", guard: "signed-in", navKey: "propostas", title: "Execuções" },
+  { path: "/sinais", guard: "signed-in", navKey: "propostas", title: "Sinais" },
+  { path: "/decisoes/:caseId", guard: "signed-in", navKey: "propostas", title: "Caso de decisão" },
+  { path: "/documentos", guard: "signed-in", navKey: "documentos" },
+  { path: "/documentos/:artifactId", guard: "signed-in", navKey: "documentos", title: "Documento" },
+  { path: "/atendimento", guard: "signed-in", navKey: "atendimento" },
+  { path: "/expedicao", guard: "signed-in", navKey: "expedicao" },
+  { path: "/usuarios", guard: "owner-or-admin", navKey: "usuarios" },
+  { path: "/importador-local", guard: "signed-in", navKey: "importador-local" },
+  { path: "/configuracoes", guard: "shell", navKey: "configuracoes" },
+  { path: "/conectar-agente", guard: "signed-in", navKey: "conectar-agente" },
+  { path: "/automacoes", guard: "owner-or-admin", navKey: "automacoes" },
+  { path: "/novidades", guard: "shell", navKey: "novidades" },
+  { path: "/notificacoes", guard: "signed-in", navKey: "notificacoes", title: "Notificações" },
+  { path: "/achados", guard: "signed-in", navKey: "achados" },
+  { path: "/saude-operacao", guard: "owner-or-admin", navKey: "saude-operacao" },
+  { path: "/plano-cobranca", guard: "owner-or-admin", navKey: "plano-cobranca" },
+  { path: "/capacidades", guard: "signed-in", navKey: "capacidades" },
+  { path: "/dev/capacidades-lista", guard: "none", navKey: "ajuda" },
+];
+
+export interface Redirect {
+  path: string;
+  to: string;
+}
+
+// Old addresses that now live elsewhere; each replaces the history entry.
+export const REDIRECTS: readonly Redirect[] = [
+  // The window opens the entry page by its file name.
+  { path: "/index.html", to: "/" },
+  { path: "/decisoes", to: "/sinais" },
+  { path: "/configuracoes/conectar-agente", to: "/conectar-agente" },
+  { path: "/notificacoes/regras", to: "/automacoes" },
+];
+
+export const addressOf = (path: string, addresses: readonly Address[] = ADDRESSES) => addresses.find((a) => a.path === path);
+
+// The page header's title of an address: its own, else its item's label.
+export function addressTitle(address: Pick<Address, "navKey" | "title">): string {
+  if (address.title) return address.title;
+  for (const group of NAV_GROUPS) {
+    const found = group.items.find((i) => i.key === address.navKey);
+    if (found) return found.label;
+  }
+  return "Quorvane";
+}

@@ -3,15 +3,13 @@ import { useQuery } from "@tanstack/react-query";
 import { Bell } from "lucide-react";
 import { motion } from "motion/react";
 import { Link } from "react-router";
-import { panelApi } from "@/api/panel";
+import { NOTIFICATION_BELL_LIMIT, unreadNotificationsQuery } from "@/domain/notifications/notification-queries";
 import { capCount, cappedCountLabel, cappedCountText, type CappedCount } from "@/ui/format/counts";
 import { pulse } from "@/ui/motion";
 import { UNMEASURED_HATCH_STYLE } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
 
-export const NOTIFICATION_BELL_LIMIT = 100;
-
-export const appNotificationsQueryKey = (unreadOnly: boolean) => ["app-notifications", unreadOnly] as const;
+export { NOTIFICATION_BELL_LIMIT };
 
 export type BellState =
   | { kind: "loading"; label: string }
@@ -38,11 +36,7 @@ function notificationsOf(answer: unknown): unknown {
 }
 
 export function NotificationBell() {
-  const query = useQuery({
-    queryKey: appNotificationsQueryKey(true),
-    queryFn: () => panelApi.appNotifications({ unreadOnly: true, limit: NOTIFICATION_BELL_LIMIT }),
-    retry: false,
-  });
+  const query = useQuery(unreadNotificationsQuery());
   const state = bellState(query.isPending, query.isError ? undefined : notificationsOf(query.data));
   const pulsing = state.kind === "loading" ? pulse() : null;
   return (

@@ -11,6 +11,8 @@ interface Props {
   // A change (the address, for the screen's boundary) draws the children again: otherwise a screen
   // that fails would hold the card in place after the user went elsewhere.
   resetKey?: unknown;
+  // Called before a redraw, for what must be undone for it to succeed (a failed module load).
+  onRedraw?: () => void;
 }
 
 interface State {
@@ -31,7 +33,10 @@ export class ErrorBoundary extends Component<Props, State> {
     return { resetKey: props.resetKey, error: null, failed: false };
   }
 
-  private readonly redraw = () => this.setState({ error: null, failed: false });
+  private readonly redraw = () => {
+    this.props.onRedraw?.();
+    this.setState({ error: null, failed: false });
+  };
 
   render() {
     if (!this.state.failed) return this.props.children;

@@ -2,13 +2,14 @@
 // stop by themselves when none is.
 import { queryOptions } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
+import { runKeys } from "./keys";
 import { isRunActive, type ExecutionRun } from "./run-texts";
 
 export const RUN_POLL_MS = 2000;
 export const RUNS_LIST_LIMIT = 10;
 
-export const proposalExecutionRunsQueryKey = () => ["proposal-execution-runs"] as const;
-export const proposalExecutionRunQueryKey = (runId: string) => ["proposal-execution-run", runId] as const;
+export const proposalExecutionRunsQueryKey = runKeys.list;
+export const proposalExecutionRunQueryKey = runKeys.run;
 
 async function runList(): Promise<ExecutionRun[]> {
   const runs = await panelApi.proposalExecutionRuns<unknown>(RUNS_LIST_LIMIT);

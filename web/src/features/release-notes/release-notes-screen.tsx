@@ -4,26 +4,18 @@ import { ChevronRight } from "lucide-react";
 import { AnimatePresence, motion } from "motion/react";
 import { useState } from "react";
 import { toApiError } from "@/api/errors";
-import { getTransport, isDesktopShell } from "@/api/transport";
+import { isDesktopShell } from "@/api/transport";
 import { chevron, collapse } from "@/ui/motion";
 import { Card, CardDescription, CardLabel, CardTitle, EmptyState, LoadErrorCard, LoadingCard, UnmeasuredState } from "@/ui/widgets/card";
 import { PageHeader } from "@/ui/widgets/page-header";
+import { releaseHistoryQuery } from "./release-notes-queries";
 import {
   CURRENT_RELEASE_NOTE,
   earlierReleases,
   publishedDateText,
   type PublishedReleaseNote,
-  type ReleaseHistory,
   type ReleaseNote,
 } from "@/domain/release-note";
-
-export const RELEASE_HISTORY_PATH = "/api/admin/desktop-releases/history";
-
-export const releaseHistoryQuery = () => ({
-  queryKey: ["release-history"] as const,
-  queryFn: () => getTransport().request<ReleaseHistory>("GET", RELEASE_HISTORY_PATH),
-  retry: false,
-});
 
 // A server without the history answers "not here", which is not a failure of this screen.
 export function historyIsUnavailable(error: unknown): boolean {

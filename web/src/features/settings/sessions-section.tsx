@@ -7,17 +7,10 @@ import { toast } from "@/core/toasts";
 import { Button } from "@/ui/widgets/button";
 import { EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import { settingsKeys } from "./keys";
+import { ownSessionsQuery } from "./settings-queries";
 import { deviceName, otherSessionsText, revokedOthersDetail, SESSION_TIMES, sessionTime, userAgentLine, type OwnSession } from "./session-texts";
 
-export const ownSessionsKey = () => ["own-sessions"] as const;
-
-const ownSessionsQuery = () => ({
-  queryKey: ownSessionsKey(),
-  queryFn: async () => {
-    const list = await panelApi.ownSessions<OwnSession[] | undefined>();
-    return Array.isArray(list) ? list : [];
-  },
-});
 
 function Question({
   text,
@@ -63,7 +56,7 @@ function SessionRow({ session }: { session: OwnSession }) {
     onSuccess: async () => {
       setAsking(false);
       toast.success("Sessão encerrada.", `${device} foi desconectado.`);
-      await client.invalidateQueries({ queryKey: ownSessionsKey() });
+      await client.invalidateQueries({ queryKey: settingsKeys.ownSessions() });
     },
   });
   return (
@@ -119,7 +112,7 @@ function RevokeOthers({ count }: { count: number }) {
     onSuccess: async (answer) => {
       setAsking(false);
       toast.success("Outras sessões encerradas.", revokedOthersDetail(answer?.revoked));
-      await client.invalidateQueries({ queryKey: ownSessionsKey() });
+      await client.invalidateQueries({ queryKey: settingsKeys.ownSessions() });
     },
   });
   return (

@@ -17,6 +17,7 @@ import { CURRENT_RELEASE_NOTE } from "@/domain/release-note";
 import { updater, useUpdaterState, type UpdaterStore } from "@/core/updater-store";
 import { useAppParts } from "@/frame/parts";
 import { OpenSessions } from "./sessions-section";
+import { appVersionQuery } from "./settings-queries";
 import { PasswordForm } from "./password-form";
 import { TotpEnrolment } from "./totp-enrolment";
 
@@ -167,16 +168,7 @@ export async function checkFromSettings(store: UpdaterStore = updater): Promise<
 
 function useInstalledVersion(): string {
   const desktop = isDesktopShell();
-  const shellVersion = useQuery({
-    queryKey: ["app-version"],
-    queryFn: async () => {
-      const { getVersion } = await import("@/api/native/app");
-      return getVersion();
-    },
-    enabled: desktop,
-    retry: false,
-    staleTime: Infinity,
-  });
+  const shellVersion = useQuery(appVersionQuery());
   return desktop && typeof shellVersion.data === "string" ? shellVersion.data : CURRENT_RELEASE_NOTE.version;
 }
 

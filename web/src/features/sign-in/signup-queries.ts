@@ -3,13 +3,14 @@
 // once by the sign-up screen for the list itself.
 import { queryOptions } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
+import { signupKeys } from "./keys";
 import { readSignupPlans } from "./sign-up-plans";
 
 export const SIGNUP_AVAILABILITY_STALE_MS = 300_000;
 
 export const signupAvailabilityQuery = () =>
   queryOptions({
-    queryKey: ["signup-availability"],
+    queryKey: signupKeys.availability(),
     queryFn: async () => {
       await panelApi.signupPlans();
       return true;
@@ -19,4 +20,4 @@ export const signupAvailabilityQuery = () =>
   });
 
 export const signupPlansQuery = () =>
-  queryOptions({ queryKey: ["signup-plans"], queryFn: async () => readSignupPlans(await panelApi.signupPlans()) });
+  queryOptions({ queryKey: signupKeys.plans(), queryFn: async () => readSignupPlans(await panelApi.signupPlans()) });

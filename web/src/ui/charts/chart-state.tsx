@@ -2,16 +2,12 @@
 // frame with rows draws a chart, so missing data is never drawn as zero.
 import { useEffect, useRef, type ReactNode } from "react";
 import { DURATION_MS, prefersReducedMotion } from "@/ui/motion";
-import { EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
+import { QueryStatePlaceholder, queryViewState, type QueryViewState } from "@/ui/query-state";
 
-export type ChartState = "loading" | "error" | "empty" | "ready";
+export type ChartState = QueryViewState;
 
-export function chartState(loading: boolean | undefined, error: unknown, data: readonly unknown[] | null | undefined): ChartState {
-  if (loading) return "loading";
-  if (error !== null && error !== undefined) return "error";
-  if (!data || data.length === 0) return "empty";
-  return "ready";
-}
+export const chartState = (loading: boolean | undefined, error: unknown, data: readonly unknown[] | null | undefined): ChartState =>
+  queryViewState(loading, error, data);
 
 export type AnimationPolicy = "always" | "once" | "none";
 
@@ -35,15 +31,8 @@ export interface FrameStateProps {
   emptyDescription?: ReactNode;
 }
 
-export function ChartPlaceholder({ state, error, emptyTitle, emptyDescription }: FrameStateProps) {
-  switch (state) {
-    case "loading":
-      return <LoadingCard />;
-    case "error":
-      return <LoadErrorCard error={error} />;
-    case "empty":
-      return <EmptyState title={emptyTitle} description={emptyDescription} />;
-  }
+export function ChartPlaceholder(props: FrameStateProps) {
+  return <QueryStatePlaceholder {...props} />;
 }
 
 // The label for screen readers; the drawing itself is hidden from them.

@@ -1,0 +1,58 @@
+// One loader per lazily loaded screen: the module is asked for once, however many times the
+// screen is drawn or preloaded. A failed load stays failed, so that the screen's boundary shows it,
+// until a retry: the boundary's redraw, or pointing at the screen's entry again.
+import { createElement, lazy, type ComponentType, type LazyExoticComponent } from "react";
+import type { ScreenLoader } from "@/frame/screen-route";
+
+export const SCREEN_LOAD_FAILED = "Não foi possível carregar esta tela.";
+
+export interface LoadedScreen {
+  // Starts the load unless it is under way or done; never rejects.
+  preload(): void;
+  // Draws the screen: synchronously once loaded, else suspending until it is.
+  Component: ComponentType;
+}
+
+const failedLoads = new Set<() => void>();
+
+// Lets every screen whose module failed to load ask for it again the next time it is drawn.
+export function retryFailedScreens(): void {
+  for (const retry of [...failedLoads]) retry();
+}
+
+export function screenLoader(load: ScreenLoader): LoadedScreen {
+  let loaded: ComponentType | undefined;
+  let pending: Promise<ComponentType> | undefined;
+
+  const fetchModule = () =>
+    (pending ??= load().then(
+      (Screen) => {
+        loaded = Screen;
+        return Screen;
+      },
+      (cause: unknown) => {
+        failedLoads.add(retry);
+        throw new Error(SCREEN_LOAD_FAILED, { cause });
+      },
+    ));
+  const makeLazy = () => lazy(() => fetchModule().then((Screen) => ({ default: Screen })));
+  let Lazy: LazyExoticComponent<ComponentType> = makeLazy();
+
+  // A rejected lazy component throws the same failure forever: a retry starts with a new one.
+  function retry() {
+    if (!failedLoads.delete(retry)) return;
+    pending = undefined;
+    Lazy = makeLazy();
+  }
+
+  function Component() {
+    return createElement(loaded ?? Lazy);
+  }
+  return {
+    preload: () => {
+      retry();
+      fetchModule().catch(() => {});
+    },
+    Component,
+  };
+}

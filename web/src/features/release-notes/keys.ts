@@ -1,0 +1,5 @@
+import { appKey } from "@/core/query-keys";
+
+export const releaseNoteKeys = {
+  history: () => [...appKey(), "release-history"] as const,
+};

@@ -1,0 +1,42 @@
+import { renderToStaticMarkup } from "react-dom/server";
+import { describe, expect, it } from "vitest";
+import { ApiError } from "@/api/errors";
+import { QueryState, queryViewState, type QueryLike } from "./query-state";
+
+describe("a query's state", () => {
+  it.each([
+    ["loading wins over an old error", true, new Error("x"), [1], "loading"],
+    ["a failure", false, new ApiError("Falhou."), undefined, "error"],
+    ["a failure with old data still shows the failure", false, new ApiError("Falhou."), [1], "error"],
+    ["nothing came", false, null, undefined, "empty"],
+    ["an empty list", false, null, [], "empty"],
+    ["zero is data", false, null, 0, "ready"],
+    ["a record", false, null, { total: 0 }, "ready"],
+  ])("%s", (_name, loading, error, data, expected) => {
+    expect(queryViewState(loading, error, data)).toBe(expected);
+  });
+
+  it("asks the screen what else counts as empty", () => {
+    const noRows = (page: { rows: unknown[] }) => page.rows.length === 0;
+    expect(queryViewState(false, null, { rows: [] }, noRows)).toBe("empty");
+    expect(queryViewState(false, null, { rows: [1] }, noRows)).toBe("ready");
+  });
+
+  const view = <T,>(query: QueryLike<T>) =>
+    renderToStaticMarkup(
+      <QueryState query={query} emptyTitle="Nenhum pedido" emptyDescription="Sem pedidos no período.">
+        {(rows: T) => <p data-ready="">{JSON.stringify(rows)}</p>}
+      </QueryState>,
+    );
+
+  it("draws the loading line, the failure's text, the empty block or the data", () => {
+    expect(view({ isPending: true, error: null, data: undefined })).toContain("Carregando…");
+    const failed = view({ isPending: false, error: new ApiError("Conta sem permissão.", { status: 403, code: "forbidden" }), data: undefined });
+    expect(failed).toContain("Conta sem permissão.");
+    expect(failed).toContain("403 · forbidden");
+    const empty = view({ isPending: false, error: null, data: [] });
+    expect(empty).toContain("Nenhum pedido");
+    expect(empty).toContain("Sem pedidos no período.");
+    expect(view({ isPending: false, error: null, data: [{ id: 1 }] })).toContain('<p data-ready="">[{&quot;id&quot;:1}]</p>');
+  });
+});

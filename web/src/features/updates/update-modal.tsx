@@ -4,7 +4,7 @@ import { useEffect, useState } from "react";
 import { toast } from "@/core/toasts";
 import { barFill } from "@/ui/motion";
 import { Button } from "@/ui/widgets/button";
-import { ModalDialog } from "./modal-dialog";
+import { ModalDialog } from "@/ui/widgets/modal-dialog";
 import { installPercent, updater, useUpdaterState, type UpdaterState, type UpdaterStore, type UpdateInfo } from "@/core/updater-store";
 
 export type UpdateModalView = "notes" | "confirm" | "progress" | "error";

@@ -1,10 +1,14 @@
-// The program's start-up against a bare WebKitGTK window that shows the same page from the same
-// scheme: time from process start to the page's first paint on screen, and resident memory of the
-// whole process tree (the program and its web processes) at rest. Prints both as ratios; the goal
-// is at most 1.2 for each.
+// The program's start-up against a bare WebKitGTK window that shows the shell's fixture page from
+// the same scheme: time from process start to first paint on screen, and resident memory of the
+// whole process tree (the program and its web processes) at rest. Two comparisons, each printed as
+// ratios against the same bare window:
+//   - the program with the fixture page (goals: at most 1.2 for each);
+//   - the program with the built page, signed out, to the sign-in card's first paint (goals: at
+//     most 1.3 for start-up, 1.2 for memory).
 //
-// Each program has a private home of its own, warmed by one run, and both share one private X
-// server; first paint is the moment the centre of the window shows the page's background colour.
+// Each program has a private home of its own, warmed by one run, and all share one private X
+// server. The fixture page's first paint is the moment the centre of the window shows its
+// background colour; the sign-in card's, the moment two columns inside the card show its colour.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,7 +20,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "config/app_config.h"
 #include "display_session.h"
+#include "installed_companions.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -30,22 +36,70 @@ constexpr auto kPaintLimit = std::chrono::seconds(30);
 // The fixture page's background, #0a1411.
 constexpr unsigned long kPageRed = 0x0a, kPageGreen = 0x14, kPageBlue = 0x11;
 
+// The sign-in card's surface, #fefdfb, as the light theme draws it.
+constexpr unsigned long kCardRed = 0xfe, kCardGreen = 0xfd, kCardBlue = 0xfb;
+// The card is centred and 384 px wide, with 24 px of padding, and shakes by 4 px when drawn: these
+// columns lie in its left and right padding. They are taller than the importer gate's card, so
+// that card never passes for this one.
+constexpr int kCardColumnsFromCentre[] = {-180, 180};
+constexpr int kCardColumnHalfHeight = 140;
+
 struct Sample {
   double first_paint_seconds = 0;
   double rss_mib = 0;
   double pss_mib = 0;
 };
 
-bool centre_shows_page(Display* display) {
+bool is_colour(unsigned long pixel, unsigned long red, unsigned long green, unsigned long blue) {
+  return ((pixel >> 16) & 0xff) == red && ((pixel >> 8) & 0xff) == green && (pixel & 0xff) == blue;
+}
+
+// True when every pixel of the rectangle, given from the screen's centre, has the colour.
+bool region_shows(Display* display, int dx, int dy, int width, int height, unsigned long red,
+                  unsigned long green, unsigned long blue) {
   const int screen = DefaultScreen(display);
-  const int x = DisplayWidth(display, screen) / 2;
-  const int y = DisplayHeight(display, screen) / 2;
-  XImage* image = XGetImage(display, RootWindow(display, screen), x, y, 1, 1, AllPlanes, ZPixmap);
+  const int x = DisplayWidth(display, screen) / 2 + dx;
+  const int y = DisplayHeight(display, screen) / 2 + dy;
+  XImage* image =
+      XGetImage(display, RootWindow(display, screen), x, y, width, height, AllPlanes, ZPixmap);
   if (image == nullptr) return false;
-  const unsigned long pixel = XGetPixel(image, 0, 0);
+  bool all = true;
+  for (int row = 0; row < height && all; ++row)
+    for (int column = 0; column < width && all; ++column)
+      all = is_colour(XGetPixel(image, column, row), red, green, blue);
   XDestroyImage(image);
-  return ((pixel >> 16) & 0xff) == kPageRed && ((pixel >> 8) & 0xff) == kPageGreen &&
-         (pixel & 0xff) == kPageBlue;
+  return all;
+}
+
+bool centre_shows_page(Display* display) {
+  return region_shows(display, 0, 0, 1, 1, kPageRed, kPageGreen, kPageBlue);
+}
+
+bool columns_show_sign_in_card(Display* display) {
+  for (int dx : kCardColumnsFromCentre)
+    if (!region_shows(display, dx, -kCardColumnHalfHeight, 1, 2 * kCardColumnHalfHeight + 1,
+                      kCardRed, kCardGreen, kCardBlue))
+      return false;
+  return true;
+}
+
+// What one program is, and how its first paint shows.
+struct Subject {
+  fs::path program;
+  fs::path home;
+  bool (*painted)(Display*);
+};
+
+// The installed companions of a signed-out user; the zero bytes after the script stay sparse.
+void install_companions(const fs::path& home) {
+  const fs::path folder = home / "data" / std::string(qv::APP_IDENTIFIER) / "componentes";
+  fs::create_directories(folder);
+  for (const auto& companion : qv::bench::kInstalledCompanions) {
+    const fs::path file = folder / companion.exe;
+    std::ofstream(file, std::ios::binary) << qv::bench::kSignedOutCompanion;
+    fs::resize_file(file, companion.bytes);
+    fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+  }
 }
 
 std::vector<pid_t> process_tree(pid_t root) {
@@ -78,17 +132,14 @@ double field_kib(const fs::path& file, const std::string& name) {
   return 0;
 }
 
-std::optional<Sample> measure(const fs::path& program, const std::vector<std::string>& args,
-                              const fs::path& home, const std::string& display_name,
+std::optional<Sample> measure(const Subject& subject, const std::string& display_name,
                               Display* display) {
-  const auto environment = qv::e2e::private_home(home, display_name);
-  std::vector<std::string> argv{program.string()};
-  argv.insert(argv.end(), args.begin(), args.end());
+  const auto environment = qv::e2e::private_home(subject.home, display_name);
   const auto start = Clock::now();
-  Child child(argv, environment, home / "output.log");
-  while (!centre_shows_page(display)) {
+  Child child({subject.program.string()}, environment, subject.home / "output.log");
+  while (!subject.painted(display)) {
     if (Clock::now() - start > kPaintLimit || child.wait_for(std::chrono::milliseconds(0))) {
-      std::fprintf(stderr, "%s never painted its page\n", program.c_str());
+      std::fprintf(stderr, "%s never painted its page\n", subject.program.c_str());
       return std::nullopt;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -103,7 +154,7 @@ std::optional<Sample> measure(const fs::path& program, const std::vector<std::st
   }
   child.stop();
   // The window must be gone before the next run looks at the screen.
-  while (centre_shows_page(display)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (subject.painted(display)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return sample;
 }
 
@@ -112,12 +163,32 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Median of each field over one program's runs.
+Sample median_sample(const std::vector<Sample>& samples) {
+  auto pick = [&samples](double Sample::*field) {
+    std::vector<double> values;
+    for (const auto& s : samples) values.push_back(s.*field);
+    return median(values);
+  };
+  return {pick(&Sample::first_paint_seconds), pick(&Sample::rss_mib), pick(&Sample::pss_mib)};
+}
+
+void report(const char* heading, const Sample& ours, const Sample& bare, const char* paint_goal,
+            const char* memory_goal) {
+  fmt::print("{}\n", heading);
+  fmt::print("  first paint   program {:.3f} s   bare {:.3f} s   ratio {:.2f} (goal <= {})\n",
+             ours.first_paint_seconds, bare.first_paint_seconds,
+             ours.first_paint_seconds / bare.first_paint_seconds, paint_goal);
+  fmt::print("  resident      program {:.1f} MiB bare {:.1f} MiB ratio {:.2f} (goal <= {})\n",
+             ours.rss_mib, bare.rss_mib, ours.rss_mib / bare.rss_mib, memory_goal);
+  fmt::print("  proportional  program {:.1f} MiB bare {:.1f} MiB ratio {:.2f}\n", ours.pss_mib,
+             bare.pss_mib, ours.pss_mib / bare.pss_mib);
+}
+
 }  // namespace
 
 int main() {
   const fs::path bin = QV_BIN_DIR;
-  const fs::path program = bin / "quorvane-desktop-fixture";
-  const fs::path bare = bin / "bench-shell-bare";
   qv::e2e::VirtualDisplay server;
   Display* display = XOpenDisplay(server.display().c_str());
   if (display == nullptr) {
@@ -127,48 +198,38 @@ int main() {
 
   // Each program keeps its home across its runs, as a user's does; one run first fills the
   // caches that a first start ever builds (fonts, media registry, web view storage).
-  qv::e2e::TempFolder program_home("qv-shell-bench"), bare_home("qv-shell-bench-bare");
-  if (!measure(program, {}, program_home.path(), server.display(), display) ||
-      !measure(bare, {}, bare_home.path(), server.display(), display))
-    return 1;
-  std::vector<Sample> ours, theirs;
-  // Alternate, so that a slower moment of the machine touches both alike.
+  qv::e2e::TempFolder fixture_home("qv-shell-bench"), bare_home("qv-shell-bench-bare"),
+      built_home("qv-shell-bench-built-page");
+  enum { kFixtureProgram, kBare, kBuiltPage };
+  std::vector<Subject> subjects{
+      {bin / "quorvane-desktop-fixture", fixture_home.path(), centre_shows_page},
+      {bin / "bench-shell-bare", bare_home.path(), centre_shows_page}};
+#ifdef QV_BENCH_BUILT_PAGE
+  install_companions(built_home.path());
+  subjects.push_back(
+      {bin / "bench-shell-built-page", built_home.path(), columns_show_sign_in_card});
+#endif
+  for (const auto& subject : subjects)
+    if (!measure(subject, server.display(), display)) return 1;
+  std::vector<std::vector<Sample>> samples(subjects.size());
+  // Alternate, so that a slower moment of the machine touches all alike.
   for (int round = 0; round < kRounds; ++round) {
-    auto a = measure(program, {}, program_home.path(), server.display(), display);
-    auto b = measure(bare, {}, bare_home.path(), server.display(), display);
-    if (!a || !b) return 1;
-    ours.push_back(*a);
-    theirs.push_back(*b);
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+      auto sample = measure(subjects[i], server.display(), display);
+      if (!sample) return 1;
+      samples[i].push_back(*sample);
+    }
   }
   XCloseDisplay(display);
 
-  auto pick = [](const std::vector<Sample>& samples, double Sample::*field) {
-    std::vector<double> values;
-    for (const auto& s : samples) values.push_back(s.*field);
-    return median(values);
-  };
-  const double paint = pick(ours, &Sample::first_paint_seconds);
-  const double bare_paint = pick(theirs, &Sample::first_paint_seconds);
-  const double rss = pick(ours, &Sample::rss_mib);
-  const double bare_rss = pick(theirs, &Sample::rss_mib);
-  const double pss = pick(ours, &Sample::pss_mib);
-  const double bare_pss = pick(theirs, &Sample::pss_mib);
-  std::printf(
-      "%s",
-      fmt::format("median of {} runs each, page from the embedded fixture front end\n", kRounds)
-          .c_str());
-  std::printf(
-      "%s",
-      fmt::format("first paint   program {:.3f} s   bare {:.3f} s   ratio {:.2f} (goal <= 1.2)\n",
-                  paint, bare_paint, paint / bare_paint)
-          .c_str());
-  std::printf(
-      "%s",
-      fmt::format("resident      program {:.1f} MiB bare {:.1f} MiB ratio {:.2f} (goal <= 1.2)\n",
-                  rss, bare_rss, rss / bare_rss)
-          .c_str());
-  std::printf("%s", fmt::format("proportional  program {:.1f} MiB bare {:.1f} MiB ratio {:.2f}\n",
-                                pss, bare_pss, pss / bare_pss)
-                        .c_str());
+  const Sample bare = median_sample(samples[kBare]);
+  fmt::print("median of {} runs each; the bare window shows the embedded fixture page\n", kRounds);
+  report("program with the fixture page, to the page's first paint:",
+         median_sample(samples[kFixtureProgram]), bare, "1.2", "1.2");
+  if (samples.size() > kBuiltPage)
+    report("program with the built page (web/dist), signed out, to the sign-in card's first paint:",
+           median_sample(samples[kBuiltPage]), bare, "1.3", "1.2");
+  else
+    fmt::print("web/dist was not built: no comparison of the program with the built page\n");
   return 0;
 }

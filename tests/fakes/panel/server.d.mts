@@ -9,26 +9,54 @@ export interface PanelRequest {
 
 export interface RecordedPanelRequest {
   method: string;
+  /** As sent, with its query. */
   path: string;
+  /** The query's parameters; a repeated one keeps its last value. */
+  query: Record<string, string>;
   headers: Record<string, string | string[] | undefined>;
+  /** The parsed JSON body, else the body as text, else null. */
   body: unknown;
 }
 
+/** An answer a test sets for a route: `body` undefined sends none. */
+export interface PanelAnswer {
+  status: number;
+  body?: unknown;
+  headers?: Record<string, string>;
+}
+
+// The state of each domain that keeps one (domains/<domain>.mjs, initialState).
+export interface SessionState {
+  consultancy: { id: string; name: string; slug: string; requireTwoFactor: boolean };
+  users: { id: string; username: string; password: string; role: string; totpEnabled: boolean }[];
+  sessions: Map<
+    string,
+    { id: string; tokenHash: string; userId: string; userAgent: string; createdAt: string; lastSeenAt: string; expiresAt: string; pending: boolean }
+  >;
+  totpSetups: Map<string, string>;
+}
+
+export interface AccountsState {
+  accounts: Record<string, unknown>[];
+}
+
+export interface ProposalsState {
+  proposals: { id: string; status: string; [key: string]: unknown }[];
+}
+
+export interface PanelState extends SessionState, AccountsState, ProposalsState {}
+
 export interface PanelServer {
+  /** Every API request, in order of arrival; control routes are not recorded. */
   requests: RecordedPanelRequest[];
-  readonly state: {
-    consultancy: { id: string; name: string; slug: string; requireTwoFactor: boolean };
-    users: { id: string; username: string; password: string; role: string; totpEnabled: boolean }[];
-    accounts: Record<string, unknown>[];
-    proposals: { id: string; status: string; [key: string]: unknown }[];
-    sessions: Map<
-      string,
-      { id: string; tokenHash: string; userId: string; userAgent: string; createdAt: string; lastSeenAt: string; expiresAt: string; pending: boolean }
-    >;
-    totpSetups: Map<string, string>;
-  };
+  readonly state: PanelState;
+  /** Answers `status` (default 500) with `body` for method and path (without query), `times` times (default always). */
   failOn(method: string, path: string, options?: { status?: number; body?: unknown; times?: number }): void;
+  /** Each request to method and path (without query) takes the next answer; then the route answers as usual. */
+  script(method: string, path: string, answers: PanelAnswer[]): void;
+  /** Holds the answers to method and path (without query) until the returned release is called. */
   holdOn(method: string, path: string): () => void;
+  /** Every domain's state afresh; no recorded requests, failures, scripted answers or holds. */
   reset(): void;
   handle(request: PanelRequest, response: ServerResponse): boolean;
 }

@@ -1,34 +1,66 @@
-// Stand-in for the panel's server, on 127.0.0.1 only. It answers every route of the page's client
-// (routes.mjs) with fixture data, keeps state where a flow needs it (sign-in with the verification
-// code step, sessions, proposals), records every request, and can be told to fail a path.
+// Stand-in for the panel's server, on 127.0.0.1 only. The domain modules (domains.mjs) answer the
+// page's routes with fixture data and keep state where a flow needs it; this file wires them
+// together: routing, authentication and the controls a test drives it with (recorded requests,
+// failures, scripted answers, held answers, reset).
 //
 // Browser requests authenticate with the session cookie and must carry the admin marker on every
 // state-changing request; the importer companion sends "Authorization: Bearer <sessionToken>".
 //
 // As a program: node server.mjs [--port N]   prints {"origin": "..."} on one line, then serves.
 // Control routes: GET /__panel/requests, POST /__panel/fail {method, path, status, body, times},
-// POST /__panel/reset.
-import { createHash, randomBytes } from "node:crypto";
+// POST /__panel/script {method, path, answers}, POST /__panel/reset.
+import { randomBytes } from "node:crypto";
 import { createServer } from "node:http";
 import { fileURLToPath } from "node:url";
-import { FIXTURES, initialState, RECOVERY_CODES, TOTP_CODE, TOTP_SETUP } from "./fixtures.mjs";
-import { ROUTES } from "./routes.mjs";
+import { carriesMarker, error, json, markerMissing, notFound } from "./common.mjs";
+import * as DOMAINS from "./domains.mjs";
+import { sessionCaller } from "./domains/session.mjs";
+import { initialState } from "./fixtures.mjs";
 
-export const ADMIN_MARKER = "x-quorvane-admin";
-export const SESSION_COOKIE = "quorvane_session";
-export const PENDING_COOKIE = "quorvane_pending";
+export { ADMIN_MARKER, PENDING_COOKIE, SESSION_COOKIE } from "./common.mjs";
 
-const COMPILED = ROUTES.map(([name, method, pattern, wraps]) => {
-  const segments = pattern.split("/");
-  return { name, method, pattern, wraps, segments, literals: segments.filter((s) => !s.startsWith(":")).length };
-});
+const ADMIN_PREFIX = "/api/admin/";
+
+// One table of every domain's routes, each with its answer. A repeated route, or a handler or
+// fixture that answers no route of its own domain, is a slip of the domain's author, caught when
+// the server loads.
+function compileRoutes(domains) {
+  const table = [];
+  const names = new Set();
+  const shapes = new Set();
+  for (const [domainName, domain] of Object.entries(domains)) {
+    const own = new Set();
+    for (const [name, method, pattern, wraps] of domain.ROUTES) {
+      if (names.has(name)) throw new Error(`stand-in panel: route ${name} of domain ${domainName} is named twice`);
+      names.add(name);
+      own.add(name);
+      // Two routes of one shape would leave the second unreachable.
+      const shape = `${method} ${pattern.replace(/:[^/]+/g, ":")}`;
+      if (shapes.has(shape)) throw new Error(`stand-in panel: route ${name} of domain ${domainName} repeats ${shape}`);
+      shapes.add(shape);
+      const handler = domain.HANDLERS?.[name];
+      const fixtures = domain.FIXTURES ?? {};
+      const answer = handler ?? (name in fixtures ? () => json(200, fixtures[name]) : () => json(200, wraps ? { [wraps]: [] } : {}));
+      const segments = pattern.split("/");
+      table.push({ name, method, pattern, answer, segments, literals: segments.filter((s) => !s.startsWith(":")).length });
+    }
+    for (const name of [...Object.keys(domain.HANDLERS ?? {}), ...Object.keys(domain.FIXTURES ?? {})]) {
+      if (!own.has(name)) throw new Error(`stand-in panel: ${name} of domain ${domainName} answers no route of that domain`);
+    }
+  }
+  return table;
+}
+
+const TABLE = compileRoutes(DOMAINS);
 
 // Matches raw (still percent-encoded) path segments, so an encoded "/" stays inside its segment.
+// The route with more literal segments wins, then the one that names the verb over "*".
 function matchRoute(method, pathname) {
   const parts = pathname.split("/");
+  const rank = (route) => route.literals * 2 + (route.method === method ? 1 : 0);
   let best = null;
-  for (const route of COMPILED) {
-    if (route.method !== method || route.segments.length !== parts.length) continue;
+  for (const route of TABLE) {
+    if ((route.method !== method && route.method !== "*") || route.segments.length !== parts.length) continue;
     const params = {};
     let ok = true;
     for (let i = 0; i < parts.length; i++) {
@@ -39,333 +71,103 @@ function matchRoute(method, pathname) {
       } else if (seg !== parts[i]) ok = false;
       if (!ok) break;
     }
-    if (ok && (!best || route.literals > best.route.literals)) best = { route, params };
+    if (ok && (!best || rank(route) > rank(best.route))) best = { route, params };
   }
   return best;
 }
 
-function parseCookies(header = "") {
-  const cookies = {};
-  for (const part of header.split(";")) {
-    const eq = part.indexOf("=");
-    if (eq > 0) cookies[part.slice(0, eq).trim()] = decodeURIComponent(part.slice(eq + 1).trim());
+function parseBody(request) {
+  const text = request.body.toString("utf8");
+  const type = request.headers["content-type"] ?? "";
+  if (text === "" || !type.startsWith("application/json")) return undefined;
+  try {
+    return JSON.parse(text);
+  } catch {
+    return undefined;
   }
-  return cookies;
 }
 
-const json = (status, body, headers = {}) => ({ status, body, headers });
-const error = (status, message, code, details) =>
-  json(status, { message, ...(code ? { code } : {}), ...(details !== undefined ? { details } : {}) });
+function send(response, answer) {
+  const headers = { ...answer.headers };
+  if (answer.raw !== undefined) {
+    response.writeHead(answer.status, headers);
+    response.end(answer.raw);
+  } else if (answer.body === undefined) {
+    response.writeHead(answer.status, headers);
+    response.end();
+  } else {
+    response.writeHead(answer.status, { "Content-Type": "application/json; charset=utf-8", ...headers });
+    response.end(JSON.stringify(answer.body));
+  }
+}
 
-function publicUser(user) {
-  return { id: user.id, username: user.username, displayName: user.displayName, role: user.role, totpEnabled: user.totpEnabled };
+// Controls name a route by verb and path without its query; a mistake there would never match,
+// so it is refused at once.
+function checkTarget(method, path) {
+  if (typeof method !== "string" || typeof path !== "string" || !path.startsWith("/") || path.includes("?")) {
+    throw new TypeError(`stand-in panel: a control names a verb and a path without query, not ${JSON.stringify([method, path])}`);
+  }
+}
+
+function checkStatus(status) {
+  if (!Number.isInteger(status) || status < 200 || status > 599) throw new TypeError(`stand-in panel: no answer has the status ${JSON.stringify(status)}`);
 }
 
 export function createPanelServer() {
   let state = initialState();
   const requests = [];
-  const failures = [];
+  // Answers set by failOn and script, taken in the order they were set, before the route's own.
+  const overrides = [];
   const holds = [];
 
   // 43 characters: the page takes a verification challenge only with a token of at least 32.
   const newToken = () => randomBytes(32).toString("base64url");
   const newId = (prefix) => `${prefix}-${state.nextId++}`;
 
-  function sessionAnswer(user, token, extraHeaders = {}) {
-    return json(
-      200,
-      {
-        sessionToken: token,
-        expiresAt: new Date(Date.now() + 12 * 3600_000).toISOString(),
-        user: publicUser(user),
-        consultancy: { id: state.consultancy.id, name: state.consultancy.name, slug: state.consultancy.slug },
-      },
-      extraHeaders,
-    );
-  }
-
-  function startSession(user, request) {
-    const token = newToken();
-    const now = new Date();
-    state.sessions.set(token, {
-      id: newId("sess"),
-      tokenHash: createHash("sha256").update(token).digest("hex"),
-      userId: user.id,
-      userAgent: String(request?.headers["user-agent"] ?? ""),
-      createdAt: now.toISOString(),
-      lastSeenAt: now.toISOString(),
-      expiresAt: new Date(now.getTime() + 12 * 3600_000).toISOString(),
-      pending: false,
-    });
-    return token;
-  }
-
-  // Who is calling: the session of the bearer token or of the cookie, and how it came.
-  function caller(request) {
-    const auth = request.headers.authorization ?? "";
-    const cookies = parseCookies(request.headers.cookie);
-    const bearer = auth.startsWith("Bearer ") ? auth.slice(7) : undefined;
-    const token = bearer ?? cookies[SESSION_COOKIE];
-    const session = token ? state.sessions.get(token) : undefined;
-    if (!session || session.pending) return null;
-    session.lastSeenAt = new Date().toISOString();
-    const user = state.users.find((u) => u.id === session.userId && u.isActive);
-    return user ? { user, session, token, viaCookie: bearer === undefined } : null;
-  }
-
-  const sessionCookie = (token) => `${SESSION_COOKIE}=${token}; Path=/; HttpOnly; SameSite=Strict`;
-
-  function desktopSession(request, body) {
-    const { method } = request;
-    if (method === "POST") {
-      const user = state.users.find(
-        (u) => u.workspace === body?.workspace && u.username === body?.username && u.password === body?.password && u.isActive,
-      );
-      if (!user) return error(401, "Workspace, usuário ou senha incorretos.", "invalid_credentials");
-      if (user.totpEnabled) {
-        const pending = newToken();
-        state.sessions.set(pending, { id: newId("pend"), userId: user.id, createdAt: new Date().toISOString(), pending: true });
-        const answer = sessionAnswer(user, pending, { "Set-Cookie": `${PENDING_COOKIE}=${pending}; Path=/; HttpOnly; SameSite=Strict` });
-        answer.body = { mfaRequired: true, ...answer.body };
-        return answer;
-      }
-      const token = startSession(user, request);
-      return sessionAnswer(user, token, { "Set-Cookie": sessionCookie(token) });
-    }
-    if (method === "DELETE") {
-      const who = caller(request);
-      if (who?.viaCookie && request.headers[ADMIN_MARKER] !== "1") return markerMissing();
-      if (who) state.sessions.delete(who.token);
-      return { status: 204, headers: { "Set-Cookie": `${SESSION_COOKIE}=; Path=/; Max-Age=0` } };
-    }
-    return error(405, "Método não permitido.");
-  }
-
-  function desktopTotp(request, body) {
-    const cookies = parseCookies(request.headers.cookie);
-    const auth = request.headers.authorization ?? "";
-    const pendingToken = body?.sessionToken ?? (auth.startsWith("Bearer ") ? auth.slice(7) : cookies[PENDING_COOKIE]);
-    const pending = pendingToken ? state.sessions.get(pendingToken) : undefined;
-    if (!pending || !pending.pending) {
-      return error(401, "A sessão pendente de verificação expirou. Volte e entre novamente.", "mfa_session_expired");
-    }
-    if (String(body?.code ?? "").trim() !== TOTP_CODE) return error(401, "Código inválido.", "invalid_totp");
-    state.sessions.delete(pendingToken);
-    const user = state.users.find((u) => u.id === pending.userId);
-    const token = startSession(user, request);
-    return sessionAnswer(user, token, { "Set-Cookie": sessionCookie(token) });
-  }
-
-  const markerMissing = () => error(403, "Requisição administrativa sem o cabeçalho esperado.", "admin_marker_required");
-
-  function setProposalStatus(id, from, to) {
-    const proposal = state.proposals.find((p) => p.id === id);
-    if (!proposal) return error(404, "Proposta não encontrada.", "not_found");
-    if (!from.includes(proposal.status)) {
-      return error(409, `A proposta está ${proposal.status} e não pode passar a ${to}.`, "invalid_proposal_status");
-    }
-    proposal.status = to;
-    return json(200, { proposal });
-  }
-
-  const checkPassword = (who, password) => who.user.password === password;
-
-  // Routes whose answer depends on the state.
-  const handlers = {
-    identity: (who) =>
-      json(200, {
-        user: publicUser(who.user),
-        consultancy: { id: state.consultancy.id, name: state.consultancy.name, slug: state.consultancy.slug },
-        totpEnrollmentRequired: state.consultancy.requireTwoFactor && !who.user.totpEnabled,
-      }),
-    ownSessions: (who) =>
-      json(200, {
-        sessions: [...state.sessions.entries()]
-          .filter(([, s]) => s.userId === who.user.id && !s.pending)
-          .map(([token, s]) => ({
-            id: s.id,
-            tokenHash: s.tokenHash,
-            userAgent: s.userAgent,
-            createdAt: s.createdAt,
-            lastSeenAt: s.lastSeenAt,
-            expiresAt: s.expiresAt,
-            current: token === who.token,
-          })),
-      }),
-    revokeOtherOwnSessions: (who) => {
-      let revoked = 0;
-      for (const [token, s] of state.sessions) {
-        if (s.userId === who.user.id && token !== who.token) {
-          state.sessions.delete(token);
-          revoked++;
-        }
-      }
-      return json(200, { revoked });
-    },
-    revokeOwnSession: (who, { params }) => {
-      for (const [token, s] of state.sessions) {
-        if (s.userId === who.user.id && (s.tokenHash === params.sessionId || s.id === params.sessionId)) {
-          state.sessions.delete(token);
-          return json(200, { revoked: 1 });
-        }
-      }
-      return error(404, "Sessão não encontrada.", "not_found");
-    },
-    changeOwnPassword: (who, { body }) => {
-      if (!checkPassword(who, body?.currentPassword)) return error(403, "Senha atual incorreta.", "invalid_password");
-      const next = String(body?.newPassword ?? "");
-      if (next !== body?.confirmPassword) return error(400, "A nova senha e a confirmação não conferem.", "password_mismatch");
-      if (next.length < 12) return error(400, "A senha nova precisa ter pelo menos 12 caracteres.", "password_too_short");
-      who.user.password = next;
-      let revokedSessions = 0;
-      for (const [token, s] of state.sessions) {
-        if (s.userId === who.user.id && token !== who.token) {
-          state.sessions.delete(token);
-          revokedSessions++;
-        }
-      }
-      return json(200, { revokedSessions });
-    },
-    setupTotp: (who) => {
-      if (who.user.totpEnabled) return error(409, "A verificação em duas etapas já está ativada.", "totp_already_enabled");
-      state.totpSetups.set(who.user.id, TOTP_SETUP.secret);
-      return json(200, TOTP_SETUP);
-    },
-    confirmTotp: (who, { body }) => {
-      if (!state.totpSetups.has(who.user.id)) return error(409, "Gere um novo QR antes de confirmar.", "totp_setup_missing");
-      if (String(body?.code ?? "").trim() !== TOTP_CODE) return error(400, "Código inválido.", "invalid_totp");
-      state.totpSetups.delete(who.user.id);
-      who.user.totpEnabled = true;
-      return json(200, { recoveryCodes: RECOVERY_CODES });
-    },
-    disableTotp: (who, { body }) => {
-      if (!checkPassword(who, body?.currentPassword)) return error(403, "Senha atual incorreta.", "invalid_password");
-      who.user.totpEnabled = false;
-      return json(200, { disabled: true });
-    },
-    accounts: () => json(200, { accounts: state.accounts }),
-    platformUsers: () => json(200, { users: state.users.map(publicUser) }),
-    proposalsPending: (_who, { query }) =>
-      json(200, { proposals: state.proposals.filter((p) => p.status === "pending").slice(0, Number(query.get("limit") ?? 50)) }),
-    proposalsApprovedAwaitingExecution: (_who, { query }) =>
-      json(200, { proposals: state.proposals.filter((p) => p.status === "approved").slice(0, Number(query.get("limit") ?? 50)) }),
-    approveProposal: (_who, { params }) => setProposalStatus(params.proposalId, ["pending"], "approved"),
-    rejectProposal: (_who, { params }) => setProposalStatus(params.proposalId, ["pending"], "rejected"),
-    executeProposal: (_who, { params }) => setProposalStatus(params.proposalId, ["approved"], "executed"),
-    deleteProposal: (_who, { params }) => {
-      const before = state.proposals.length;
-      state.proposals = state.proposals.filter((p) => p.id !== params.proposalId);
-      return before === state.proposals.length ? error(404, "Proposta não encontrada.", "not_found") : json(200, { deleted: 1 });
-    },
-    approveAllProposals: (who, { body }) => {
-      if (!checkPassword(who, body?.currentPassword)) return error(403, "Senha atual incorreta.", "invalid_password");
-      const pending = state.proposals.filter((p) => p.status === "pending");
-      for (const p of pending) p.status = "approved";
-      return json(200, { approved: pending.length });
-    },
-    approveSelectedProposals: (who, { body }) => {
-      if (!checkPassword(who, body?.currentPassword)) return error(403, "Senha atual incorreta.", "invalid_password");
-      const ids = new Set(Array.isArray(body?.proposalIds) ? body.proposalIds : []);
-      const chosen = state.proposals.filter((p) => ids.has(p.id) && p.status === "pending");
-      for (const p of chosen) p.status = "approved";
-      return json(200, { approved: chosen.length });
-    },
-    // The device credential a Brain is installed with: it names the Brain's owner.
-    provisionBrainDevice: (who, { body }) =>
-      json(200, {
-        deviceName: typeof body?.deviceName === "string" ? body.deviceName : null,
-        deviceToken: newToken(),
-        profile: {
-          installationId: newId("inst"),
-          consultancyId: state.consultancy.id,
-          profileId: `perfil-${who.user.id}`,
-          userId: who.user.id,
-          username: who.user.username,
-          displayName: who.user.displayName,
-          consultancyName: state.consultancy.name,
-          consultancySlug: state.consultancy.slug,
-          channel: "stable",
-        },
-      }),
-    executeAllProposals: (who, { body }) => {
-      if (!checkPassword(who, body?.currentPassword)) return error(403, "Senha atual incorreta.", "invalid_password");
-      const approved = state.proposals.filter((p) => p.status === "approved").slice(0, Number(body?.maxProposals ?? Infinity));
-      for (const p of approved) p.status = "executed";
-      return json(200, { executed: approved.length });
-    },
-  };
-
-  // An assistant answer as a server-sent event stream (the browser edition's chat path).
-  function chatStream() {
-    const events = [
-      { type: "tool_call_started", name: "sales_overview" },
-      { type: "tool_call_completed", name: "sales_overview" },
-      { type: "text_delta", text: "Vendas estáveis na semana." },
-      { type: "done" },
-    ];
-    return { status: 200, headers: { "Content-Type": "text/event-stream" }, raw: events.map((e) => `data: ${JSON.stringify(e)}\n\n`).join("") };
-  }
-
   function route(request, url, body) {
-    const { method } = request;
-    const pathname = url.pathname;
-    if (pathname === "/api/desktop/session") return desktopSession(request, body);
-    if (pathname === "/api/desktop/session/totp" && method === "POST") return desktopTotp(request, body);
-    if (pathname === "/api/signup/plans" && method === "GET") return json(200, FIXTURES.signupPlans);
-    if (pathname === "/api/signup" && method === "POST") return json(201, { ok: true, email: body?.email ?? null });
-    if (!pathname.startsWith("/api/admin/")) return error(404, "Rota não encontrada.", "not_found");
-
-    const who = caller(request);
-    if (!who) return error(401, "Sessão expirada. Entre novamente.", "session_expired");
-    if (who.viaCookie && method !== "GET" && request.headers[ADMIN_MARKER] !== "1") return markerMissing();
-
-    if (method === "POST" && /^\/api\/admin\/ai\/chat\/threads\/[^/]+\/messages\/stream$/.test(pathname)) return chatStream();
-    const found = matchRoute(method, pathname);
-    if (!found) return error(404, "Rota não encontrada.", "not_found");
-    const handler = handlers[found.route.name];
-    if (handler) return handler(who, { params: found.params, query: url.searchParams, body });
-    if (found.route.name in FIXTURES) return json(200, FIXTURES[found.route.name]);
-    return json(200, found.route.wraps ? { [found.route.wraps]: [] } : {});
+    const context = { state, request, query: url.searchParams, body, newId, newToken };
+    if (url.pathname.startsWith(ADMIN_PREFIX)) {
+      const who = sessionCaller(state, request);
+      if (!who) return error(401, "Sessão expirada. Entre novamente.", "session_expired");
+      if (who.viaCookie && request.method !== "GET" && !carriesMarker(request)) return markerMissing();
+      context.who = who;
+    }
+    const found = matchRoute(request.method, url.pathname);
+    if (!found) return notFound();
+    return found.route.answer({ ...context, params: found.params });
   }
 
-  function parseBody(request) {
-    const text = request.body.toString("utf8");
-    const type = request.headers["content-type"] ?? "";
-    if (text === "" || !type.startsWith("application/json")) return undefined;
+  function takeOverride(method, path) {
+    const override = overrides.find((o) => o.method === method && o.path === path && o.remaining > 0);
+    if (!override) return undefined;
+    override.remaining--;
+    return override.answer;
+  }
+
+  function control(request, url) {
+    const order = () => JSON.parse(request.body.toString("utf8") || "{}");
+    const at = `${request.method} ${url.pathname}`;
     try {
-      return JSON.parse(text);
-    } catch {
-      return undefined;
+      if (at === "GET /__panel/requests") return json(200, { requests: panel.requests });
+      if (at === "POST /__panel/fail") {
+        const { method, path, status, body, times } = order();
+        panel.failOn(method, path, { status, body, times });
+        return { status: 204 };
+      }
+      if (at === "POST /__panel/script") {
+        const { method, path, answers } = order();
+        panel.script(method, path, answers);
+        return { status: 204 };
+      }
+      if (at === "POST /__panel/reset") {
+        panel.reset();
+        return { status: 204 };
+      }
+    } catch (fault) {
+      if (fault instanceof SyntaxError || fault instanceof TypeError) return error(400, fault.message, "invalid_control");
+      throw fault;
     }
-  }
-
-  function send(response, answer) {
-    const headers = { ...answer.headers };
-    if (answer.raw !== undefined) {
-      response.writeHead(answer.status, headers);
-      response.end(answer.raw);
-    } else if (answer.body === undefined) {
-      response.writeHead(answer.status, headers);
-      response.end();
-    } else {
-      response.writeHead(answer.status, { "Content-Type": "application/json; charset=utf-8", ...headers });
-      response.end(JSON.stringify(answer.body));
-    }
-  }
-
-  function control(request, url, response) {
-    if (url.pathname === "/__panel/requests" && request.method === "GET") {
-      send(response, json(200, { requests: panel.requests }));
-    } else if (url.pathname === "/__panel/fail" && request.method === "POST") {
-      const order = JSON.parse(request.body.toString("utf8") || "{}");
-      panel.failOn(order.method, order.path, { status: order.status, body: order.body, times: order.times });
-      send(response, { status: 204 });
-    } else if (url.pathname === "/__panel/reset" && request.method === "POST") {
-      panel.reset();
-      send(response, { status: 204 });
-    } else {
-      send(response, error(404, "Rota não encontrada.", "not_found"));
-    }
+    return notFound();
   }
 
   const panel = {
@@ -375,11 +177,24 @@ export function createPanelServer() {
     },
     // Answer `status` (with `body`) for method and path (without query), `times` times or always.
     failOn(method, path, { status = 500, body = { message: "Falha simulada do servidor." }, times = Infinity } = {}) {
-      failures.push({ method: method.toUpperCase(), path, status, body, remaining: times });
+      checkTarget(method, path);
+      checkStatus(status);
+      overrides.push({ method: method.toUpperCase(), path, answer: json(status, body), remaining: times });
+    },
+    // Each request to method and path (without query) takes the next of `answers` ({status, body,
+    // headers?}); once they are used up the route answers as usual again.
+    script(method, path, answers) {
+      checkTarget(method, path);
+      if (!Array.isArray(answers)) throw new TypeError("stand-in panel: scripted answers come as a list");
+      for (const answer of answers) checkStatus(answer?.status);
+      for (const { status, body, headers = {} } of answers) {
+        overrides.push({ method: method.toUpperCase(), path, answer: json(status, body, headers), remaining: 1 });
+      }
     },
     // Holds the answers to method and path (without query) until the returned release is called,
     // so a test can see what the page shows while a request is on its way.
     holdOn(method, path) {
+      checkTarget(method, path);
       let release;
       const gate = new Promise((resolve) => (release = resolve));
       const hold = { method: method.toUpperCase(), path, gate };
@@ -390,10 +205,11 @@ export function createPanelServer() {
         release();
       };
     },
+    // Every domain's state afresh, and no recorded requests, failures, scripts or holds.
     reset() {
       state = initialState();
       requests.length = 0;
-      failures.length = 0;
+      overrides.length = 0;
       holds.length = 0;
     },
     // Handles one request given as {method, path, headers, body: Buffer}; false when the path
@@ -401,7 +217,7 @@ export function createPanelServer() {
     handle(request, response) {
       const url = new URL(request.path, "http://127.0.0.1");
       if (url.pathname.startsWith("/__panel/")) {
-        control(request, url, response);
+        send(response, control(request, url));
         return true;
       }
       if (!url.pathname.startsWith("/api/")) return false;
@@ -409,18 +225,12 @@ export function createPanelServer() {
       requests.push({
         method: request.method,
         path: request.path,
+        query: Object.fromEntries(url.searchParams),
         headers: { ...request.headers },
         body: body ?? (request.body.length > 0 ? request.body.toString("latin1") : null),
       });
-      const answer = () => {
-        const failure = failures.find((f) => f.method === request.method && f.path === url.pathname && f.remaining > 0);
-        if (failure) {
-          failure.remaining--;
-          send(response, json(failure.status, failure.body));
-        } else {
-          send(response, route(request, url, body));
-        }
-      };
+      // Decided when the answer goes out, so a held request sees what was set meanwhile.
+      const answer = () => send(response, takeOverride(request.method, url.pathname) ?? route(request, url, body));
       const hold = holds.find((h) => h.method === request.method && h.path === url.pathname);
       if (hold) hold.gate.then(answer);
       else answer();
@@ -438,7 +248,7 @@ export async function startPanelServer({ port = 0 } = {}) {
     incoming.on("data", (part) => parts.push(part));
     incoming.on("end", () => {
       const request = { method: incoming.method, path: incoming.url, headers: incoming.headers, body: Buffer.concat(parts) };
-      if (!panel.handle(request, response)) send404(response);
+      if (!panel.handle(request, response)) send(response, notFound());
     });
   });
   await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
@@ -447,11 +257,6 @@ export async function startPanelServer({ port = 0 } = {}) {
     panel,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
-}
-
-function send404(response) {
-  response.writeHead(404, { "Content-Type": "application/json; charset=utf-8" });
-  response.end(JSON.stringify({ message: "Rota não encontrada.", code: "not_found" }));
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {

@@ -2,4 +2,5 @@
 export const runKeys = {
   list: () => ["proposal-execution-runs"] as const,
   run: (runId: string) => ["proposal-execution-run", runId] as const,
+  approvedBatches: () => ["proposal-batches", "approved"] as const,
 };

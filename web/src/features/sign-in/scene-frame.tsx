@@ -1,9 +1,9 @@
 // What both sign-in screens share: the background, the centred card that shakes when it is drawn
 // anew, the labelled fields, the password with its show or hide button, and the error line.
 import { AnimatePresence, motion, useAnimate } from "motion/react";
-import { useEffect, useId, useState, type InputHTMLAttributes, type ReactNode } from "react";
+import { useEffect, useId, type ReactNode } from "react";
 import { prefersReducedMotion, rise, shake } from "@/ui/motion";
-import { Button, cx, Input } from "@/ui/widgets";
+import { PasswordInput } from "@/ui/widgets/password-input";
 import { SceneBackground } from "./scene-background";
 
 export function SceneFrame({ children }: { children: ReactNode }) {
@@ -61,23 +61,7 @@ export function Field({ label, children }: { label: string; children: (id: strin
   );
 }
 
-export function PasswordInput(props: Omit<InputHTMLAttributes<HTMLInputElement>, "type">) {
-  const [shown, setShown] = useState(false);
-  return (
-    <div className="relative">
-      <Input {...props} type={shown ? "text" : "password"} className={cx("pr-20", props.className)} />
-      <Button
-        variant="ghost"
-        size="sm"
-        className="absolute top-1 right-1"
-        aria-label={shown ? "Ocultar senha" : "Mostrar senha"}
-        onClick={() => setShown((value) => !value)}
-      >
-        {shown ? "Ocultar" : "Mostrar"}
-      </Button>
-    </div>
-  );
-}
+export { PasswordInput };
 
 export function ErrorLine({ message }: { message: string | null }) {
   return (

@@ -1,0 +1,231 @@
+// "Executar propostas aprovadas": choose a batch or a client, confirm with the password, and the
+// run goes to the server's queue. Each row of a run writes to the client's marketplace account.
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useEffect, useId, useState } from "react";
+import { toApiError } from "@/api/errors";
+import { panelApi } from "@/api/panel";
+import type { Account } from "@/core/accounts";
+import { accountsQuery } from "@/core/identity-queries";
+import { kindShortLabel } from "@/domain/proposals/proposal-language";
+import { proposalKeys } from "@/domain/proposals/keys";
+import { Button } from "@/ui/widgets/button";
+import { EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
+import { cx } from "@/ui/widgets/class-names";
+import { Select } from "@/ui/widgets/fields";
+import { ModalDialog } from "@/ui/widgets/modal-dialog";
+import { PasswordInput } from "@/ui/widgets/password-input";
+import { StatusBadge } from "@/ui/widgets/status-badge";
+import { approvedBatchesQuery, withEnqueuedRun } from "./execution-runs";
+import { runKeys } from "./keys";
+import { batchName, batchOperationSummary, batchRiskSummary, batchRunBlocker, type ApprovedBatch, type ExecutionRun } from "./run-texts";
+
+type Scope = "batch" | "account";
+
+// The name the dialog gives a client: its label, else its name, else the client's, else the nickname.
+export function enqueueAccountName(account: Account): string {
+  for (const value of [account.label, account.name, account.clientName, account.nickname]) {
+    if (typeof value === "string" && value.trim() !== "") return value.trim();
+  }
+  return account.id;
+}
+
+const noun = (count: number, one: string, many: string) => (count === 1 ? one : many);
+
+export function batchApprovalLine(batch: ApprovedBatch): string {
+  const approved = batch.approved ?? 0;
+  const total = batch.total ?? 0;
+  return `${batch.accountName ?? ""} · ${approved} de ${total} ${noun(total, "proposta aprovada", "propostas aprovadas")}`;
+}
+
+export function enqueueDestination(scope: Scope, batch: ApprovedBatch | undefined, account: Account | undefined): string {
+  if (scope === "batch" && batch) {
+    const approved = batch.approved ?? 0;
+    return `Vai para a fila: ${batchName(batch)} — ${approved} ${noun(approved, "anúncio aprovado", "anúncios aprovados")}.`;
+  }
+  return `Vai para a fila: tudo que já está aprovado de ${account ? enqueueAccountName(account) : "o cliente escolhido"}.`;
+}
+
+export interface EnqueueDialogProps {
+  open: boolean;
+  onClose: () => void;
+  onEnqueued: (run: ExecutionRun) => void;
+}
+
+export function EnqueueDialog({ open, onClose, onEnqueued }: EnqueueDialogProps) {
+  const client = useQueryClient();
+  const [step, setStep] = useState<"scope" | "password">("scope");
+  const [scope, setScope] = useState<Scope>("batch");
+  const [batchId, setBatchId] = useState<string | null>(null);
+  const [accountId, setAccountId] = useState("");
+  const [password, setPassword] = useState("");
+  const passwordId = useId();
+  const batches = useQuery({ ...approvedBatchesQuery(), enabled: open });
+  const accounts = useQuery({ ...accountsQuery(), enabled: open });
+
+  useEffect(() => {
+    if (open) return;
+    setStep("scope");
+    setScope("batch");
+    setBatchId(null);
+    setAccountId("");
+    setPassword("");
+  }, [open]);
+
+  const batch = batches.data?.find((b) => b.batchId === batchId);
+  const account = accounts.data?.find((a) => a.id === accountId);
+  const canContinue = scope === "batch" ? batch !== undefined && (batch.approved ?? 0) > 0 : accountId !== "";
+
+  const enqueue = useMutation({
+    mutationFn: () =>
+      panelApi.enqueueProposalExecutionRun(
+        scope === "batch" && batch
+          ? { currentPassword: password, batchId: batch.batchId, accountId: batch.accountId }
+          : { currentPassword: password, accountId, label: account ? enqueueAccountName(account) : undefined },
+      ) as Promise<ExecutionRun>,
+    meta: { errorHandledLocally: true },
+    onSuccess: (run) => {
+      client.setQueryData(runKeys.run(run.runId), run);
+      client.setQueryData<ExecutionRun[]>(runKeys.list(), (list) => withEnqueuedRun(list, run));
+      void client.invalidateQueries({ queryKey: runKeys.list() });
+      void client.invalidateQueries({ queryKey: proposalKeys.all() });
+      onEnqueued(run);
+    },
+  });
+
+  const scopeStep = (
+    <div className="flex flex-col gap-4" data-enqueue-step="scope">
+      <fieldset className="flex flex-col gap-2">
+        <legend className="mb-1 text-label text-muted uppercase">O que executar</legend>
+        {(
+          [
+            ["batch", "Um lote específico"],
+            ["account", "Tudo que já está aprovado de um cliente"],
+          ] as const
+        ).map(([value, label]) => (
+          <label key={value} className="flex items-center gap-2 text-body text-ink">
+            <input type="radio" name="enqueue-scope" checked={scope === value} onChange={() => setScope(value)} />
+            {label}
+          </label>
+        ))}
+      </fieldset>
+      {scope === "batch" ? <BatchChoice query={batches} chosen={batchId} onChoose={setBatchId} /> : null}
+      {scope === "account" ? (
+        <div className="flex flex-col gap-1.5">
+          <label htmlFor={`${passwordId}-account`} className="text-label text-muted uppercase">
+            Cliente
+          </label>
+          <Select id={`${passwordId}-account`} value={accountId} onChange={(event) => setAccountId(event.target.value)} className="w-full">
+            <option value="">{accounts.isPending ? "Carregando clientes…" : "Escolha um cliente…"}</option>
+            {(accounts.data ?? []).map((a) => (
+              <option key={a.id} value={a.id}>
+                {enqueueAccountName(a)}
+              </option>
+            ))}
+          </Select>
+          <p className="text-caption text-muted">Executa todas as propostas já aprovadas deste cliente, de qualquer lote.</p>
+        </div>
+      ) : null}
+    </div>
+  );
+
+  const passwordStep = (
+    <div className="flex flex-col gap-3" data-enqueue-step="password">
+      <p className="text-body text-ink">{enqueueDestination(scope, batch, account)}</p>
+      <p className="text-body text-muted">
+        O Quorvane executa um anúncio por vez, na ordem da fila. Você pode fechar esta janela e continuar trabalhando — o progresso fica na
+        tela de execuções.
+      </p>
+      <div className="flex flex-col gap-1.5">
+        <label htmlFor={passwordId} className="text-label text-muted uppercase">
+          Confirme sua senha atual
+        </label>
+        <PasswordInput id={passwordId} autoComplete="current-password" value={password} onChange={(event) => setPassword(event.target.value)} />
+        {enqueue.isError ? (
+          <p role="alert" className="text-body text-negative" data-enqueue-error="">
+            {toApiError(enqueue.error).message}
+          </p>
+        ) : null}
+      </div>
+    </div>
+  );
+
+  const actions =
+    step === "scope" ? (
+      <>
+        <Button variant="secondary" onClick={onClose}>
+          Cancelar
+        </Button>
+        <Button disabled={!canContinue} onClick={() => setStep("password")}>
+          Continuar
+        </Button>
+      </>
+    ) : (
+      <>
+        <Button variant="secondary" disabled={enqueue.isPending} onClick={() => setStep("scope")}>
+          Voltar
+        </Button>
+        <Button disabled={password === "" || enqueue.isPending} onClick={() => enqueue.mutate()}>
+          {enqueue.isPending ? "Enviando para a fila…" : "Executar"}
+        </Button>
+      </>
+    );
+
+  return (
+    <ModalDialog
+      open={open}
+      onClose={() => !enqueue.isPending && onClose()}
+      title="Executar propostas aprovadas"
+      description="Escolha o que executar. Cada linha escreve de verdade na conta do cliente no Mercado Livre."
+      actions={actions}
+    >
+      <div data-enqueue-dialog="">{step === "scope" ? scopeStep : passwordStep}</div>
+    </ModalDialog>
+  );
+}
+
+interface BatchChoiceProps {
+  query: { isPending: boolean; error: unknown; data: ApprovedBatch[] | undefined };
+  chosen: string | null;
+  onChoose: (batchId: string) => void;
+}
+
+function BatchChoice({ query, chosen, onChoose }: BatchChoiceProps) {
+  if (query.isPending) return <LoadingCard label="Carregando lotes…" />;
+  if (query.error) return <LoadErrorCard error={query.error} />;
+  const batches = query.data ?? [];
+  if (batches.length === 0) {
+    return <EmptyState title="Nenhum lote com propostas aprovadas aguardando execução." description="Aprove um lote na fila de Aprovações e ele aparece aqui." />;
+  }
+  return (
+    <fieldset className="flex flex-col gap-2" data-batch-choice="">
+      <legend className="sr-only">Lote</legend>
+      {batches.map((batch) => {
+        const blocker = batchRunBlocker(batch);
+        const risk = batchRiskSummary(batch);
+        const kinds = batchOperationSummary(batch, kindShortLabel);
+        return (
+          <label
+            key={batch.batchId}
+            data-batch={batch.batchId}
+            className={cx(
+              "flex gap-3 rounded-md border p-3",
+              chosen === batch.batchId ? "border-accent bg-accent/10" : "border-line",
+              blocker ? "cursor-not-allowed opacity-70" : "cursor-pointer",
+            )}
+          >
+            <input type="radio" name="enqueue-batch" disabled={blocker !== null} checked={chosen === batch.batchId} onChange={() => onChoose(batch.batchId)} />
+            <span className="flex min-w-0 flex-col gap-1">
+              <span className="flex flex-wrap items-center gap-2 text-body font-semibold text-ink">
+                {batchName(batch)}
+                {risk ? <StatusBadge tone="warning">{risk}</StatusBadge> : null}
+              </span>
+              <span className="text-caption text-muted">{batchApprovalLine(batch)}</span>
+              {kinds ? <span className="text-caption text-muted">{kinds}</span> : null}
+              {blocker ? <span className="text-caption text-warning">{blocker}</span> : null}
+            </span>
+          </label>
+        );
+      })}
+    </fieldset>
+  );
+}

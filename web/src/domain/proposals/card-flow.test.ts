@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { cardFlow, initialCardFlow } from "./card-flow";
+import { dispatchCardFlow, forgetCardFlow, initialFlowOf, readCardFlow } from "./card-flow-store";
 import { mergeEngaged } from "./engaged-proposals";
 
 describe("card flow", () => {
@@ -17,6 +18,24 @@ describe("card flow", () => {
 
   it("returns to idle with the new review state on success", () => {
     expect(cardFlow(failed, { type: "succeeded", review: { state: "approved" } })).toEqual({ step: "idle", review: { state: "approved" }, error: null });
+  });
+});
+
+describe("card flows by proposal", () => {
+  it("keeps each proposal's flow apart until its card is dismissed", () => {
+    const initial = initialFlowOf({ status: undefined });
+    dispatchCardFlow("a", initial, { type: "succeeded", review: { state: "rejected" } });
+    dispatchCardFlow("b", initial, { type: "start", step: "reject", busy: false });
+    expect(readCardFlow("a")?.review).toEqual({ state: "rejected" });
+    expect(readCardFlow("b")).toEqual({ step: "reject", review: { state: "pending" }, error: null });
+    forgetCardFlow("a");
+    expect(readCardFlow("a")).toBeUndefined();
+    forgetCardFlow("b");
+  });
+
+  it("starts a card from the approved queue at approved", () => {
+    expect(initialFlowOf({ status: "execution_interrupted" }).review).toEqual({ state: "approved" });
+    expect(initialFlowOf({ status: "pending" }).review).toEqual({ state: "pending" });
   });
 });
 

@@ -52,11 +52,11 @@ export const ACTION_KINDS: Readonly<Record<string, { label: string; sentence: st
   "ads.ad_group.remove": { label: "Remover anúncio da campanha de Ads", sentence: "Tirar o anúncio da campanha de Ads" },
 };
 
-export type KindSentence = { known: true; text: string } | { known: false; key: string };
+export type KindSentenceText = { known: true; text: string } | { known: false; key: string };
 
 export const kindShortLabel = (kind: string): string => (has(ACTION_KINDS, kind) ? ACTION_KINDS[kind].label : kind);
 
-export const kindSentence = (kind: string): KindSentence =>
+export const kindSentence = (kind: string): KindSentenceText =>
   has(ACTION_KINDS, kind) ? { known: true, text: ACTION_KINDS[kind].sentence } : { known: false, key: kind };
 
 export const UNTRANSLATED_KIND_TOOLTIP =

@@ -1,6 +1,6 @@
 // The requests of the review pieces. Every write here shows its own failure texts, so the global
 // failure toast is suppressed; writes refresh what they change by key prefix.
-import { queryOptions, useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { queryOptions, useIsMutating, useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
 import { proposalKeys } from "./keys";
 
@@ -20,27 +20,19 @@ export function refreshQueues(client: QueryClient): Promise<void> {
   ).then(() => undefined);
 }
 
-const LOCAL = { errorHandledLocally: true } as const;
+export const LOCAL = { errorHandledLocally: true } as const;
 
-export function useProposalCardMutations() {
-  const client = useQueryClient();
-  // Not awaited: the card's buttons come back without waiting for the queues.
-  const onSettled = () => void refreshQueues(client);
-  return {
-    approve: useMutation({ mutationFn: (id: string) => panelApi.approveProposal(id), meta: LOCAL, onSettled }),
-    execute: useMutation({ mutationFn: (id: string) => panelApi.executeProposal(id), meta: LOCAL, onSettled }),
-    reject: useMutation({
-      mutationFn: ({ id, reason, category }: { id: string; reason: string; category: string }) => panelApi.rejectProposal(id, reason, category),
-      meta: LOCAL,
-      onSettled,
-    }),
-    remove: useMutation({ mutationFn: (id: string) => panelApi.deleteProposal(id), meta: LOCAL, onSettled }),
-  };
-}
+// Named, so that the dialog around the form can stay open while the request runs.
+export const APPROVE_SELECTED_MUTATION = ["proposals", "approve-selected"] as const;
+export const signAutonomyMutation = (accountId: string) => ["autonomy-policies", accountId, "sign"] as const;
+
+export const useApproveSelectedRunning = () => useIsMutating({ mutationKey: APPROVE_SELECTED_MUTATION }) > 0;
+export const useSignAutonomyRunning = (accountId: string) => useIsMutating({ mutationKey: signAutonomyMutation(accountId) }) > 0;
 
 export function useApproveSelected() {
   const client = useQueryClient();
   return useMutation({
+    mutationKey: APPROVE_SELECTED_MUTATION,
     mutationFn: ({ ids, password }: { ids: string[]; password: string }) => panelApi.approveSelectedProposals(ids, password),
     meta: LOCAL,
     onSuccess: () => void refreshQueues(client),
@@ -50,6 +42,7 @@ export function useApproveSelected() {
 export function useSignAutonomyPolicy(accountId: string) {
   const client = useQueryClient();
   return useMutation({
+    mutationKey: signAutonomyMutation(accountId),
     mutationFn: (body: { operationType: string; maxActionsPerHour: number; allAccounts: boolean }) =>
       panelApi.signAutonomyPolicy(accountId, body),
     meta: LOCAL,

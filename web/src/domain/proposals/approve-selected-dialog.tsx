@@ -4,7 +4,7 @@
 import { useId, useState } from "react";
 import { toast } from "@/core/toasts";
 import { Button } from "@/ui/widgets/button";
-import { Input } from "@/ui/widgets/fields";
+import { PasswordInput } from "@/ui/widgets/password-input";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import {
   APPROVE_SELECTED_DESCRIPTION,
@@ -56,7 +56,6 @@ export function ApproveSelectedSteps({ proposals, onClose }: ApproveSelectedStep
   const approve = useApproveSelected();
   const [step, setStep] = useState<Step>({ step: "password" });
   const [password, setPassword] = useState("");
-  const [shown, setShown] = useState(false);
   const [failure, setFailure] = useState<string | null>(null);
   const passwordId = useId();
   const n = proposals.length;
@@ -113,18 +112,12 @@ export function ApproveSelectedSteps({ proposals, onClose }: ApproveSelectedStep
             <label htmlFor={passwordId} className="block text-caption text-ink">
               Confirme sua senha atual
             </label>
-            <div className="flex items-center gap-2">
-              <Input
-                id={passwordId}
-                type={shown ? "text" : "password"}
-                autoComplete="current-password"
-                value={password}
-                onChange={(event) => setPassword(event.target.value)}
-              />
-              <Button variant="ghost" size="sm" aria-pressed={shown} onClick={() => setShown((value) => !value)}>
-                {shown ? "Ocultar" : "Mostrar"}
-              </Button>
-            </div>
+            <PasswordInput
+              id={passwordId}
+              autoComplete="current-password"
+              value={password}
+              onChange={(event) => setPassword(event.target.value)}
+            />
           </div>
         </DialogStep>
       </form>

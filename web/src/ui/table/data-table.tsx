@@ -1,7 +1,7 @@
 // The shared list table: sortable columns, filters, page navigation, CSV export of what is shown,
 // a sideways-scrolling box that fades its hidden edges, a card list on narrow windows and
 // expandable row details.
-import { useCallback, useLayoutEffect, useRef, useState, type Key, type ReactNode } from "react";
+import { Fragment, useCallback, useLayoutEffect, useRef, useState, type Key, type ReactNode } from "react";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
@@ -292,22 +292,25 @@ export function DataTable<Row>({
             {sorted.map((row) => {
               const key = rowKey(row);
               const expanded = renderRowDetail !== undefined && isRowExpanded?.(row) === true;
-              return [
-                <tr key={key} className="border-b border-line last:border-b-0">
-                  {columns.map((column) => (
-                    <td key={column.key} className={cx(padding, column.align === "right" && "text-right", column.cellClassName)}>
-                      {column.cell(row)}
-                    </td>
-                  ))}
-                </tr>,
-                expanded ? (
-                  <tr key={`${String(key)}-detail`} data-row-detail="">
-                    <td colSpan={columns.length} className="bg-surface-2 px-3 py-3">
-                      {renderRowDetail(row)}
-                    </td>
+              // Keyed as a pair, so a row that moves keeps its cells' and its detail's state.
+              return (
+                <Fragment key={key}>
+                  <tr className="border-b border-line last:border-b-0">
+                    {columns.map((column) => (
+                      <td key={column.key} className={cx(padding, column.align === "right" && "text-right", column.cellClassName)}>
+                        {column.cell(row)}
+                      </td>
+                    ))}
                   </tr>
-                ) : null,
-              ];
+                  {expanded ? (
+                    <tr data-row-detail="">
+                      <td colSpan={columns.length} className="bg-surface-2 px-3 py-3">
+                        {renderRowDetail(row)}
+                      </td>
+                    </tr>
+                  ) : null}
+                </Fragment>
+              );
             })}
           </tbody>
         </table>

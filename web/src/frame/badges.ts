@@ -1,18 +1,9 @@
 // The counts shown beside navigation items, and their sums on folded groups.
-import { queryOptions } from "@tanstack/react-query";
-import { panelApi } from "@/api/panel";
-import { proposalKeys } from "@/domain/proposals/keys";
+import { PENDING_PROPOSALS_LIMIT, pendingProposalsQuery } from "@/domain/proposals/proposal-queries";
 import { capCount, cappedCountLabel, cappedCountText, sumCappedCounts, type CappedCount } from "@/ui/format/counts";
 import type { NavGroup } from "./navigation";
 
-export const PENDING_PROPOSALS_LIMIT = 50;
-
-export const pendingProposalsQuery = () =>
-  queryOptions({
-    queryKey: proposalKeys.pending(),
-    queryFn: () => panelApi.proposalsPending<unknown>(PENDING_PROPOSALS_LIMIT),
-    retry: false,
-  });
+export { PENDING_PROPOSALS_LIMIT, pendingProposalsQuery };
 
 export interface Badge {
   capped: CappedCount;

@@ -7,6 +7,7 @@ import { panelApi } from "@/api/panel";
 import { getTransport, isDesktopShell } from "@/api/transport";
 import { appHarness } from "./app-harness";
 import { companionsHarness } from "./companions-harness";
+import { proposalsHarness } from "./proposals-harness";
 import { settingsHarness } from "./settings-harness";
 import { shellHarness } from "./shell-harness";
 import { signInHarness } from "./sign-in-harness";
@@ -47,6 +48,7 @@ const harness = {
   readFileAsBase64,
   app: appHarness,
   companions: companionsHarness,
+  proposals: proposalsHarness,
   settings: settingsHarness,
   shell: shellHarness,
   signIn: signInHarness,

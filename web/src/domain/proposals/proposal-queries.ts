@@ -3,6 +3,7 @@
 import { queryOptions, useIsMutating, useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
 import { proposalKeys } from "./keys";
+import type { Proposal } from "./proposal";
 
 export const AUTONOMY_WINDOW_DAYS = 30;
 
@@ -49,3 +50,22 @@ export function useSignAutonomyPolicy(accountId: string) {
     onSuccess: () => void client.invalidateQueries({ queryKey: proposalKeys.autonomyPolicies(accountId) }),
   });
 }
+
+// The two queues, as the navigation badge and every screen that reviews proposals read them.
+export const PENDING_PROPOSALS_LIMIT = 50;
+export const APPROVED_PROPOSALS_LIMIT = 50;
+
+const proposalList = (answer: unknown): Proposal[] => (Array.isArray(answer) ? (answer as Proposal[]) : []);
+
+export const pendingProposalsQuery = () =>
+  queryOptions({
+    queryKey: proposalKeys.pending(),
+    queryFn: async () => proposalList(await panelApi.proposalsPending<unknown>(PENDING_PROPOSALS_LIMIT)),
+    retry: false,
+  });
+
+export const approvedProposalsQuery = () =>
+  queryOptions({
+    queryKey: proposalKeys.approvedAwaitingExecution(),
+    queryFn: async () => proposalList(await panelApi.proposalsApprovedAwaitingExecution<unknown>(APPROVED_PROPOSALS_LIMIT)),
+  });

@@ -1,11 +1,6 @@
-// The review dialogs' modal: dimmed backdrop, Escape or a click outside closes it unless a request
-// is running, focus moves into it. Its content mounts only while open, so each opening starts over.
-import * as Dialog from "@radix-ui/react-dialog";
-import { X } from "lucide-react";
-import { AnimatePresence, motion } from "motion/react";
+// The review dialogs' modal, named for what finds it; its steps lay out their own buttons.
 import type { ReactNode } from "react";
-import { dialogBackdrop, dialogContent } from "@/ui/motion";
-import { cx } from "@/ui/widgets/class-names";
+import { ModalDialog } from "@/ui/widgets/modal-dialog";
 
 export interface ProposalDialogProps {
   open: boolean;
@@ -20,44 +15,11 @@ export interface ProposalDialogProps {
   children?: ReactNode;
 }
 
-export function ProposalDialog({ open, onClose, name, title, description, closable = true, wide = false, children }: ProposalDialogProps) {
+export function ProposalDialog({ name, children, ...rest }: ProposalDialogProps) {
   return (
-    <Dialog.Root open={open} onOpenChange={(next) => !next && closable && onClose()}>
-      <AnimatePresence>
-        {open && (
-          <Dialog.Portal forceMount>
-            <Dialog.Overlay asChild forceMount>
-              <motion.div className="fixed inset-0 z-50 bg-[oklch(0%_0_0/.6)]" {...dialogBackdrop()} />
-            </Dialog.Overlay>
-            <Dialog.Content asChild forceMount>
-              <motion.div
-                data-proposal-dialog={name}
-                className={cx(
-                  "fixed inset-0 z-50 m-auto flex h-fit max-h-[85vh] flex-col rounded-lg bg-surface shadow-elevacao-2 focus:outline-none",
-                  wide ? "w-[min(44rem,calc(100vw-2rem))]" : "w-[min(32rem,calc(100vw-2rem))]",
-                )}
-                {...dialogContent()}
-              >
-                <div className="flex items-start justify-between gap-4 p-5 pb-3">
-                  <div className="min-w-0">
-                    <Dialog.Title className="text-heading text-ink">{title}</Dialog.Title>
-                    <Dialog.Description className="mt-1 text-body text-muted">{description}</Dialog.Description>
-                  </div>
-                  <Dialog.Close
-                    aria-label="Fechar"
-                    disabled={!closable}
-                    className="grid size-8 shrink-0 place-items-center rounded-sm text-muted hover:bg-surface-2 hover:text-ink focus-visible:outline-2 focus-visible:outline-accent disabled:opacity-50"
-                  >
-                    <X aria-hidden="true" className="size-4" />
-                  </Dialog.Close>
-                </div>
-                <div className="flex min-h-0 flex-col">{children}</div>
-              </motion.div>
-            </Dialog.Content>
-          </Dialog.Portal>
-        )}
-      </AnimatePresence>
-    </Dialog.Root>
+    <ModalDialog {...rest} bare dataAttributes={{ "data-proposal-dialog": name }}>
+      {children}
+    </ModalDialog>
   );
 }
 

@@ -1,9 +1,7 @@
 // The small pieces every proposal view shares: the kind's label and sentence, the change as lines
 // or as a compact cell, the risk badge and the listing the proposal acts on.
-import { ImageIcon } from "lucide-react";
-import { useState } from "react";
 import { cx } from "@/ui/widgets/class-names";
-import { ListingTitleLine } from "@/ui/widgets/listing-title";
+import { ListingThumbnail, ListingTitleLine } from "@/ui/widgets/listing-title";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import {
   changeLines,
@@ -176,25 +174,5 @@ export function ListingTarget({ targetId, title, thumbnailUrl, sku, link = false
   return <ListingTitleLine itemId={targetId} title={title} thumbnailUrl={thumbnailUrl} sellerSku={sku} linkToListing={link} />;
 }
 
-// The card header's picture, the icon when there is none or it fails to load.
-export function ProposalThumbnail({ url, alt }: { url?: string | null; alt: string }) {
-  const [failed, setFailed] = useState(false);
-  const src = url?.trim() ?? "";
-  if (src === "" || failed) {
-    return (
-      <span data-thumbnail="icon" className="grid size-14 shrink-0 place-items-center rounded-sm bg-surface-2 text-muted">
-        <ImageIcon aria-hidden="true" className="size-5" />
-      </span>
-    );
-  }
-  return (
-    <img
-      data-thumbnail="image"
-      src={src}
-      alt={alt}
-      loading="lazy"
-      onError={() => setFailed(true)}
-      className="size-14 shrink-0 rounded-sm bg-surface-2 object-cover"
-    />
-  );
-}
+// The card header's picture.
+export const ProposalThumbnail = ListingThumbnail;

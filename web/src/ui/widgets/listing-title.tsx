@@ -11,9 +11,11 @@ export interface ListingTitleLineProps {
   linkToListing?: boolean;
 }
 
-function Thumbnail({ url, alt }: { url: string; alt: string }) {
+// The listing's picture, the icon when there is none or it fails to load.
+export function ListingThumbnail({ url, alt }: { url?: string | null; alt: string }) {
   const [failed, setFailed] = useState(false);
-  if (url === "" || failed) {
+  const src = url?.trim() ?? "";
+  if (src === "" || failed) {
     return (
       <span data-thumbnail="icon" className="grid size-14 shrink-0 place-items-center rounded-sm bg-surface-2 text-muted">
         <ImageIcon aria-hidden="true" className="size-5" />
@@ -23,7 +25,7 @@ function Thumbnail({ url, alt }: { url: string; alt: string }) {
   return (
     <img
       data-thumbnail="image"
-      src={url}
+      src={src}
       alt={alt}
       loading="lazy"
       onError={() => setFailed(true)}
@@ -52,7 +54,7 @@ export function ListingTitleLine({ itemId, title, sellerSku, thumbnailUrl, linkT
   );
   return (
     <div className="flex min-w-0 items-center gap-3" data-listing={itemId}>
-      <Thumbnail url={thumbnailUrl?.trim() ?? ""} alt={name || itemId} />
+      <ListingThumbnail url={thumbnailUrl?.trim() ?? ""} alt={name || itemId} />
       {linkToListing ? (
         <Link
           to={{ pathname: "/anuncios", search: `?${new URLSearchParams({ itemId }).toString()}` }}

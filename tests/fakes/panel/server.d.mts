@@ -41,8 +41,44 @@ export interface AccountsState {
 }
 
 export interface ProposalsState {
-  proposals: { id: string; status: string; [key: string]: unknown }[];
+  /** As the queues deliver them, plus status, approvals (user ids), requiredApprovals and executionFailure (a run's execution fails once with it). */
+  proposals: { id: string; status: string; approvals?: string[]; requiredApprovals?: number; executionFailure?: string; [key: string]: unknown }[];
+  proposalBatchLabels: Record<string, string>;
+  /** Newest first. */
+  executionRuns: ExecutionRunRecord[];
+  autonomyPolicies: { id: string; accountId: string; operationType: string; maxActionsPerHour: number; allAccounts: boolean; status: string; [key: string]: unknown }[];
+  /** By account id: the rows of the autonomy measurement. */
+  autonomyMeasurements: Record<string, { operationType: string; approvedCount: number; autoApprovedCount: number; executedCount: number; failedCount: number }[]>;
 }
+
+export type ExecutionItemState = "queued" | "running" | "done" | "failed" | "cancelled";
+
+/** A run as the stand-in keeps it; counts, progress and failure groups are derived from the items. */
+export interface ExecutionRunRecord {
+  runId: string;
+  status: "queued" | "running" | "finished" | "cancelled";
+  createdAt: string;
+  finishedAt?: string;
+  scope: { label?: string; batchId?: string; accountId?: string };
+  items: {
+    proposalId: string;
+    position: number;
+    state: ExecutionItemState;
+    targetId: string;
+    targetTitle?: string;
+    targetThumbnailUrl?: string;
+    operationType: string;
+    riskLevel: string;
+    accountName: string;
+    error?: string;
+    /** The item fails with this reason when it ends. */
+    failWith?: string;
+  }[];
+  /** A frozen run does not advance when it is looked at. */
+  frozen?: boolean;
+}
+
+export type ExecutionRunSeed = "finished-with-failures" | "cancelled-before-start" | "thirty-items";
 
 export interface PanelState extends SessionState, AccountsState, ProposalsState {}
 
@@ -64,5 +100,8 @@ export interface PanelServer {
 export const ADMIN_MARKER: string;
 export const SESSION_COOKIE: string;
 export const PENDING_COOKIE: string;
+export const EXECUTION_RUN_SEEDS: ExecutionRunSeed[];
+/** Puts the named run at the head of `state.executionRuns` (replacing one of the same id) and gives it. */
+export function seedExecutionRun(state: PanelState, name: ExecutionRunSeed, options?: { frozen?: boolean }): ExecutionRunRecord;
 export function createPanelServer(): PanelServer;
 export function startPanelServer(options?: { port?: number }): Promise<{ origin: string; panel: PanelServer; close(): Promise<void> }>;

@@ -18,6 +18,7 @@ import { sessionCaller } from "./domains/session.mjs";
 import { initialState } from "./fixtures.mjs";
 
 export { ADMIN_MARKER, PENDING_COOKIE, SESSION_COOKIE } from "./common.mjs";
+export { EXECUTION_RUN_SEEDS, seedExecutionRun } from "./domains/proposals.mjs";
 
 const ADMIN_PREFIX = "/api/admin/";
 

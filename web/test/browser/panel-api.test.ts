@@ -112,12 +112,15 @@ describe("through the browser transport", () => {
   it("moves a proposal through approval and execution, and refuses to execute it unapproved", async () => {
     panel.reset();
     expect((await signIn(page, "ana", "senha-da-ana")).ok).toBeDefined();
-    expect((await call(page, 'executeProposal("prop-2")')).err).toMatchObject({ status: 409, code: "invalid_proposal_status" });
-    expect((await call(page, 'approveProposal("prop-2")')).ok).toMatchObject({ proposal: { id: "prop-2", status: "approved" } });
-    expect((await call(page, 'executeProposal("prop-2")')).ok).toMatchObject({ proposal: { status: "executed" } });
+    expect((await call(page, 'executeProposal("prop-2")')).err).toMatchObject({ status: 409, code: "proposal_not_executable" });
+    expect((await call(page, 'approveProposal("prop-2")')).ok).toEqual({ status: "approved", approvalCount: 1, requiredApprovals: 1 });
+    expect((await call(page, 'executeProposal("prop-2")')).ok).toMatchObject({ ok: true, targetId: "MLB4012345690", verifiedAt: expect.any(String) });
+    expect(panel.state.proposals.find((p) => p.id === "prop-2")?.status).toBe("executed");
     expect((await call(page, 'approveAllProposals("errada")')).err).toMatchObject({ status: 403, code: "invalid_password" });
-    expect((await call(page, 'approveAllProposals("senha-da-ana")')).ok).toEqual({ approved: 1 });
-    expect((await call(page, "proposalsPending(50)")).ok).toEqual([]);
+    const all = (await call(page, 'approveAllProposals("senha-da-ana")')).ok as { results: { proposalId: string; outcome: string }[] };
+    expect(all.results.find((r) => r.proposalId === "prop-1")?.outcome).toBe("approved");
+    // What one approval cannot settle stays: the expired one, and the one that needs a second person.
+    expect(((await call(page, "proposalsPending(50)")).ok as { id: string }[]).map((p) => p.id)).toEqual(["prop-expired", "prop-two-approvals"]);
   });
 
   it("answers the error status it is told to for a path", async () => {

@@ -5,7 +5,7 @@ import { spawn, type ChildProcess } from "node:child_process";
 import { once } from "node:events";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createPanelServer, startPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
 
 const serverPath = fileURLToPath(new URL("../../../tests/fakes/panel/server.mjs", import.meta.url));
@@ -64,7 +64,7 @@ describe("stand-in panel server program", () => {
     expect(verified.status).toBe(200);
     const token = verified.body.sessionToken;
     // The companion needs no admin marker: it is not a browser.
-    expect(await api("POST", "/api/admin/proposals/prop-1/approve", { token })).toMatchObject({ status: 200, body: { proposal: { status: "approved" } } });
+    expect(await api("POST", "/api/admin/proposals/prop-1/approve", { token })).toMatchObject({ status: 200, body: { status: "approved" } });
     expect(await api("GET", "/api/admin/identity", { token })).toMatchObject({ status: 200, body: { user: { role: "admin" } } });
   });
 
@@ -181,7 +181,13 @@ describe("stand-in panel server program", () => {
       ["GET", "/api/admin/no-such-route", { token }, 404, { message: "Rota não encontrada.", code: "not_found" }],
       ["GET", "/api/admin/identity", { headers: cookie }, 200, expect.objectContaining({ user: expect.objectContaining({ id: "user-ana" }) })],
       ["POST", "/api/admin/proposals/prop-1/reject", { headers: cookie }, 403, expect.objectContaining({ code: "admin_marker_required" })],
-      ["POST", "/api/admin/proposals/prop-1/reject", { headers: { ...cookie, "X-Quorvane-Admin": "1" } }, 200, { proposal: expect.objectContaining({ status: "rejected" }) }],
+      [
+        "POST",
+        "/api/admin/proposals/prop-1/reject",
+        { headers: { ...cookie, "X-Quorvane-Admin": "1" }, body: { reason: "Fora de hora", category: "not_right_now" } },
+        200,
+        { ok: true },
+      ],
       ["GET", "/api/admin/ai/chat/threads", { token }, 200, { threads: [] }],
       ["GET", "/api/admin/sync-center", { token }, 200, { accounts: [] }],
       ["POST", "/api/admin/ai/chat/threads/t%2F1/messages/stream", { token, body: {} }, 200, expect.stringMatching(/^data: \{"type":"tool_call_started".*"type":"done"\}\n\n$/s)],
@@ -215,7 +221,7 @@ describe("stand-in panel server in-process", () => {
     const first = await fetch(`${at}/api/admin/proposals/prop-1/approve`, { method: "POST", headers: { Authorization: `Bearer ${token}` } });
     expect([first.status, first.headers.get("retry-after"), await first.json()]).toEqual([409, "1", { code: "invalid_proposal_status" }]);
     expect(panel.state.proposals.find((p) => p.id === "prop-1")?.status).toBe("pending");
-    expect(await api("POST", "/api/admin/proposals/prop-1/approve", { at, token })).toMatchObject({ status: 200, body: { proposal: { status: "approved" } } });
+    expect(await api("POST", "/api/admin/proposals/prop-1/approve", { at, token })).toMatchObject({ status: 200, body: { status: "approved" } });
   });
 
   it("takes a held request's answer when it is released, so what was set meanwhile applies", async () => {
@@ -238,10 +244,16 @@ describe("stand-in panel server in-process", () => {
     panel.script("GET", "/api/signup/plans", [{ status: 503 }]);
     panel.holdOn("GET", "/api/signup/plans");
 
-    panel.reset();
+    // Fixture times follow the clock, so both states are made at the same instant.
+    vi.useFakeTimers({ toFake: ["Date"], now: Date.now() });
+    try {
+      panel.reset();
+      expect(panel.state).toEqual(createPanelServer().state);
+    } finally {
+      vi.useRealTimers();
+    }
     expect(panel.requests).toEqual([]);
     expect(panel.state).not.toBe(before);
-    expect(panel.state).toEqual(createPanelServer().state);
     // The old session is gone with the old state; a new one meets no failure, script or hold.
     expect((await api("GET", "/api/admin/identity", { at, token })).status).toBe(401);
     const fresh = await signIn("ana", "senha-da-ana", at);

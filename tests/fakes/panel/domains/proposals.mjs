@@ -1,6 +1,8 @@
 // Proposals and their approval and execution, execution runs, outcome checks and autonomy
-// policies. Approval and execution move the proposals of the state.
+// policies. Approval, rejection and execution move the proposals of the state; runs advance one
+// item each time they are looked at, so a page that polls sees them progress.
 import { error, json, wrongPassword } from "../common.mjs";
+import { initialState as accountsState } from "./accounts.mjs";
 
 export const ROUTES = [
   ["proposalsPending", "GET", "/api/admin/proposals/pending", "proposals"],
@@ -32,60 +34,657 @@ export const ROUTES = [
   ["runProposalCleanup", "POST", "/api/admin/proposals/delete-terminal"],
 ];
 
+export const REJECTION_CATEGORIES = ["incorrect_suggestion", "not_right_now", "never_for_this_client"];
+export const RATE_LIMIT_FAILURE = "[MELI:rate_limit] O Mercado Livre pediu para esperar antes de novas alterações neste anúncio.";
+const AUTHORIZATION_FAILURE = "[MELI:authorization] A autorização da conta foi revogada no Mercado Livre.";
+
+// A 1 × 1 PNG: the page's policy admits data addresses for images, and the tests stay offline.
+const THUMBNAIL = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+
+// The name the panel gives an account: as the page shows it, from the accounts domain's records.
+const ACCOUNT_NAMES = Object.fromEntries(
+  accountsState().accounts.map((a) => [a.id, [a.label, a.name, a.clientName, a.nickname].find((v) => typeof v === "string" && v.trim() !== "")]),
+);
+
+const MINUTE = 60_000;
+const HOUR = 60 * MINUTE;
+
+// Times are taken from the clock when the state is made, so that what expires and what does not
+// stays so whenever the tests run.
+function proposalFixtures(now) {
+  const at = (offset) => new Date(now + offset).toISOString();
+  const proposal = (fields) => ({
+    batchId: null,
+    riskLevel: "normal",
+    expiresAt: at(20 * HOUR),
+    createdAt: at(-2 * HOUR),
+    status: "pending",
+    requiredApprovals: 1,
+    approvals: [],
+    ...fields,
+    accountName: ACCOUNT_NAMES[fields.accountId],
+  });
+  const approved = (fields) => proposal({ status: "approved", approvals: ["user-bruno"], ...fields });
+  return [
+    proposal({
+      id: "prop-1",
+      accountId: "acc-1",
+      operationType: "listing.price.update",
+      targetId: "MLB4012345678",
+      targetTitle: "Fone de ouvido Bluetooth sem fio com estojo de carga",
+      targetThumbnailUrl: THUMBNAIL,
+      requestedChange: { price: 119.9 },
+      previousValues: { price: 139.9 },
+      rationale: "Três concorrentes com a mesma reputação vendem por até R$ 121; o preço atual perdeu o Buy Box há cinco dias.",
+    }),
+    proposal({
+      id: "prop-2",
+      accountId: "acc-1",
+      operationType: "listing.stock.update",
+      targetId: "MLB4012345690",
+      targetTitle: "Garrafa térmica inox 1 litro",
+      requestedChange: { available_quantity: 40 },
+      previousValues: { availableQuantity: 12 },
+      rationale: "O depósito recebeu 28 unidades ontem e o anúncio ainda mostra o estoque antigo.",
+      expiresAt: at(90 * MINUTE),
+    }),
+    proposal({
+      id: "prop-batch-a",
+      batchId: "batch-centro",
+      accountId: "acc-1",
+      operationType: "listing.content.update",
+      targetId: "MLB4012345701",
+      targetTitle: "Kit 3 panos de microfibra",
+      requestedChange: { title: "Kit 3 panos de microfibra 40 x 40 cm para limpeza automotiva" },
+      previousValues: { title: "Kit 3 panos de microfibra" },
+      rationale: "O título não traz a medida nem o uso, os dois termos mais buscados da categoria.",
+    }),
+    proposal({
+      id: "prop-batch-b",
+      batchId: "batch-centro",
+      accountId: "acc-1",
+      operationType: "listing.type.upgrade",
+      targetId: "MLB4012345712",
+      targetTitle: "Cafeteira elétrica 30 xícaras",
+      requestedChange: { listingTypeId: "gold_pro" },
+      previousValues: { listingTypeId: "gold_special" },
+      rationale: "O anúncio converte 4,1% no Clássico; no Premium o parcelamento sem juros costuma dobrar as visitas.",
+      riskLevel: "high",
+    }),
+    proposal({
+      id: "prop-batch-c",
+      batchId: "batch-centro",
+      accountId: "acc-1",
+      operationType: "fiscal.item.link",
+      targetId: "MLB4012345723",
+      targetTitle: "Luminária de mesa LED articulada",
+      requestedChange: { item_id: "MLB4012345723", sku: "LUM-LED-01", ncm: "94052000" },
+      rationale: "O anúncio vende sem produto fiscal vinculado e as notas saem sem NCM.",
+      riskLevel: "fiscal",
+    }),
+    proposal({
+      id: "prop-solo-batch",
+      batchId: "batch-solo",
+      accountId: "acc-2",
+      operationType: "inventory.stock.update",
+      targetId: "MLB5023456789",
+      targetTitle: "Vaso autoirrigável 22 cm",
+      requestedChange: { available_quantity: 25, mode: "seller_warehouse" },
+      previousValues: { availableQuantity: 3 },
+      rationale: "O depósito próprio tem 25 unidades; o anúncio esgota em dois dias no ritmo atual.",
+    }),
+    proposal({
+      id: "prop-expired",
+      accountId: "acc-1",
+      operationType: "listing.pause",
+      targetId: "MLB4012345734",
+      targetTitle: "Mochila executiva impermeável",
+      requestedChange: { status: "paused" },
+      previousValues: { status: "active" },
+      rationale: "Sem estoque no ERP desde sexta; pausar evita vendas que não podem ser enviadas.",
+      expiresAt: at(-2 * HOUR),
+      createdAt: at(-26 * HOUR),
+    }),
+    proposal({
+      id: "prop-fiscal",
+      accountId: "acc-2",
+      operationType: "fiscal.product.upsert",
+      targetId: "MLB5023456790",
+      targetTitle: "Regador de plástico 5 litros",
+      requestedChange: { sku: "REG-5L", ncm: "39249000", origem: "0", fiscal: { icms_percent: 18, pis_percent: 1.65, cofins_percent: 7.6 } },
+      rationale: "O produto não tem dados fiscais cadastrados; a próxima venda sai sem nota.",
+      riskLevel: "fiscal",
+    }),
+    proposal({
+      id: "prop-unknown-kind",
+      accountId: "acc-1",
+      operationType: "listing.video.update",
+      targetId: "MLB4012345745",
+      targetTitle: "Aspirador vertical sem fio",
+      requestedChange: { video_id: "yt-8f3k2", clip_seconds: 30 },
+      rationale: "Anúncios com vídeo nesta categoria convertem 18% mais.",
+    }),
+    proposal({
+      id: "prop-two-approvals",
+      accountId: "acc-1",
+      operationType: "promotion.seller_campaign.create",
+      targetId: "MLB4012345756",
+      targetTitle: "Jogo de panelas antiaderente 5 peças",
+      requestedChange: { name: "Semana da cozinha", sub_type: "FLEXIBLE_PERCENTAGE", start_date: "2027-01-10", finish_date: "2027-01-17" },
+      rationale: "A categoria tem pico de buscas na segunda semana de janeiro.",
+      riskLevel: "high",
+      requiredApprovals: 2,
+    }),
+    proposal({
+      id: "prop-usd",
+      accountId: "acc-2",
+      operationType: "listing.price.update",
+      targetId: "MLB5023456801",
+      targetTitle: "Kit de sementes importadas de ervas",
+      requestedChange: { price: 89.9, currency_id: "USD" },
+      previousValues: { price: 84.5 },
+      rationale: "O fornecedor reajustou o custo em dólar em 6%.",
+    }),
+    proposal({
+      id: "prop-waiting-a",
+      batchId: "batch-waiting",
+      accountId: "acc-2",
+      operationType: "ads.campaign.update",
+      targetId: "MLB5023456812",
+      targetTitle: "Mangueira flexível 15 m",
+      requestedChange: { budget: 80, roas_target: 6 },
+      previousValues: { budget: 50, roas_target: 4.5 },
+      rationale: "A campanha esgota o orçamento às 14h com ROAS de 7,2.",
+    }),
+    proposal({
+      id: "prop-waiting-b",
+      batchId: "batch-waiting",
+      accountId: "acc-2",
+      operationType: "ads.ad_group.status",
+      targetId: "MLB5023456823",
+      targetTitle: "Tesoura de poda profissional",
+      requestedChange: { status: "paused" },
+      previousValues: { status: "active" },
+      rationale: "R$ 312 investidos em 30 dias sem nenhuma venda atribuída.",
+    }),
+    approved({
+      id: "prop-approved-a",
+      batchId: "batch-approved",
+      accountId: "acc-1",
+      operationType: "promotion.item.indicate",
+      targetId: "MLB4012345767",
+      targetTitle: "Cadeira de escritório ergonômica",
+      requestedChange: { promotion_id: "P-MLB1234", promotion_type: "SELLER_CAMPAIGN", deal_price: 699 },
+      previousValues: { price: 799 },
+      rationale: "A campanha própria de dezembro tem o maior tráfego da categoria.",
+      approvedAt: at(-3 * HOUR),
+    }),
+    approved({
+      id: "prop-approved-b",
+      batchId: "batch-approved",
+      accountId: "acc-1",
+      operationType: "promotion.item.indicate",
+      targetId: "MLB4012345778",
+      targetTitle: "Mesa digitalizadora 10 polegadas",
+      requestedChange: { promotion_id: "P-MLB1234", promotion_type: "SELLER_CAMPAIGN", deal_price: 349 },
+      previousValues: { price: 389 },
+      rationale: "A campanha própria de dezembro tem o maior tráfego da categoria.",
+      approvedAt: at(-3 * HOUR),
+      // Its execution in a run fails once, so the failure groups have something to show.
+      executionFailure: RATE_LIMIT_FAILURE,
+      riskLevel: "high",
+    }),
+    approved({
+      id: "prop-approved-c",
+      batchId: "batch-approved",
+      accountId: "acc-1",
+      operationType: "listing.price.update",
+      targetId: "MLB4012345789",
+      targetTitle: "Suporte articulado para monitor",
+      requestedChange: { price: 159.9 },
+      previousValues: { price: 174.9 },
+      rationale: "Preço 9% acima da mediana dos cinco concorrentes diretos.",
+      approvedAt: at(-3 * HOUR),
+    }),
+    approved({
+      id: "prop-interrupted",
+      accountId: "acc-2",
+      operationType: "listing.activate",
+      targetId: "MLB5023456834",
+      targetTitle: "Kit jardinagem 10 peças",
+      requestedChange: { status: "active" },
+      previousValues: { status: "paused" },
+      rationale: "O estoque voltou e o anúncio continua pausado.",
+      status: "execution_interrupted",
+      approvedAt: at(-26 * HOUR),
+    }),
+  ];
+}
+
 export function initialState() {
+  const now = Date.now();
   return {
-    proposals: [
-      { id: "prop-1", accountId: "acc-1", operationType: "ads_pause_campaign", status: "pending", title: "Pausar campanha sem retorno", createdAt: "2026-12-01T12:00:00Z" },
-      { id: "prop-2", accountId: "acc-1", operationType: "price_change", status: "pending", title: "Ajustar preço do anúncio MLB123", createdAt: "2026-12-02T09:30:00Z" },
-      { id: "prop-3", accountId: "acc-2", operationType: "promotion_join", status: "approved", title: "Entrar na campanha de dezembro", createdAt: "2026-12-03T15:10:00Z" },
-    ],
+    // Each proposal as the pending and approved queues deliver it, plus what the stand-in keeps:
+    // status (pending, approved, execution_interrupted, executed, rejected), approvals (user ids),
+    // requiredApprovals, createdAt, executionFailure (a run's execution of it fails once with this
+    // reason), rejection, execution.
+    proposals: proposalFixtures(now),
+    proposalBatchLabels: { "batch-centro": "Ajustes de dezembro — Loja Centro", "batch-waiting": "Ads de verão", "batch-approved": "Campanha de dezembro" },
+    // Newest first; see runView for the record.
+    executionRuns: [],
+    autonomyPolicies: [],
+    // By account: the rows of the autonomy measurement.
+    autonomyMeasurements: {
+      "acc-1": [
+        { operationType: "promotion.item.indicate", approvedCount: 14, autoApprovedCount: 0, executedCount: 12, failedCount: 1 },
+        { operationType: "listing.content.update", approvedCount: 6, autoApprovedCount: 2, executedCount: 6, failedCount: 0 },
+      ],
+      "acc-2": [],
+    },
   };
 }
 
-function setStatus(state, id, from, to) {
-  const proposal = state.proposals.find((p) => p.id === id);
-  if (!proposal) return error(404, "Proposta não encontrada.", "not_found");
-  if (!from.includes(proposal.status)) {
-    return error(409, `A proposta está ${proposal.status} e não pode passar a ${to}.`, "invalid_proposal_status");
-  }
-  proposal.status = to;
-  return json(200, { proposal });
+// ---- Proposals
+
+const PENDING_FIELDS = ["id", "accountId", "accountName", "operationType", "targetId", "targetTitle", "targetThumbnailUrl", "requestedChange", "previousValues", "rationale", "riskLevel", "expiresAt", "batchId"];
+
+const isExpired = (p, now = Date.now()) => Date.parse(p.expiresAt) <= now;
+const isAwaitingExecution = (p) => p.status === "approved" || p.status === "execution_interrupted";
+const pick = (record, fields) => Object.fromEntries(fields.filter((f) => record[f] !== undefined).map((f) => [f, record[f]]));
+
+const pendingView = (p) => pick(p, PENDING_FIELDS);
+const approvedView = (p) => ({ ...pendingView(p), approvedAt: p.approvedAt, isExpired: isExpired(p), status: p.status });
+
+const limitOf = (query, fallback) => {
+  const limit = Number(query.get("limit"));
+  return Number.isInteger(limit) && limit > 0 ? limit : fallback;
+};
+
+const proposalNotFound = () => error(404, "Proposta não encontrada.", "proposal_not_found");
+const findProposal = (state, id) => state.proposals.find((p) => p.id === id);
+
+// One approval by `who`: the answer of the approve route, or the refusal with its code.
+function approve(proposal, who) {
+  if (!proposal) return { refusal: proposalNotFound() };
+  if (proposal.status !== "pending") return { refusal: error(409, "Esta proposta não está mais pendente de aprovação.", "proposal_not_approvable") };
+  if (isExpired(proposal)) return { refusal: error(409, "A proposta expirou.", "proposal_expired") };
+  const approvals = proposal.approvals ?? [];
+  if (approvals.includes(who.user.id)) return { refusal: error(409, "Você já aprovou esta proposta.", "proposal_already_approved") };
+  proposal.approvals = [...approvals, who.user.id];
+  const requiredApprovals = proposal.requiredApprovals ?? 1;
+  const approvalCount = proposal.approvals.length;
+  if (approvalCount < requiredApprovals) return { answer: { status: "pending_approvals", approvalCount, requiredApprovals } };
+  proposal.status = "approved";
+  proposal.approvedAt = new Date().toISOString();
+  return { answer: { status: "approved", approvalCount, requiredApprovals } };
 }
 
-const withStatus = (state, status, query) =>
-  json(200, { proposals: state.proposals.filter((p) => p.status === status).slice(0, Number(query.get("limit") ?? 50)) });
+function bulkResult(proposalId, { answer, refusal }) {
+  if (refusal) return { proposalId, outcome: "error", detail: refusal.body.message };
+  if (answer.status === "approved") return { proposalId, outcome: "approved", detail: "Aprovada." };
+  return { proposalId, outcome: "awaiting_others", detail: `${answer.approvalCount} de ${answer.requiredApprovals} aprovações registradas.` };
+}
+
+const ENDPOINTS = [
+  ["listing.", (p) => `PUT /items/${p.targetId}`],
+  ["inventory.", (p) => `PUT /user-products/${p.targetId}/stock`],
+  ["promotion.", (p) => `POST /seller-promotions/items/${p.targetId}`],
+  ["ads.", (p) => `PUT /advertising/product_ads/items/${p.targetId}`],
+  ["fiscal.", () => "POST /fiscal/products"],
+  ["invoice.", () => "POST /fiscal/invoices"],
+];
+
+// Marks the proposal executed and gives the evidence of the write.
+function execute(proposal) {
+  const endpoint = ENDPOINTS.find(([prefix]) => proposal.operationType?.startsWith(prefix))?.[1](proposal) ?? `PUT /items/${proposal.targetId}`;
+  const verifiedAt = new Date().toISOString();
+  const evidence = { targetId: proposal.targetId, endpoint, before: proposal.previousValues ?? {}, after: proposal.requestedChange ?? {}, verifiedAt };
+  proposal.status = "executed";
+  proposal.execution = evidence;
+  return evidence;
+}
+
+function executable(proposal) {
+  if (!proposal) return proposalNotFound();
+  if (!isAwaitingExecution(proposal)) return error(409, "A proposta precisa estar aprovada antes de ser executada.", "proposal_not_executable");
+  if (isExpired(proposal)) return error(409, "A proposta expirou.", "proposal_expired");
+  return null;
+}
+
+// ---- Execution runs
+//
+// A run record: {runId, status, createdAt, finishedAt?, scope: {label?, batchId?, accountId?},
+// items: [{proposalId, position, state, targetId, targetTitle, targetThumbnailUrl?, operationType,
+// riskLevel, accountName, error?, failWith?}], frozen?}. Counts, progress and failure groups are
+// derived; `failWith` makes that item fail with the reason; a frozen run does not advance.
+
+const ITEM_FIELDS = ["proposalId", "position", "state", "targetId", "targetTitle", "targetThumbnailUrl", "operationType", "riskLevel", "accountName", "error"];
+const isRunActive = (run) => run.status === "queued" || run.status === "running";
+
+function runCounts(run) {
+  const counts = { queued: 0, running: 0, done: 0, failed: 0, cancelled: 0 };
+  for (const item of run.items) counts[item.state] = (counts[item.state] ?? 0) + 1;
+  return counts;
+}
+
+function runSummary(run) {
+  const counts = runCounts(run);
+  const total = run.items.length;
+  const processed = counts.done + counts.failed;
+  return {
+    runId: run.runId,
+    status: run.status,
+    createdAt: run.createdAt,
+    ...(run.finishedAt ? { finishedAt: run.finishedAt } : {}),
+    scope: run.scope,
+    total,
+    counts,
+    progress: { done: processed, total, percent: total === 0 ? 0 : Math.round((processed / total) * 100) },
+  };
+}
+
+function runView(run) {
+  const groups = new Map();
+  for (const item of run.items) if (item.state === "failed") groups.set(item.error, (groups.get(item.error) ?? 0) + 1);
+  const failedByReason = [...groups].map(([reason, count]) => ({ reason, count })).sort((a, b) => b.count - a.count);
+  return { ...runSummary(run), items: run.items.map((item) => pick(item, ITEM_FIELDS)), failedByReason };
+}
+
+// A run ends when nothing waits or runs; it is "cancelled" only when nothing was executed at all.
+function settleRunStatus(run) {
+  const counts = runCounts(run);
+  if (counts.queued + counts.running > 0) {
+    run.status = counts.queued === run.items.length ? "queued" : "running";
+    return;
+  }
+  run.status = counts.done + counts.failed > 0 ? "finished" : "cancelled";
+  run.finishedAt ??= new Date().toISOString();
+}
+
+// One step: the running item ends (done, or failed with its reason) and the next queued one starts.
+function advanceRun(state, run) {
+  if (run.frozen || !isRunActive(run)) return;
+  const running = run.items.find((item) => item.state === "running");
+  if (running) {
+    const proposal = findProposal(state, running.proposalId);
+    if (running.failWith) {
+      running.state = "failed";
+      running.error = running.failWith;
+    } else {
+      running.state = "done";
+      if (proposal && isAwaitingExecution(proposal)) execute(proposal);
+    }
+  }
+  const next = run.items.filter((item) => item.state === "queued").sort((a, b) => a.position - b.position)[0];
+  if (next) next.state = "running";
+  settleRunStatus(run);
+}
+
+const runItem = (proposal, position) => ({
+  ...pick(proposal, ["targetId", "targetTitle", "targetThumbnailUrl", "operationType", "riskLevel", "accountName"]),
+  proposalId: proposal.id,
+  position,
+  state: "queued",
+  ...(proposal.executionFailure ? { failWith: proposal.executionFailure } : {}),
+});
+
+// Proposals already waiting in an active run are not put in another.
+function queuedElsewhere(state) {
+  const ids = new Set();
+  for (const run of state.executionRuns) {
+    if (!isRunActive(run)) continue;
+    for (const item of run.items) if (item.state === "queued" || item.state === "running") ids.add(item.proposalId);
+  }
+  return ids;
+}
+
+const findRun = (state, runId) => state.executionRuns.find((r) => r.runId === runId);
+const runNotFound = () => error(404, "Disparo não encontrado.", "execution_run_not_found");
+
+// Seeds for the tests: runs in states a page must show, built from listings of their own.
+const SEED_TITLES = ["Cadeira gamer reclinável", "Teclado mecânico ABNT2", "Mouse sem fio silencioso", "Webcam Full HD", "Hub USB-C 7 em 1", "Headset com microfone"];
+const SEED_KINDS = ["listing.price.update", "promotion.item.indicate", "listing.stock.update"];
+
+function seedItems(states) {
+  return states.map(([state, error], i) => ({
+    proposalId: `prop-seed-${i + 1}`,
+    position: i + 1,
+    state,
+    targetId: `MLB49${String(1000000 + i).padStart(8, "0")}`,
+    targetTitle: `${SEED_TITLES[i % SEED_TITLES.length]} — lote ${Math.floor(i / SEED_TITLES.length) + 1}`,
+    operationType: SEED_KINDS[i % SEED_KINDS.length],
+    riskLevel: i % 7 === 3 ? "high" : "normal",
+    accountName: ACCOUNT_NAMES["acc-1"],
+    ...(error ? { error } : {}),
+  }));
+}
+
+const SEEDS = {
+  // Done, with failures in two groups (rate limit twice, authorization once).
+  "finished-with-failures": (now) => ({
+    runId: "run-finished",
+    status: "finished",
+    createdAt: new Date(now - 50 * MINUTE).toISOString(),
+    finishedAt: new Date(now - 45 * MINUTE).toISOString(),
+    scope: { batchId: "batch-seed", accountId: "acc-1" },
+    items: seedItems([["done"], ["failed", RATE_LIMIT_FAILURE], ["done"], ["failed", RATE_LIMIT_FAILURE], ["failed", AUTHORIZATION_FAILURE]]),
+  }),
+  // Stopped before its first item started.
+  "cancelled-before-start": (now) => ({
+    runId: "run-cancelled",
+    status: "cancelled",
+    createdAt: new Date(now - 30 * MINUTE).toISOString(),
+    finishedAt: new Date(now - 29 * MINUTE).toISOString(),
+    scope: { accountId: "acc-1", label: "Loja Centro" },
+    items: seedItems([["cancelled"], ["cancelled"], ["cancelled"]]),
+  }),
+  // 30 listings under way: two failed, one done, the fourth running, the rest queued.
+  "thirty-items": (now) => ({
+    runId: "run-thirty",
+    status: "running",
+    createdAt: new Date(now - 5 * MINUTE).toISOString(),
+    scope: { accountId: "acc-1", label: "Loja Centro" },
+    items: seedItems(
+      Array.from({ length: 30 }, (_, i) => (i === 0 || i === 2 ? ["failed", RATE_LIMIT_FAILURE] : i === 1 ? ["done"] : i === 3 ? ["running"] : ["queued"])),
+    ),
+  }),
+};
+
+export const EXECUTION_RUN_SEEDS = Object.keys(SEEDS);
+
+// Puts a seeded run at the head of the state's runs (replacing one of the same id) and gives it.
+export function seedExecutionRun(state, name, { frozen = false } = {}) {
+  const make = SEEDS[name];
+  if (!make) throw new TypeError(`stand-in panel: no execution run seed ${JSON.stringify(name)}; there are ${EXECUTION_RUN_SEEDS.join(", ")}`);
+  const run = { ...make(Date.now()), ...(frozen ? { frozen: true } : {}) };
+  state.executionRuns = [run, ...state.executionRuns.filter((r) => r.runId !== run.runId)];
+  return run;
+}
+
+// ---- Batches
+
+function batchesOf(state) {
+  const batches = new Map();
+  for (const p of state.proposals) {
+    if (!p.batchId) continue;
+    if (!batches.has(p.batchId)) batches.set(p.batchId, []);
+    batches.get(p.batchId).push(p);
+  }
+  return [...batches].map(([batchId, members]) => {
+    const kinds = new Map();
+    for (const p of members) kinds.set(p.operationType, (kinds.get(p.operationType) ?? 0) + 1);
+    return {
+      batchId,
+      label: state.proposalBatchLabels?.[batchId] ?? null,
+      accountId: members[0].accountId,
+      accountName: members[0].accountName,
+      approved: members.filter((p) => isAwaitingExecution(p) && !isExpired(p)).length,
+      pendingApproval: members.filter((p) => p.status === "pending" && !isExpired(p)).length,
+      total: members.length,
+      operationTypes: [...kinds].map(([operationType, count]) => ({ operationType, count })).sort((a, b) => b.count - a.count),
+      riskCounts: { fiscal: members.filter((p) => p.riskLevel === "fiscal").length, high: members.filter((p) => p.riskLevel === "high").length },
+    };
+  });
+}
+
+// ---- Autonomy policies
+
+function validPolicy(body) {
+  if (typeof body?.operationType !== "string" || body.operationType.trim() === "") return "Informe o tipo de operação.";
+  const cap = body.maxActionsPerHour;
+  if (!Number.isInteger(cap) || cap < 1 || cap > 10_000) return "O teto por hora precisa ser um número inteiro entre 1 e 10.000.";
+  if (typeof body.allAccounts !== "boolean") return "Diga se a política vale para todas as contas.";
+  return null;
+}
+
+const accountKnown = (state, accountId) => state.accounts.some((a) => a.id === accountId);
+const accountNotFound = () => error(404, "Cliente não encontrado.", "account_not_found");
 
 export const HANDLERS = {
-  proposalsPending: ({ state, query }) => withStatus(state, "pending", query),
-  proposalsApprovedAwaitingExecution: ({ state, query }) => withStatus(state, "approved", query),
-  approveProposal: ({ state, params }) => setStatus(state, params.proposalId, ["pending"], "approved"),
-  rejectProposal: ({ state, params }) => setStatus(state, params.proposalId, ["pending"], "rejected"),
-  executeProposal: ({ state, params }) => setStatus(state, params.proposalId, ["approved"], "executed"),
-  deleteProposal: ({ state, params }) => {
-    const before = state.proposals.length;
-    state.proposals = state.proposals.filter((p) => p.id !== params.proposalId);
-    return before === state.proposals.length ? error(404, "Proposta não encontrada.", "not_found") : json(200, { deleted: 1 });
+  proposalsPending: ({ state, query }) =>
+    json(200, { proposals: state.proposals.filter((p) => p.status === "pending").slice(0, limitOf(query, 50)).map(pendingView) }),
+  proposalsApprovedAwaitingExecution: ({ state, query }) =>
+    json(200, { proposals: state.proposals.filter(isAwaitingExecution).slice(0, limitOf(query, 50)).map(approvedView) }),
+
+  approveProposal: ({ state, params, who }) => {
+    const { answer, refusal } = approve(findProposal(state, params.proposalId), who);
+    return refusal ?? json(200, answer);
+  },
+  approveSelectedProposals: ({ state, who, body }) => {
+    const refused = wrongPassword(who, body?.currentPassword);
+    if (refused) return refused;
+    const ids = body?.proposalIds;
+    if (!Array.isArray(ids) || ids.length === 0 || !ids.every((id) => typeof id === "string")) {
+      return error(400, "Escolha ao menos uma proposta.", "proposal_ids_required");
+    }
+    return json(200, { results: ids.map((id) => bulkResult(id, approve(findProposal(state, id), who))) });
   },
   approveAllProposals: ({ state, who, body }) => {
     const refused = wrongPassword(who, body?.currentPassword);
     if (refused) return refused;
     const pending = state.proposals.filter((p) => p.status === "pending");
-    for (const p of pending) p.status = "approved";
-    return json(200, { approved: pending.length });
+    return json(200, { results: pending.map((p) => bulkResult(p.id, approve(p, who))) });
   },
-  approveSelectedProposals: ({ state, who, body }) => {
-    const refused = wrongPassword(who, body?.currentPassword);
-    if (refused) return refused;
-    const ids = new Set(Array.isArray(body?.proposalIds) ? body.proposalIds : []);
-    const chosen = state.proposals.filter((p) => ids.has(p.id) && p.status === "pending");
-    for (const p of chosen) p.status = "approved";
-    return json(200, { approved: chosen.length });
+
+  executeProposal: ({ state, params }) => {
+    const proposal = findProposal(state, params.proposalId);
+    return executable(proposal) ?? json(200, { ok: true, ...execute(proposal) });
   },
   executeAllProposals: ({ state, who, body }) => {
     const refused = wrongPassword(who, body?.currentPassword);
     if (refused) return refused;
-    const approved = state.proposals.filter((p) => p.status === "approved").slice(0, Number(body?.maxProposals ?? Infinity));
-    for (const p of approved) p.status = "executed";
-    return json(200, { executed: approved.length });
+    const ready = state.proposals.filter((p) => !executable(p)).slice(0, Number(body?.maxProposals ?? Infinity));
+    for (const p of ready) execute(p);
+    return json(200, { executed: ready.length });
+  },
+
+  rejectProposal: ({ state, params, body, who }) => {
+    const reason = typeof body?.reason === "string" ? body.reason.trim() : "";
+    if (reason === "") return error(400, "Informe o motivo da rejeição.", "rejection_reason_required");
+    if (typeof body?.category !== "string" || body.category === "") return error(400, "Escolha o tipo da recusa.", "rejection_category_required");
+    if (!REJECTION_CATEGORIES.includes(body.category)) return error(400, "Tipo de recusa desconhecido.", "rejection_category_invalid");
+    const proposal = findProposal(state, params.proposalId);
+    if (!proposal) return proposalNotFound();
+    if (proposal.status !== "pending" && !isAwaitingExecution(proposal)) return error(409, "Esta proposta não pode mais ser rejeitada.", "proposal_not_rejectable");
+    proposal.status = "rejected";
+    proposal.rejection = { reason, category: body.category, userId: who.user.id, at: new Date().toISOString() };
+    return json(200, { ok: true });
+  },
+  deleteProposal: ({ state, params }) => {
+    const before = state.proposals.length;
+    state.proposals = state.proposals.filter((p) => p.id !== params.proposalId);
+    return before === state.proposals.length ? proposalNotFound() : json(200, { deleted: 1 });
+  },
+
+  enqueueProposalExecutionRun: ({ state, who, body, newId }) => {
+    const refused = wrongPassword(who, body?.currentPassword);
+    if (refused) return refused;
+    const { batchId, accountId, label } = body ?? {};
+    if (!batchId && !accountId) return error(400, "Escolha um lote ou um cliente para executar.", "execution_scope_required");
+    if (accountId && !accountKnown(state, accountId)) return accountNotFound();
+    const busy = queuedElsewhere(state);
+    const ready = (p) => isAwaitingExecution(p) && !isExpired(p) && !busy.has(p.id);
+    let chosen;
+    if (batchId) {
+      const members = state.proposals.filter((p) => p.batchId === batchId);
+      if (members.length === 0) return error(404, "Lote não encontrado.", "batch_not_found");
+      if (accountId && members[0].accountId !== accountId) return error(400, "O lote é de outro cliente.", "batch_account_mismatch");
+      chosen = members.filter(ready);
+      if (chosen.length === 0) return error(409, "Nada deste lote está aprovado aguardando execução.", "nothing_to_execute");
+    } else {
+      chosen = state.proposals.filter((p) => p.accountId === accountId && ready(p));
+      if (chosen.length === 0) return error(409, "Este cliente não tem propostas aprovadas aguardando execução.", "nothing_to_execute");
+    }
+    const scope = Object.fromEntries(Object.entries({ label, batchId, accountId }).filter(([, v]) => typeof v === "string" && v !== ""));
+    const run = { runId: newId("run"), status: "queued", createdAt: new Date().toISOString(), scope, items: chosen.map((p, i) => runItem(p, i + 1)) };
+    for (const p of chosen) delete p.executionFailure;
+    state.executionRuns.unshift(run);
+    return json(201, runView(run));
+  },
+  proposalExecutionRun: ({ state, params }) => {
+    const run = findRun(state, params.runId);
+    if (!run) return runNotFound();
+    advanceRun(state, run);
+    return json(200, runView(run));
+  },
+  proposalExecutionRuns: ({ state, query }) => {
+    for (const run of state.executionRuns) advanceRun(state, run);
+    return json(200, { runs: state.executionRuns.slice(0, limitOf(query, 20)).map(runSummary) });
+  },
+  cancelProposalExecutionRun: ({ state, params }) => {
+    const run = findRun(state, params.runId);
+    if (!run) return runNotFound();
+    let cancelled = 0;
+    for (const item of run.items) {
+      if (item.state === "queued") {
+        item.state = "cancelled";
+        cancelled++;
+      }
+    }
+    if (isRunActive(run)) settleRunStatus(run);
+    return json(200, { cancelled });
+  },
+
+  proposalBatches: ({ state, query }) => {
+    const status = query.get("status");
+    const accountId = query.get("accountId");
+    const batches = batchesOf(state)
+      .filter((b) => !accountId || b.accountId === accountId)
+      .filter((b) => (status === "approved" ? b.approved + b.pendingApproval > 0 : status === "pending" ? b.pendingApproval > 0 : true))
+      .sort((a, b) => (b.approved > 0) - (a.approved > 0));
+    return json(200, { batches: batches.slice(0, limitOf(query, 50)) });
+  },
+
+  autonomyPolicyMeasurement: ({ state, params }) => {
+    if (!accountKnown(state, params.accountId)) return accountNotFound();
+    return json(200, { rows: state.autonomyMeasurements[params.accountId] ?? [] });
+  },
+  signAutonomyPolicy: ({ state, params, body, who, newId }) => {
+    if (!accountKnown(state, params.accountId)) return accountNotFound();
+    const invalid = validPolicy(body);
+    if (invalid) return error(400, invalid, "invalid_autonomy_policy");
+    const policy = {
+      id: newId("pol"),
+      accountId: params.accountId,
+      operationType: body.operationType,
+      maxActionsPerHour: body.maxActionsPerHour,
+      allAccounts: body.allAccounts,
+      status: "active",
+      signedBy: who.user.id,
+      signedAt: new Date().toISOString(),
+    };
+    state.autonomyPolicies.push(policy);
+    return json(201, { policy });
+  },
+  autonomyPolicies: ({ state, params }) => {
+    if (!accountKnown(state, params.accountId)) return accountNotFound();
+    return json(200, { policies: state.autonomyPolicies.filter((p) => p.status === "active" && (p.allAccounts || p.accountId === params.accountId)) });
+  },
+  revokeAutonomyPolicy: ({ state, params }) => {
+    const policy = state.autonomyPolicies.find((p) => p.id === params.policyId);
+    if (!policy) return error(404, "Política não encontrada.", "autonomy_policy_not_found");
+    policy.status = "revoked";
+    policy.revokedAt = new Date().toISOString();
+    return json(200, { policy });
   },
 };

@@ -126,7 +126,7 @@ test("the relay passes bodies and the panel's refusals through", async () => {
     path: "/api/admin/proposals/approve-selected",
     body: { currentPassword: "senha-do-bruno", proposalIds: ["prop-1"] },
   });
-  assert.deepEqual(approved.ok, { approved: 1 });
+  assert.deepEqual(approved.ok, { results: [{ proposalId: "prop-1", outcome: "approved", detail: "Aprovada." }] });
 });
 
 test("the assistant's answer streams from the panel as events", async () => {

@@ -233,7 +233,7 @@ describe("open sessions", () => {
   it("says so when the server gives no session", async () => {
     const { context, page } = await open("/configuracoes", { user: ["ana", "senha-da-ana"] });
     panel.failOn("GET", "/api/admin/me/sessions", { status: 200, body: { sessions: [] } });
-    await page.evaluate(() => window.qv.app.queryClient.invalidateQueries({ queryKey: ["own-sessions"] }));
+    await page.evaluate(() => window.qv.app.queryClient.invalidateQueries({ queryKey: ["me", "sessions"] }));
     await section(page, "sessoes").getByText("Nenhuma sessão aberta encontrada").waitFor();
     expect(await section(page, "sessoes").innerText()).toContain(
       "O servidor não devolveu nenhuma sessão válida para esta conta — nem esta. Se isso persistir, saia e entre de novo.",

@@ -313,7 +313,7 @@ describe("sign-in on the desktop", () => {
   it("hides Criar conta, since the policy blocks the sign-up request", async () => {
     const { context, page } = await open("/login", { bridge });
     await page.waitForFunction(() => {
-      const state = window.qv.app.queryClient.getQueryState(["signup-availability"]);
+      const state = window.qv.app.queryClient.getQueryState(["signup", "availability"]);
       return state?.status === "error";
     });
     expect(await page.getByRole("link", { name: "Criar conta" }).count()).toBe(0);

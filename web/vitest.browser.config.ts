@@ -1,5 +1,11 @@
 // The built page and the test harness in a real Chromium (Debian's), served from 127.0.0.1.
+import { availableParallelism } from "node:os";
 import { defineConfig } from "vitest/config";
+
+// Each worker drives one Chromium, whose renderers take about a core of their own beside the
+// worker's: half the cores, at least one (a 2-core machine runs the files one after another), and
+// no more than four, since with this many files more workers mostly start more Chromiums.
+const workers = Math.max(1, Math.min(4, Math.floor(availableParallelism() / 2)));
 
 export default defineConfig({
   test: {
@@ -8,6 +14,9 @@ export default defineConfig({
     globalSetup: ["test/browser/global-setup.ts"],
     testTimeout: 30_000,
     hookTimeout: 90_000,
-    maxWorkers: 3,
+    maxWorkers: workers,
+    // Files share their worker's modules, so the fixture's worker-scoped harness (one Chromium,
+    // one page server) serves every file the worker runs rather than being started per file.
+    isolate: false,
   },
 });

@@ -77,8 +77,9 @@ export function CommandPalette({ open, onOpenChange, items }: CommandPaletteProp
                 aria-label="Buscar tela, conta ou tema…"
                 className="h-12 w-full border-b border-line bg-transparent px-4 text-body text-ink placeholder:text-muted focus:outline-none"
               />
+              {/* Beside the list, not in it: the list holds only options. */}
+              <Command.Empty className="px-3 py-6 text-center text-body text-muted">Nenhum comando encontrado.</Command.Empty>
               <Command.List className="max-h-[60vh] overflow-y-auto p-1.5">
-                <Command.Empty className="px-3 py-6 text-center text-body text-muted">Nenhum comando encontrado.</Command.Empty>
                 {groups.map((group) => (
                   <Command.Group
                     key={group.heading}

@@ -1,61 +1,34 @@
 // The application shell in Chromium, around test screens, against the stand-in panel server: the
 // navigation's memory, roles, badges, shortcuts, the command palette, the user menu, the agent's
 // focus, the narrow-window drawer, and the desktop window's title bar over the stand-in bridge.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it, vi } from "vitest";
-import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
-import type { StaticServer } from "../support/static-server";
-import { signInOnPage, startPanelHarness, stopPanelHarness } from "../support/panel-harness";
-
-const harnessDir = inject("harnessDir");
+import type { Page } from "playwright-core";
+import { vi } from "vitest";
+import type { FakeBridgeScript } from "../support/fake-bridge";
+import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
 
 // Each case walks several screens in a fresh browser context; on a busy machine that outlasts
 // the default.
 vi.setConfig({ testTimeout: 60_000 });
 
-let browser: Browser;
-let panel: PanelServer;
-let server: StaticServer;
-
-beforeAll(async () => {
-  ({ browser, panel, server } = await startPanelHarness(harnessDir));
-});
-
-afterAll(async () => {
-  await stopPanelHarness({ browser, server });
-});
-
-beforeEach(() => panel.reset());
-
-const ANA: [string, string] = ["ana", "senha-da-ana"];
-const CARLA: [string, string] = ["carla", "senha-da-carla"];
-
 interface OpenOptions {
-  user?: [string, string];
+  user?: FixtureUser;
   storage?: Record<string, string>;
   bridge?: FakeBridgeScript;
   width?: number;
   updatePill?: boolean;
 }
 
-async function open(path: string, options: OpenOptions = {}): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
-  const context = await browser.newContext({ viewport: { width: options.width ?? 1280, height: 800 } });
-  if (options.bridge) await context.addInitScript(installFakeBridge, options.bridge);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
-  if (options.user) await signInOnPage(page, options.user);
-  if (options.storage) {
-    await page.evaluate((entries) => {
-      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-    }, options.storage);
-  }
-  await page.evaluate((pill) => window.qv.shell.mount({ updatePill: pill }), options.updatePill ?? false);
-  return { context, page, errors };
-}
+const it = base.extend("open", async ({ openPage }) => async (path: string, options: OpenOptions = {}) => {
+  const opened = await openPage({
+    path,
+    user: options.user ?? null,
+    storage: options.storage,
+    bridge: options.bridge,
+    context: { viewport: { width: options.width ?? 1280, height: 800 } },
+  });
+  await opened.page.evaluate((pill) => window.qv.shell.mount({ updatePill: pill }), options.updatePill ?? false);
+  return opened;
+});
 
 const screen = (page: Page, name: string) => page.locator(`[data-screen="${name}"]`).waitFor();
 const address = (page: Page) => page.evaluate(() => location.pathname + location.search);
@@ -78,8 +51,8 @@ const bridgeCalls = (page: Page) =>
 const ALL_GROUPS = ["principal", "vendas", "publicidade", "operacao", "estoque", "conhecimento", "configuracoes"];
 
 describe("navigation memory", () => {
-  it("on a first run only the active screen's group is open, under one areas heading", async () => {
-    const { context, page, errors } = await open("/vendas", { user: ANA });
+  it("on a first run only the active screen's group is open, under one areas heading", async ({ open }) => {
+    const { page, errors } = await open("/vendas", { user: "ana" });
     await screen(page, "vendas");
     expect(await openGroups(page)).toEqual(["vendas"]);
     expect((await storedGroups(page))?.sort()).toEqual(ALL_GROUPS.filter((g) => g !== "vendas").sort());
@@ -89,12 +62,11 @@ describe("navigation memory", () => {
     expect(await active.getAttribute("aria-current")).toBe("page");
     expect(await active.locator("[data-active-marker]").count()).toBe(1);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("leaving sales for stock folds sales away, opens stock and keeps every other group as stored", async () => {
-    const { context, page } = await open("/vendas", {
-      user: ANA,
+  it("leaving sales for stock folds sales away, opens stock and keeps every other group as stored", async ({ open }) => {
+    const { page } = await open("/vendas", {
+      user: "ana",
       storage: { "quorvane.nav.collapsed-groups": '["conhecimento","estoque","operacao"]', "quorvane.nav.last-active-group": "vendas" },
     });
     await screen(page, "vendas");
@@ -108,12 +80,11 @@ describe("navigation memory", () => {
     expect((await storedGroups(page))?.sort()).toEqual(["conhecimento", "operacao", "vendas"]);
     expect(await stored(page, "quorvane.nav.last-active-group")).toBe("estoque");
     expect(await page.evaluate(() => document.documentElement.dataset.shellActiveGroup)).toBe("estoque");
-    await context.close();
   });
 
-  it("while the identity loads, the shell shows the screen's title and two skeleton sections", async () => {
+  it("while the identity loads, the shell shows the screen's title and two skeleton sections", async ({ open, panel }) => {
     const release = panel.holdOn("GET", "/api/admin/identity");
-    const { context, page } = await open("/", { user: ANA });
+    const { page } = await open("/", { user: "ana" });
     const placeholder = page.locator('[data-shell][data-nav-key="home"] [data-screen-placeholder]');
     await placeholder.waitFor();
     expect(await placeholder.locator("h1").textContent()).toBe("Visão geral");
@@ -121,18 +92,17 @@ describe("navigation memory", () => {
     release();
     await screen(page, "home");
     expect(await placeholder.count()).toBe(0);
-    await context.close();
   });
 });
 
 describe("roles, badges and shortcuts", () => {
   const MANAGEMENT = ["Automações", "Plano e cobrança", "Saúde da operação", "Usuários"];
 
-  it.each([
-    ["an owner", ANA, true, "/automacoes"],
-    ["a consultant", CARLA, false, "/propostas"],
-  ])("%s: user-management items shown %s, Alt+4 goes to %s", async (_name, user, sees, fourth) => {
-    const { context, page } = await open("/configuracoes", { user, storage: { "quorvane.nav.collapsed-groups": "[]" } });
+  it.for<[string, boolean, string, FixtureUser]>([
+    ["an owner", true, "/automacoes", "ana"],
+    ["a consultant", false, "/propostas", "carla"],
+  ])("%s: user-management items shown %s, Alt+4 goes to %s", async ([, sees, fourth, user], { open }) => {
+    const { page } = await open("/configuracoes", { user, storage: { "quorvane.nav.collapsed-groups": "[]" } });
     await screen(page, "configuracoes");
     await page.locator('[data-nav-item="home"]').waitFor();
     // The owner-only items come in once the identity has answered.
@@ -141,11 +111,10 @@ describe("roles, badges and shortcuts", () => {
     for (const label of MANAGEMENT) expect(shown.includes(label)).toBe(sees);
     await page.keyboard.press("Alt+4");
     await page.waitForFunction((to) => location.pathname === to, fourth);
-    await context.close();
   });
 
-  it("Alt+3 and a plain click on the chat item start a new conversation each time", async () => {
-    const { context, page } = await open("/", { user: ANA });
+  it("Alt+3 and a plain click on the chat item start a new conversation each time", async ({ open }) => {
+    const { page } = await open("/", { user: "ana" });
     await screen(page, "home");
     await page.keyboard.press("Alt+3");
     await screen(page, "chat");
@@ -155,15 +124,14 @@ describe("roles, badges and shortcuts", () => {
     await page.locator('[data-nav-item="chat"]').click();
     await page.waitForFunction((before) => location.pathname + location.search !== before, first);
     expect(await address(page)).toMatch(/^\/chat\?newConversation=[0-9a-f-]{36}$/);
-    await context.close();
   });
 
-  it.each([
+  it.for<[number, string, string, string]>([
     [2, "2", "2 aprovações pendentes", "NAVEGAÇÃO: 2 itens aguardando"],
     [73, "50+", "pelo menos 50 aprovações pendentes", "NAVEGAÇÃO: pelo menos 50 itens aguardando"],
-  ])("%i pending proposals show %s, and the folded group sums them", async (count, text, label, groupLabel) => {
+  ])("%i pending proposals show %s, and the folded group sums them", async ([count, text, label, groupLabel], { open, panel }) => {
     panel.state.proposals = Array.from({ length: count }, (_, i) => ({ id: `p-${i}`, accountId: "acc-1", operationType: "price_change", status: "pending" }));
-    const { context, page } = await open("/", { user: ANA });
+    const { page } = await open("/", { user: "ana" });
     const badge = page.locator('[data-nav-item="propostas"] [data-badge]');
     await badge.waitFor();
     expect([await badge.textContent(), await badge.getAttribute("aria-label")]).toEqual([text, label]);
@@ -172,11 +140,10 @@ describe("roles, badges and shortcuts", () => {
     const sum = page.locator('[data-nav-group="principal"] > button [data-badge]');
     await sum.waitFor();
     expect([await sum.textContent(), await sum.getAttribute("aria-label")]).toEqual([text, groupLabel]);
-    await context.close();
   });
 
-  it("Ctrl+B typed in a text field does nothing, while Ctrl+K there opens the palette", async () => {
-    const { context, page } = await open("/clientes", { user: ANA });
+  it("Ctrl+B typed in a text field does nothing, while Ctrl+K there opens the palette", async ({ open }) => {
+    const { page } = await open("/clientes", { user: "ana" });
     await screen(page, "clientes");
     const shell = page.locator("[data-shell]");
     await page.getByLabel("Filtrar clientes").click();
@@ -203,7 +170,6 @@ describe("roles, badges and shortcuts", () => {
     expect(await page.locator("[data-agent-panel]").count()).toBe(1);
     await page.keyboard.press("Control+j");
     expect(await stored(page, "quorvane.agent-panel.open")).toBeNull();
-    await context.close();
   });
 });
 
@@ -219,8 +185,8 @@ describe("command palette", () => {
     await field.fill(search);
   }
 
-  it("filters by group, label and extra words, and goes where the chosen command says", async () => {
-    const { context, page, errors } = await open("/", { user: ANA });
+  it("filters by group, label and extra words, and goes where the chosen command says", async ({ open }) => {
+    const { page, errors } = await open("/", { user: "ana" });
     await screen(page, "home");
     await page.keyboard.press("Control+k");
     await palette(page).getByRole("option").first().waitFor();
@@ -255,13 +221,12 @@ describe("command palette", () => {
     await screen(page, "chat");
     expect(await address(page)).toMatch(/^\/chat\?newConversation=/);
     expect(errors).toEqual([]);
-    await context.close();
   });
 });
 
 describe("user menu", () => {
-  it("shows the person, and signs out only after a confirmation that closing withdraws", async () => {
-    const { context, page } = await open("/", { user: ANA, storage: { "quorvane.active-account": "acc-1" } });
+  it("shows the person, and signs out only after a confirmation that closing withdraws", async ({ open, panel }) => {
+    const { page } = await open("/", { user: "ana", storage: { "quorvane.active-account": "acc-1" } });
     await screen(page, "home");
     const menuButton = page.locator("[data-user-menu] > button");
     await page.locator("[data-user-menu]").getByText("Ana Lima").waitFor();
@@ -290,22 +255,20 @@ describe("user menu", () => {
     release();
     await screen(page, "login");
     expect(await stored(page, "quorvane.active-account")).toBeNull();
-    await context.close();
   });
 
-  it("links to settings, help and the release notes", async () => {
-    const { context, page } = await open("/", { user: ANA });
+  it("links to settings, help and the release notes", async ({ open }) => {
+    const { page } = await open("/", { user: "ana" });
     await screen(page, "home");
     await page.locator("[data-user-menu] > button").click();
     await page.getByRole("menuitem", { name: "Ajuda" }).click();
     await screen(page, "ajuda");
-    await context.close();
   });
 });
 
 describe("agent focus", () => {
-  it("a screen's focus joins the screen context while it is shown, trimmed", async () => {
-    const { context, page } = await open("/clientes", { user: ANA });
+  it("a screen's focus joins the screen context while it is shown, trimmed", async ({ open }) => {
+    const { page } = await open("/clientes", { user: "ana" });
     await screen(page, "clientes");
     const read = async () => JSON.parse((await page.locator("[data-screen-context]").textContent()) ?? "null");
     await page.waitForFunction(() => document.querySelector("[data-screen-context]")?.textContent?.includes("acc-1"));
@@ -315,13 +278,12 @@ describe("agent focus", () => {
     expect((await read()).focus).toBe("Anúncio aberto: Caneca (MLB1)");
     await page.getByRole("button", { name: "Alternar anúncio" }).click();
     await page.waitForFunction(() => document.querySelector("[data-screen-context]")?.textContent?.includes('"focus":null'));
-    await context.close();
   });
 });
 
 describe("narrow window", () => {
-  it("the sidebar becomes a drawer that opens and closes and is unreachable while closed", async () => {
-    const { context, page } = await open("/", { user: ANA, width: 600 });
+  it("the sidebar becomes a drawer that opens and closes and is unreachable while closed", async ({ open }) => {
+    const { page } = await open("/", { user: "ana", width: 600 });
     await screen(page, "home");
     const drawer = page.locator("aside[data-drawer]");
 
@@ -341,7 +303,6 @@ describe("narrow window", () => {
     await page.setViewportSize({ width: 1200, height: 800 });
     await page.waitForFunction(() => document.querySelector("[data-shell]")?.getAttribute("data-sidebar") === "expanded");
     expect(await page.locator("[data-drawer-backdrop]").count()).toBe(0);
-    await context.close();
   });
 });
 
@@ -355,8 +316,8 @@ const IDENTITY = {
 const DESKTOP: FakeBridgeScript = { answers: { desktop_api: { ok: IDENTITY } } };
 
 describe("desktop window", () => {
-  it("draws the title bar with its drag region, search, zoom, theme and window buttons", async () => {
-    const { context, page, errors } = await open("/configuracoes", { bridge: DESKTOP });
+  it("draws the title bar with its drag region, search, zoom, theme and window buttons", async ({ open }) => {
+    const { page, errors } = await open("/configuracoes", { bridge: DESKTOP });
     await screen(page, "configuracoes");
     const bar = page.locator("[data-title-bar]");
     expect(await bar.getAttribute("data-quorvane-drag-region")).toBe("");
@@ -387,11 +348,10 @@ describe("desktop window", () => {
       { cmd: "plugin:window|start_dragging", args: { label: "main" } },
     ]);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("applies the stored zoom at first draw and handles the zoom keys; the button restores 100%", async () => {
-    const { context, page } = await open("/configuracoes", { bridge: DESKTOP, storage: { "quorvane.zoom": "comfortable" } });
+  it("applies the stored zoom at first draw and handles the zoom keys; the button restores 100%", async ({ open }) => {
+    const { page } = await open("/configuracoes", { bridge: DESKTOP, storage: { "quorvane.zoom": "comfortable" } });
     await screen(page, "configuracoes");
     const zoom = page.locator("[data-title-bar]").getByRole("button", { name: /^Zoom da interface/ });
     expect(await zoom.textContent()).toBe("115%");
@@ -404,11 +364,10 @@ describe("desktop window", () => {
     expect(await zoom.textContent()).toBe("100%");
     const zooms = (await bridgeCalls(page)).filter((c) => c.cmd === "plugin:webview|set_webview_zoom").map((c) => c.args);
     expect(zooms).toEqual([{ value: 1.15 }, { value: 1.25 }, { value: 1 }]);
-    await context.close();
   });
 
-  it("the back button is disabled on the first page and goes one step back after moving on", async () => {
-    const { context, page } = await open("/configuracoes", { bridge: DESKTOP });
+  it("the back button is disabled on the first page and goes one step back after moving on", async ({ open }) => {
+    const { page } = await open("/configuracoes", { bridge: DESKTOP });
     await screen(page, "configuracoes");
     const back = page.getByRole("button", { name: "Voltar" });
     expect(await back.isDisabled()).toBe(true);
@@ -417,11 +376,10 @@ describe("desktop window", () => {
     expect(await back.isDisabled()).toBe(false);
     await back.click();
     await screen(page, "configuracoes");
-    await context.close();
   });
 
-  it("on the sign-in screen the bar has no search and does not ask who is signed in", async () => {
-    const { context, page } = await open("/login", { bridge: DESKTOP });
+  it("on the sign-in screen the bar has no search and does not ask who is signed in", async ({ open }) => {
+    const { page } = await open("/login", { bridge: DESKTOP });
     await screen(page, "login");
     const bar = page.locator("[data-title-bar]");
     await bar.waitFor();
@@ -429,13 +387,12 @@ describe("desktop window", () => {
     expect(await bar.getByRole("button", { name: "Fechar janela" }).count()).toBe(1);
     await page.waitForTimeout(200);
     expect((await bridgeCalls(page)).filter((c) => c.cmd === "desktop_api")).toEqual([]);
-    await context.close();
   });
 });
 
 describe("browser edition", () => {
-  it("has no title bar; the theme button sits in the top strip and the zoom keys do nothing", async () => {
-    const { context, page } = await open("/", { user: ANA, updatePill: true });
+  it("has no title bar; the theme button sits in the top strip and the zoom keys do nothing", async ({ open }) => {
+    const { page } = await open("/", { user: "ana", updatePill: true });
     await screen(page, "home");
     expect(await page.locator("[data-title-bar]").count()).toBe(0);
     const theme = page.locator("[data-top-strip] [data-theme-button]");
@@ -451,6 +408,5 @@ describe("browser edition", () => {
     expect(await page.locator('[data-top-strip] a[href="/notificacoes"]').count()).toBe(1);
     await page.keyboard.press("Control+=");
     expect(await stored(page, "quorvane.zoom")).toBeNull();
-    await context.close();
   });
 });

@@ -1,139 +1,103 @@
 // The page's skeleton in Chromium against the stand-in panel server: route guards and redirects,
 // the enrolment gate, error boundaries, toasts, the request cache's retries through the real
 // transport, the selected account, theme and zoom, and what sign-out clears.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
-import type { StaticServer } from "../support/static-server";
-import { signInOnPage, startPanelHarness, stopPanelHarness } from "../support/panel-harness";
-
-const harnessDir = inject("harnessDir");
-
-let browser: Browser;
-let panel: PanelServer;
-let server: StaticServer;
-
-beforeAll(async () => {
-  ({ browser, panel, server } = await startPanelHarness(harnessDir));
-});
-
-afterAll(async () => {
-  await stopPanelHarness({ browser, server });
-});
-
-beforeEach(() => panel.reset());
+import type { FakeBridgeScript } from "../support/fake-bridge";
+import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
 
 interface OpenOptions {
-  user?: [string, string];
+  user?: FixtureUser;
   storage?: Record<string, string>;
   bridge?: FakeBridgeScript;
   mount?: boolean;
 }
 
-// Opens the harness at a path, signs in when asked (before the app reads anything), then mounts
-// the app there.
-async function open(path: string, options: OpenOptions = {}): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
-  const context = await browser.newContext();
-  if (options.bridge) await context.addInitScript(installFakeBridge, options.bridge);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
-  if (options.user) await signInOnPage(page, options.user);
-  if (options.storage) {
-    await page.evaluate((entries) => {
-      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-    }, options.storage);
-  }
-  if (options.mount !== false) await page.evaluate(() => window.qv.app.mount());
-  return { context, page, errors };
-}
+// Opens the harness at a path, signed in when asked, then mounts the app there.
+const it = base.extend("open", async ({ openPage }) => async (path: string, options: OpenOptions = {}) => {
+  const opened = await openPage({ path, user: options.user ?? null, storage: options.storage, bridge: options.bridge });
+  if (options.mount !== false) await opened.page.evaluate(() => window.qv.app.mount());
+  return opened;
+});
 
 const pathname = (page: Page) => page.evaluate(() => location.pathname);
-const apiPaths = () => panel.requests.map((r) => `${r.method} ${r.path}`);
+const apiPaths = (panel: PanelServer) => panel.requests.map((r) => `${r.method} ${r.path}`);
 
 describe("route guards", () => {
-  const cases: { name: string; path: string; user?: [string, string]; lands: string; shows: string; navKey?: string }[] = [
+  const cases: { name: string; path: string; user?: FixtureUser; lands: string; shows: string; navKey?: string }[] = [
     { name: "signed out, a guarded screen", path: "/usuarios", lands: "/login", shows: "login" },
-    { name: "a consultant on an owner screen", path: "/usuarios", user: ["carla", "senha-da-carla"], lands: "/", shows: "home", navKey: "home" },
-    { name: "an owner on an owner screen", path: "/usuarios", user: ["ana", "senha-da-ana"], lands: "/usuarios", shows: "usuarios", navKey: "usuarios" },
+    { name: "a consultant on an owner screen", path: "/usuarios", user: "carla", lands: "/", shows: "home", navKey: "home" },
+    { name: "an owner on an owner screen", path: "/usuarios", user: "ana", lands: "/usuarios", shows: "usuarios", navKey: "usuarios" },
     { name: "a shell-only screen, signed out", path: "/configuracoes", lands: "/configuracoes", shows: "configuracoes", navKey: "configuracoes" },
   ];
 
-  it.each(cases)("$name", async ({ path, user, lands, shows, navKey }) => {
-    const { context, page, errors } = await open(path, { user });
+  it.for(cases)("$name", async ({ path, user, lands, shows, navKey }, { open }) => {
+    const { page, errors } = await open(path, { user });
     await page.locator(`[data-screen="${shows}"]`).waitFor();
     expect(await pathname(page)).toBe(lands);
     if (navKey) expect(await page.locator(`[data-nav-key="${navKey}"] [data-screen="${shows}"]`).count()).toBe(1);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("asks for the identity once and not again after a failure", async () => {
-    const { context, page } = await open("/usuarios");
+  it("asks for the identity once and not again after a failure", async ({ open, panel }) => {
+    const { page } = await open("/usuarios");
     await page.locator('[data-screen="login"]').waitFor();
     await page.waitForTimeout(300);
-    expect(apiPaths().filter((p) => p === "GET /api/admin/identity")).toHaveLength(1);
-    await context.close();
+    expect(apiPaths(panel).filter((p) => p === "GET /api/admin/identity")).toHaveLength(1);
   });
 
-  it("shows the screen's title and skeletons while the identity loads", async () => {
+  it("shows the screen's title and skeletons while the identity loads", async ({ open, panel }) => {
     const release = panel.holdOn("GET", "/api/admin/identity");
-    const { context, page } = await open("/", { user: ["ana", "senha-da-ana"] });
+    const { page } = await open("/", { user: "ana" });
     const placeholder = page.locator('[data-nav-key="home"] [role="status"][aria-label="Carregando…"]');
     await placeholder.waitFor();
     expect(await placeholder.locator("h1").textContent()).toBe("Visão geral");
     release();
     await page.locator('[data-screen="home"]').waitFor();
     expect(await placeholder.count()).toBe(0);
-    await context.close();
   });
 
-  it.each([
+  it.for([
     ["/decisoes", "/sinais"],
     ["/configuracoes/conectar-agente", "/conectar-agente"],
     ["/notificacoes/regras", "/automacoes"],
-  ])("%s redirects to %s, replacing the history entry", async (from, to) => {
-    const { context, page } = await open(from, { mount: false });
+  ])("%s redirects to %s, replacing the history entry", async ([from, to], { open }) => {
+    const { page } = await open(from, { mount: false });
     const before = await page.evaluate(() => history.length);
     await page.evaluate(() => window.qv.app.mount());
     await page.waitForFunction((target) => location.pathname === target, to);
     expect(await page.evaluate(() => history.length)).toBe(before);
-    await context.close();
   });
 
-  it("an address without a screen draws the signed-in frame of its navigation entry with nothing in it", async () => {
-    const signedIn = await open("/vendas/pedidos", { user: ["ana", "senha-da-ana"] });
+  it("an address without a screen draws the signed-in frame of its navigation entry with nothing in it", async ({ open }) => {
+    const signedIn = await open("/vendas/pedidos", { user: "ana" });
     const frame = signedIn.page.locator('[data-nav-key="vendas-pedidos"]');
     // Empty, so never "visible": wait for it to be there.
     await frame.waitFor({ state: "attached" });
     expect(await frame.innerHTML()).toBe("");
     expect(await pathname(signedIn.page)).toBe("/vendas/pedidos");
     expect(signedIn.errors).toEqual([]);
-    await signedIn.context.close();
+    await signedIn.close();
 
     const signedOut = await open("/vendas");
     await signedOut.page.waitForFunction(() => location.pathname === "/login");
-    await signedOut.context.close();
+    await signedOut.close();
   });
 
-  it("the entry page's own address goes to the start, replacing the history entry", async () => {
-    const { context, page } = await open("/index.html", { mount: false });
+  it("the entry page's own address goes to the start, replacing the history entry", async ({ open }) => {
+    const { page } = await open("/index.html", { mount: false });
     const before = await page.evaluate(() => history.length);
     await page.evaluate(() => window.qv.app.mount());
     // Signed out, the start sends on to the sign-in screen.
     await page.waitForFunction(() => location.pathname === "/login");
     expect(await page.evaluate(() => history.length)).toBe(before);
-    await context.close();
   });
 });
 
 describe("verification-code enrolment gate", () => {
-  it("replaces every screen when the consultancy requires it, except the sign-in screen", async () => {
+  it("replaces every screen when the consultancy requires it, except the sign-in screen", async ({ open, panel }) => {
     panel.state.consultancy.requireTwoFactor = true;
-    const { context, page } = await open("/", { user: ["ana", "senha-da-ana"] });
+    const { close, page } = await open("/", { user: "ana" });
     const gate = page.locator("[data-totp-enrolment-gate]");
     await gate.waitFor();
     expect(await gate.locator("h1").textContent()).toBe("Verificação em duas etapas obrigatória");
@@ -141,27 +105,26 @@ describe("verification-code enrolment gate", () => {
       "Consultoria Aurora exige 2FA para todo mundo. Ative agora para continuar usando o Quorvane — leva menos de um minuto.",
     );
     expect(await page.locator('[data-screen="home"]').count()).toBe(0);
-    await context.close();
+    await close();
 
     panel.requests.length = 0;
-    const login = await open("/login", { user: ["ana", "senha-da-ana"] });
+    const login = await open("/login", { user: "ana" });
     await login.page.locator('[data-screen="login"]').waitFor();
     await login.page.waitForTimeout(300);
-    expect(apiPaths()).not.toContain("GET /api/admin/identity");
-    await login.context.close();
+    expect(apiPaths(panel)).not.toContain("GET /api/admin/identity");
+    await login.close();
   });
 
-  it("lets the screen through when enrolment is not required", async () => {
-    const { context, page } = await open("/", { user: ["ana", "senha-da-ana"] });
+  it("lets the screen through when enrolment is not required", async ({ open }) => {
+    const { page } = await open("/", { user: "ana" });
     await page.locator('[data-screen="home"]').waitFor();
     expect(await page.locator("[data-totp-enrolment-gate]").count()).toBe(0);
-    await context.close();
   });
 });
 
 describe("error boundaries", () => {
-  it("a screen that fails to draw leaves a card that can redraw it", async () => {
-    const { context, page } = await open("/quebra", { user: ["ana", "senha-da-ana"], mount: false });
+  it("a screen that fails to draw leaves a card that can redraw it", async ({ open }) => {
+    const { page } = await open("/quebra", { user: "ana", mount: false });
     await page.evaluate(() => {
       window.qv.app.switches().breakScreen = true;
       window.qv.app.mount();
@@ -179,11 +142,10 @@ describe("error boundaries", () => {
     await page.evaluate(() => (window.qv.app.switches().breakScreen = false));
     await page.getByRole("button", { name: "Tentar desenhar de novo" }).click();
     await page.locator('[data-screen="quebra"]').waitFor();
-    await context.close();
   });
 
-  it("a failing screen does not hold the card after the user goes elsewhere", async () => {
-    const { context, page } = await open("/quebra", { user: ["ana", "senha-da-ana"], mount: false });
+  it("a failing screen does not hold the card after the user goes elsewhere", async ({ open }) => {
+    const { page } = await open("/quebra", { user: "ana", mount: false });
     await page.evaluate(() => {
       window.qv.app.switches().breakScreen = true;
       window.qv.app.mount();
@@ -195,11 +157,10 @@ describe("error boundaries", () => {
     });
     await page.locator('[data-screen="configuracoes"]').waitFor();
     expect(await page.locator("[data-render-error]").count()).toBe(0);
-    await context.close();
   });
 
-  it("in the desktop window, a failure above the screens keeps the window's bar and buttons", async () => {
-    const { context, page } = await open("/login", { bridge: {}, mount: false });
+  it("in the desktop window, a failure above the screens keeps the window's bar and buttons", async ({ open }) => {
+    const { page } = await open("/login", { bridge: {}, mount: false });
     await page.evaluate(() => {
       window.qv.app.switches().breakTitleBar = true;
       window.qv.app.mount();
@@ -227,20 +188,19 @@ describe("error boundaries", () => {
       { cmd: "plugin:window|toggle_maximize", args: { label: "main" } },
       { cmd: "plugin:window|close", args: { label: "main" } },
     ]);
-    await context.close();
   });
 });
 
 describe("toasts", () => {
-  it("a failed write shows its subject and the server's message until dismissed", async () => {
+  it("a failed write shows its subject and the server's message until dismissed", async ({ open, panel }) => {
     panel.failOn("PUT", "/api/admin/accounts/acc-1/product-costs", { status: 503, body: { message: "Serviço em manutenção." } });
-    const { context, page } = await open("/", { user: ["ana", "senha-da-ana"] });
+    const { page } = await open("/", { user: "ana" });
     await page.getByRole("button", { name: "Salvar custo" }).click();
     const alert = page.locator('[data-toast-viewport] [role="alert"] [data-toast]');
     await alert.waitFor();
     expect(await alert.textContent()).toContain("Custo do MLB1: Serviço em manutenção.");
     expect(await alert.textContent()).toContain("Erro");
-    expect(apiPaths().filter((p) => p.startsWith("PUT "))).toHaveLength(1);
+    expect(apiPaths(panel).filter((p) => p.startsWith("PUT "))).toHaveLength(1);
 
     await page.evaluate(() => {
       window.qv.app.toast.success("Custo salvo.", "MLB1");
@@ -256,16 +216,15 @@ describe("toasts", () => {
     await page.getByRole("button", { name: "Fechar notificação" }).click();
     await page.waitForFunction(() => window.qv.app.getToasts().length === 0);
     expect(await page.getByRole("button", { name: /Dispensar todos/ }).count()).toBe(0);
-    await context.close();
   });
 });
 
 describe("request cache", () => {
-  it("retries a query through the transport by its status: 404 once, 429 and 503 four times", async () => {
+  it("retries a query through the transport by its status: 404 once, 429 and 503 four times", async ({ open, panel }) => {
     panel.failOn("GET", "/api/admin/sync-center", { status: 503 });
     panel.failOn("GET", "/api/admin/diagnostics", { status: 429 });
     panel.failOn("GET", "/api/admin/capability-catalog", { status: 404 });
-    const { context, page } = await open("/login", { user: ["ana", "senha-da-ana"] });
+    const { page } = await open("/login", { user: "ana" });
     const results = await page.evaluate(() =>
       Promise.all(
         [
@@ -276,16 +235,15 @@ describe("request cache", () => {
       ),
     );
     expect(results.map((r) => r.err?.status)).toEqual([503, 429, 404]);
-    const count = (path: string) => apiPaths().filter((p) => p === `GET ${path}`).length;
+    const count = (path: string) => apiPaths(panel).filter((p) => p === `GET ${path}`).length;
     expect([count("/api/admin/sync-center"), count("/api/admin/diagnostics"), count("/api/admin/capability-catalog")]).toEqual([4, 4, 1]);
-    await context.close();
   });
 });
 
 describe("selected account", () => {
-  it("migrates the legacy key, shows the picker and keeps a new choice", async () => {
-    const { context, page } = await open("/", {
-      user: ["ana", "senha-da-ana"],
+  it("migrates the legacy key, shows the picker and keeps a new choice", async ({ open }) => {
+    const { page } = await open("/", {
+      user: "ana",
       storage: { "quorvane.ads.account": "acc-2", "quorvane.financial.account": "acc-1" },
     });
     const selected = page.locator("[data-selected]");
@@ -307,19 +265,17 @@ describe("selected account", () => {
     await page.waitForFunction(() => document.querySelector("[data-selected]")?.getAttribute("data-selected") === "acc-1");
     expect(await badge.count()).toBe(0);
     expect(await stored()).toEqual(["acc-1", null, null]);
-    await context.close();
   });
 
-  it("falls back to the first account when the stored one is gone", async () => {
-    const { context, page } = await open("/", { user: ["ana", "senha-da-ana"], storage: { "quorvane.active-account": "acc-9" } });
+  it("falls back to the first account when the stored one is gone", async ({ open }) => {
+    const { page } = await open("/", { user: "ana", storage: { "quorvane.active-account": "acc-9" } });
     await page.waitForFunction(() => document.querySelector("[data-selected]")?.getAttribute("data-selected") === "acc-1");
-    await context.close();
   });
 });
 
 describe("theme and zoom", () => {
-  it("applies and stores the theme; system is the key's absence, read when applied", async () => {
-    const { context, page } = await open("/login");
+  it("applies and stores the theme; system is the key's absence, read when applied", async ({ open }) => {
+    const { page } = await open("/login");
     const state = () =>
       page.evaluate(() => ({ dark: document.documentElement.classList.contains("dark"), stored: localStorage.getItem("quorvane.theme"), choice: window.qv.app.readThemeChoice() }));
     await page.evaluate(() => window.qv.app.applyTheme("dark"));
@@ -332,18 +288,16 @@ describe("theme and zoom", () => {
     expect((await state()).dark).toBe(false);
     await page.evaluate(() => window.qv.app.applyTheme("system"));
     expect((await state()).dark).toBe(true);
-    await context.close();
   });
 
-  it("in the desktop window sets the web view's zoom, and a refusal there keeps the level", async () => {
-    const { context, page } = await open("/login", { bridge: { answers: { "plugin:webview|set_webview_zoom": { err: "recusado" } } } });
+  it("in the desktop window sets the web view's zoom, and a refusal there keeps the level", async ({ open }) => {
+    const { page } = await open("/login", { bridge: { answers: { "plugin:webview|set_webview_zoom": { err: "recusado" } } } });
     await page.evaluate(() => window.qv.app.setZoomLevel("large"));
     const calls = await page.evaluate(() => (window as unknown as { __fakeBridgeCalls: unknown[] }).__fakeBridgeCalls);
     expect(calls).toEqual([{ cmd: "plugin:webview|set_webview_zoom", args: { value: 1.5 } }]);
     expect(await page.evaluate(() => [localStorage.getItem("quorvane.zoom"), window.qv.app.readZoomLevel()])).toEqual(["large", "large"]);
     await page.evaluate(() => localStorage.setItem("quorvane.zoom", "gigante"));
     expect(await page.evaluate(() => window.qv.app.readZoomLevel())).toBe("normal");
-    await context.close();
   });
 });
 
@@ -384,12 +338,12 @@ describe("sign-out", () => {
 
   const databases = (page: Page) => page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name).sort());
 
-  it.each([
+  it.for([
     ["the server ends the session", false],
     ["the server fails to end it", true],
-  ])("%s: goes to sign-in and leaves only theme, zoom and other programs' data", async (_name, logoutFails) => {
+  ])("%s: goes to sign-in and leaves only theme, zoom and other programs' data", async ([, logoutFails], { open, panel }) => {
     if (logoutFails) panel.failOn("DELETE", "/api/desktop/session", { status: 500 });
-    const { context, page } = await open("/", { user: ["ana", "senha-da-ana"], mount: false });
+    const { page } = await open("/", { user: "ana", mount: false });
     await seed(page);
     await page.evaluate(() => window.qv.app.mount());
     await page.locator('[data-screen="home"]').waitFor();
@@ -399,7 +353,7 @@ describe("sign-out", () => {
     await page.locator('[data-screen="login"]').waitFor();
     await page.waitForFunction(async () => !(await indexedDB.databases()).some((d) => d.name === "quorvane-brain-vault-session"));
 
-    const sent = apiPaths();
+    const sent = apiPaths(panel);
     // Nothing asks for the leaving user's data once the session is over.
     expect(sent.slice(sent.indexOf("DELETE /api/desktop/session") + 1)).toEqual([]);
     expect(await pathname(page)).toBe("/login");
@@ -407,15 +361,13 @@ describe("sign-out", () => {
     expect(kept).toEqual({ "quorvane.theme": "dark", "quorvane.zoom": "large", "outro.app": "fica" });
     expect(await page.evaluate(() => window.qv.app.cachedKeys())).toEqual([]);
     expect(await databases(page)).toEqual(["quorvane-brain-share"]);
-    await context.close();
   });
 
-  it("clearing at sign-in leaves the Brain vault's databases alone", async () => {
-    const { context, page } = await open("/login", { mount: false });
+  it("clearing at sign-in leaves the Brain vault's databases alone", async ({ open }) => {
+    const { page } = await open("/login", { mount: false });
     await seed(page);
     await page.evaluate(() => window.qv.app.clearLocalSession());
     expect(await page.evaluate(() => Object.keys(localStorage).sort())).toEqual(["outro.app", "quorvane.theme", "quorvane.zoom"]);
     expect(await databases(page)).toEqual(["quorvane-brain-share", "quorvane-brain-vault", "quorvane-brain-vault-session"]);
-    await context.close();
   });
 });

@@ -1,23 +1,8 @@
 // The companion gate, the Brain local panel and the local importer in Chromium, with the stand-in
 // bridge for the desktop window and the stand-in panel server for the browser edition.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
-import type { StaticServer } from "../support/static-server";
-import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
-
-const harnessDir = inject("harnessDir");
-
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  ({ browser, server } = await startPanelHarness(harnessDir));
-});
-
-afterAll(async () => {
-  await stopPanelHarness({ browser, server });
-});
+import type { Page } from "playwright-core";
+import type { FakeBridgeScript } from "../support/fake-bridge";
+import { describe, expect, it as base } from "../support/fixture";
 
 const BRAIN_PATH = "C:\\Users\\ana\\Documents\\Quorvane\\quorvane-brain";
 const MB22 = 23_068_672;
@@ -62,34 +47,16 @@ const companions = (importerReady: boolean, brainReady = true) => ({
   ],
 });
 
-interface Opened {
-  context: BrowserContext;
-  page: Page;
-  errors: string[];
-}
-
-async function open(path: string, options: { bridge?: FakeBridgeScript; storage?: Record<string, string>; signIn?: boolean } = {}): Promise<Opened> {
-  const context = await browser.newContext();
-  if (options.bridge) await context.addInitScript(installFakeBridge, options.bridge);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
-  if (options.signIn) {
-    const signedIn = await page.evaluate(() =>
-      window.qv.settle(window.qv.panelApi.login({ server: "", workspace: "aurora", username: "ana", password: "senha-da-ana" })),
-    );
-    expect(signedIn).toHaveProperty("ok");
-  }
-  if (options.storage) {
-    await page.evaluate((entries) => {
-      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-    }, options.storage);
-  }
-  await page.evaluate(() => window.qv.companions.mount());
-  return { context, page, errors };
-}
+// The companion gate around the harness's screens; signed in as ana when asked.
+const it = base.extend(
+  "open",
+  async ({ openPage }) =>
+    async (path: string, options: { bridge?: FakeBridgeScript; storage?: Record<string, string>; signIn?: boolean } = {}) => {
+      const opened = await openPage({ path, bridge: options.bridge, storage: options.storage, user: options.signIn ? "ana" : null });
+      await opened.page.evaluate(() => window.qv.companions.mount());
+      return opened;
+    },
+);
 
 type Call = { cmd: string; args: Record<string, unknown> };
 const calls = (page: Page) => page.evaluate(() => (window as unknown as { __fakeBridgeCalls: Call[] }).__fakeBridgeCalls.slice());
@@ -105,7 +72,7 @@ describe("importer gate", () => {
   const gateText =
     "Falta baixar o componente de conexão (22 MB) para este computador. É uma vez só — nas próximas vezes o Quorvane abre direto.";
 
-  it("blocks the application until the download with its progress ends, then lets it through", async () => {
+  it("blocks the application until the download with its progress ends, then lets it through", async ({ open }) => {
     const bridge: FakeBridgeScript = {
       answers: {
         companion_status: companions(false),
@@ -118,7 +85,7 @@ describe("importer gate", () => {
         },
       },
     };
-    const { context, page, errors } = await open("/login", { bridge });
+    const { page, errors } = await open("/login", { bridge });
     const gate = page.locator("[data-importer-gate]");
     await gate.waitFor();
     expect(await gate.locator("h1").textContent()).toBe("Preparando o Quorvane");
@@ -136,10 +103,9 @@ describe("importer gate", () => {
     await page.locator('[data-screen="login"]').waitFor();
     expect(await gate.count()).toBe(0);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("a failed download shows its message and Tentar de novo, which starts a new download", async () => {
+  it("a failed download shows its message and Tentar de novo, which starts a new download", async ({ open }) => {
     const failure = "Não foi possível baixar Componente de conexão. Verifique sua conexão com a internet e tente de novo.";
     const bridge: FakeBridgeScript = {
       answers: {
@@ -147,7 +113,7 @@ describe("importer gate", () => {
         ensure_companion: [{ err: { message: failure } }, { hold: true, events: [{ type: "started", total: MB22 }, { type: "verifying" }] }],
       },
     };
-    const { context, page } = await open("/login", { bridge });
+    const { page } = await open("/login", { bridge });
     await button(page, "Baixar agora").click();
     await button(page, "Tentar de novo").waitFor();
     expect(await page.locator("[data-importer-gate] p").first().textContent()).toBe(failure);
@@ -158,21 +124,19 @@ describe("importer gate", () => {
     await release(page, "ensure_companion");
     await page.locator('[data-screen="login"]').waitFor();
     expect(await callsOf(page, "ensure_companion")).toHaveLength(2);
-    await context.close();
   });
 
-  it("a status list without the importer lets the application through", async () => {
+  it("a status list without the importer lets the application through", async ({ open }) => {
     const bridge: FakeBridgeScript = { answers: { companion_status: { ok: [{ key: "brain", label: "B", ready: false, downloadBytes: 1 }] } } };
-    const { context, page } = await open("/login", { bridge });
+    const { page } = await open("/login", { bridge });
     await page.locator('[data-screen="login"]').waitFor();
     expect(await page.locator("[data-importer-gate]").count()).toBe(0);
-    await context.close();
   });
 });
 
 describe("in a browser", () => {
-  it("the gate never blocks and the Brain panel shows only its notice", async () => {
-    const { context, page, errors } = await open("/brain");
+  it("the gate never blocks and the Brain panel shows only its notice", async ({ open }) => {
+    const { page, errors } = await open("/brain");
     const card = page.locator('[data-brain-local-panel="browser"]');
     await card.waitFor();
     expect(await card.locator("h2").textContent()).toBe("Brain local");
@@ -182,11 +146,10 @@ describe("in a browser", () => {
     expect(await card.locator("button, input").count()).toBe(0);
     expect(await page.locator("[data-importer-gate]").count()).toBe(0);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("the importer takes typed paths but offers no pickers and no start", async () => {
-    const { context, page } = await open("/importador-local", { signIn: true });
+  it("the importer takes typed paths but offers no pickers and no start", async ({ open }) => {
+    const { page } = await open("/importador-local", { signIn: true });
     await page.locator("[data-importer-form]").waitFor();
     await page.getByLabel("Markdown de referências").fill("C:\\refs.md");
     await page.getByLabel("Pasta de destino").fill("C:\\saida");
@@ -196,7 +159,6 @@ describe("in a browser", () => {
     expect(await start.getAttribute("title")).toBe("Só está disponível no Quorvane Desktop instalado.");
     expect(await page.getByRole("button", { name: /Escolher/ }).count()).toBe(0);
     await page.locator("[data-browser-note]").waitFor();
-    await context.close();
   });
 });
 
@@ -207,9 +169,9 @@ describe("Brain local panel", () => {
   const field = (page: Page) => page.getByLabel("Pasta do Brain");
   const badge = (page: Page) => page.locator("[data-brain-badge]");
 
-  it("first open prepares the default folder and keeps it; Verificar reads the status", async () => {
+  it("first open prepares the default folder and keeps it; Verificar reads the status", async ({ open }) => {
     const bridge = panelBridge({ brain_status: { hold: true, ok: brainStatus() } });
-    const { context, page, errors } = await open("/brain", { bridge });
+    const { page, errors } = await open("/brain", { bridge });
     await poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
     expect(await page.evaluate(() => localStorage.getItem("quorvane.brain-local.path"))).toBe(BRAIN_PATH);
     expect((await callsOf(page, "prepare_brain_directory"))[0].args).toEqual({ basePath: null });
@@ -229,12 +191,11 @@ describe("Brain local panel", () => {
     await button(page, "Abrir pasta").click();
     await poll(async () => (await callsOf(page, "open_local_folder")).map((c) => c.args)).toEqual([{ path: BRAIN_PATH }]);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("a stored folder is checked quietly, and Atualizar agora applies the update", async () => {
+  it("a stored folder is checked quietly, and Atualizar agora applies the update", async ({ open }) => {
     const bridge = panelBridge({ brain_status: { ok: brainStatus({ updateAvailable: true, availableVersion: "1.1.0" }) }, update_brain: { ok: operation() } });
-    const { context, page } = await open("/brain", { bridge, storage: { "quorvane.brain-local.path": "D:\\Brain" } });
+    const { page } = await open("/brain", { bridge, storage: { "quorvane.brain-local.path": "D:\\Brain" } });
     await poll(() => field(page).inputValue()).toBe("D:\\Brain");
     await button(page, "Atualizar agora").waitFor();
     expect(await badge(page).textContent()).toBe("Atualização disponível");
@@ -248,16 +209,15 @@ describe("Brain local panel", () => {
     expect((await callsOf(page, "update_brain"))[0].args).toEqual({ brainPath: "D:\\Brain" });
     expect(await button(page, "Atualizar agora").count()).toBe(0);
     await page.getByText("Core instalado 1.1.0 · disponível 1.1.0").waitFor();
-    await context.close();
   });
 
-  it("Mudar local prepares the chosen folder and checks it at once", async () => {
+  it("Mudar local prepares the chosen folder and checks it at once", async ({ open }) => {
     const bridge = panelBridge({
       "plugin:dialog|open": { ok: "E:\\Dados" },
       prepare_brain_directory: [{ ok: BRAIN_PATH }, { ok: "E:\\Dados\\quorvane-brain" }],
       brain_status: { ok: brainStatus({ installed: false, root: "E:\\Dados\\quorvane-brain", currentVersion: null, profile: null }) },
     });
-    const { context, page } = await open("/brain", { bridge });
+    const { page } = await open("/brain", { bridge });
     await poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
     await button(page, "Mudar local").click();
     await poll(() => badge(page).textContent()).toBe("Nenhum Brain nesta pasta");
@@ -267,17 +227,16 @@ describe("Brain local panel", () => {
     expect((await callsOf(page, "prepare_brain_directory")).map((c) => c.args)).toEqual([{ basePath: null }, { basePath: "E:\\Dados" }]);
     expect((await callsOf(page, "brain_status")).map((c) => c.args)).toEqual([{ brainPath: "E:\\Dados\\quorvane-brain" }]);
     expect(await toasts(page)).toEqual([]);
-    await context.close();
   });
 
-  it("Instalar Brain installs into an empty folder, and asks before reinstalling over a Brain", async () => {
+  it("Instalar Brain installs into an empty folder, and asks before reinstalling over a Brain", async ({ open }) => {
     const credential = { deviceId: "dev-1", secret: "segredo" };
     const bridge = panelBridge({
       brain_status: { ok: brainStatus({ installed: false, currentVersion: null, profile: null }) },
       "desktop_api POST /api/admin/brain-devices/provision": { ok: credential },
       provision_brain: { ok: operation({ command: "provision", root: "C:\\Users\\ana\\Documents\\Quorvane\\quorvane-brain\\" }) },
     });
-    const { context, page } = await open("/brain", { bridge });
+    const { page } = await open("/brain", { bridge });
     await poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
 
     await button(page, "Instalar Brain").click();
@@ -313,17 +272,16 @@ describe("Brain local panel", () => {
     await poll(async () => (await callsOf(page, "provision_brain")).length).toBe(2);
     expect(await provisions(page)).toHaveLength(2);
     await poll(() => question.count()).toBe(0);
-    await context.close();
   });
 
-  it("a companion-required answer shows the inline notice, disables the Brain buttons and offers the download", async () => {
+  it("a companion-required answer shows the inline notice, disables the Brain buttons and offers the download", async ({ open }) => {
     const required = {
       message: "Componente do Brain ainda não está neste computador. Baixe o componente (22 MB) para usar este recurso.",
       code: "companion_required",
       details: { companion: "brain", downloadBytes: MB22, label: "Componente do Brain" },
     };
     const bridge = panelBridge({ brain_status: [{ err: required }, { ok: brainStatus() }], ensure_companion: { ok: null, events: [{ type: "ready", key: "brain" }] } });
-    const { context, page } = await open("/brain", { bridge });
+    const { page } = await open("/brain", { bridge });
     await poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
     await button(page, "Verificar").click();
     const notice = page.locator("[data-brain-companion-notice]");
@@ -342,21 +300,22 @@ describe("Brain local panel", () => {
     expect(await button(page, "Verificar").isDisabled()).toBe(false);
     await button(page, "Verificar").click();
     await poll(() => badge(page).textContent()).toBe("Core atualizado");
-    await context.close();
   });
 
-  it("a failed check keeps its message as the pending update and shows an error toast", async () => {
+  it("a failed check keeps its message as the pending update and shows an error toast", async ({ open }) => {
     const bridge = panelBridge({ brain_status: { err: { message: "Não foi possível verificar o Brain local." } } });
-    const { context, page } = await open("/brain", { bridge });
+    const { page } = await open("/brain", { bridge });
     await poll(() => field(page).inputValue()).toBe(BRAIN_PATH);
     await button(page, "Verificar").click();
     await page.getByText("Atualização automática pendente: Não foi possível verificar o Brain local.").waitFor();
     expect(await toasts(page)).toEqual(["error: Não foi possível verificar o Brain local."]);
-    await context.close();
   });
 });
 
 describe("local importer", () => {
+  // 10:07:09 in the default zone, São Paulo's.
+  const NOW = "2026-12-05T13:07:09.000Z";
+  it.override({ clock: NOW });
   const identity = { ok: { user: { id: "user-ana", role: "owner", displayName: "Ana Lima" }, consultancy: { name: "Consultoria Aurora" }, totpEnrollmentRequired: false } };
   const accounts = {
     ok: {
@@ -386,9 +345,9 @@ describe("local importer", () => {
     },
   });
 
-  it("runs an import with the live log, then fills the summary and the history", async () => {
+  it("runs an import with the live log, then fills the summary and the history", async ({ open }) => {
     const bridge = importerBridge({ hold: true, events: [{ type: "progress", message: "Lendo 3 referências…" }, complete] });
-    const { context, page, errors } = await open("/importador-local", { bridge });
+    const { page, errors } = await open("/importador-local", { bridge });
     await page.locator("[data-importer-form]").waitFor();
     expect(await page.locator('[data-brain-local-panel="desktop"]').count()).toBe(1);
     await poll(() => page.getByLabel("Conta").inputValue()).toBe("123456789");
@@ -419,11 +378,10 @@ describe("local importer", () => {
     await release(page, "import_references");
     await poll(() => progress.locator("h2").textContent()).toBe("Pacote concluído");
     await progress.getByText("Pacote importado com sucesso — 3 anúncio(s), nenhuma falha.").waitFor();
-    const log = await progress.locator("ol li").allTextContents();
-    expect(log.map((line) => line.replace(/^\d{2}:\d{2}:\d{2} /, ""))).toEqual([
-      "Preparando o importador local…",
-      "Lendo 3 referências…",
-      "Pacote salvo em D:\\saida\\lote-2026-12-05",
+    expect(await progress.locator("ol li").allTextContents()).toEqual([
+      "10:07:09 Preparando o importador local…",
+      "10:07:09 Lendo 3 referências…",
+      "10:07:09 Pacote salvo em D:\\saida\\lote-2026-12-05",
     ]);
     const figures = await progress.locator("[data-figure]").evaluateAll((nodes) => nodes.map((n) => `${n.querySelector("dt")?.textContent}=${n.querySelector("dd")?.textContent}`));
     expect(figures).toEqual(["Anúncios MLB=3", "Produtos MLBU=2", "Opções agrupadas=1", "Falhas=0"]);
@@ -432,20 +390,20 @@ describe("local importer", () => {
     await entry.waitFor();
     await entry.getByText("Casa & Jardim").waitFor();
     await entry.getByText("3 MLB · 2 MLBU · 1 agrupadas · 0 falhas").waitFor();
+    await entry.getByText("05/12/2026, 10:07").waitFor();
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("quorvane.importador-local.history") ?? "null"));
     expect(stored).toHaveLength(1);
-    expect(stored[0]).toMatchObject({ accountMeliUserId: "987654321", accountLabel: "Casa & Jardim", batchDirectory: complete.batchDirectory, items: 3 });
-    expect(stored[0].id).toMatch(/^\d+-987654321$/);
+    expect(stored[0]).toMatchObject({ accountMeliUserId: "987654321", accountLabel: "Casa & Jardim", batchDirectory: complete.batchDirectory, items: 3, createdAt: NOW });
+    expect(stored[0].id).toBe(`${Date.parse(NOW)}-987654321`);
 
     await page.getByRole("button", { name: "Abrir a pasta do pacote de Casa & Jardim" }).click();
     await poll(async () => (await callsOf(page, "open_local_folder")).map((c) => c.args)).toEqual([{ path: complete.batchDirectory }]);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("a failed import is interrupted, shows the error and keeps no history", async () => {
+  it("a failed import is interrupted, shows the error and keeps no history", async ({ open }) => {
     const bridge = importerBridge({ err: { message: "Selecione um arquivo Markdown existente." } });
-    const { context, page } = await open("/importador-local", { bridge, storage: { "quorvane.importador-local.history": "{não é json" } });
+    const { page } = await open("/importador-local", { bridge, storage: { "quorvane.importador-local.history": "{não é json" } });
     await page.locator("[data-importer-form]").waitFor();
     await page.getByText("Nenhuma importação ainda").waitFor();
     await page.getByLabel("Markdown de referências").fill("C:\\nada.md");
@@ -455,15 +413,14 @@ describe("local importer", () => {
     await poll(() => progress.locator("h2").textContent()).toBe("Importação interrompida");
     await progress.getByRole("alert").getByText("Selecione um arquivo Markdown existente.").waitFor();
     const log = await progress.locator("ol li").allTextContents();
-    expect(log.at(-1)).toMatch(/^\d{2}:\d{2}:\d{2} Selecione um arquivo Markdown existente\.$/);
+    expect(log.at(-1)).toBe("10:07:09 Selecione um arquivo Markdown existente.");
     expect(await page.evaluate(() => localStorage.getItem("quorvane.importador-local.history"))).toBe("{não é json");
     expect(await button(page, "Iniciar importação").isDisabled()).toBe(false);
-    await context.close();
   });
 
-  it("a run that ends without a complete event is interrupted and keeps no history", async () => {
+  it("a run that ends without a complete event is interrupted and keeps no history", async ({ open }) => {
     const bridge = importerBridge({ ok: null, events: [{ type: "progress", message: "Lendo…" }] });
-    const { context, page } = await open("/importador-local", { bridge });
+    const { page } = await open("/importador-local", { bridge });
     await page.locator("[data-importer-form]").waitFor();
     await page.getByLabel("Markdown de referências").fill("C:\\refs.md");
     await page.getByLabel("Pasta de destino").fill("   ");
@@ -473,6 +430,5 @@ describe("local importer", () => {
     const progress = page.locator("[data-import-progress]");
     await poll(() => progress.locator("h2").textContent()).toBe("Importação interrompida");
     expect(await page.getByText("Nenhuma importação ainda").count()).toBe(1);
-    await context.close();
   });
 });

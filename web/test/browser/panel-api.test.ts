@@ -1,34 +1,27 @@
 // The panel API client in Chromium against the stand-in panel server: every method's exact
 // request through the browser transport, results, the stateful flows, and a few methods through
 // the desktop transport with the injected bridge.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import type { BrowserContext, Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { installFakeBridge } from "../support/fake-bridge";
-import type { StaticServer } from "../support/static-server";
+import { describe, expect, gotoHarness, it, type Harness } from "../support/fixture";
 import { PATH_ONLY_CASES, QUERY_AND_BODY_CASES, type RequestCase } from "./panel-cases";
-import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
 
-const harnessDir = inject("harnessDir");
-
-let browser: Browser;
+// Most cases share one page, and the panel's state with it, across a suite.
+let harness: Harness;
 let panel: PanelServer;
-let server: StaticServer;
 
-beforeAll(async () => {
-  ({ browser, panel, server } = await startPanelHarness(harnessDir));
-});
-
-afterAll(async () => {
-  await stopPanelHarness({ browser, server });
+it.beforeAll(({ harness: shared }) => {
+  harness = shared;
+  panel = shared.panel;
+  panel.reset();
 });
 
 async function openHarness(desktop = false): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await browser.newContext();
+  const context = await harness.browser.newContext();
   if (desktop) await context.addInitScript(installFakeBridge, {});
   const page = await context.newPage();
-  await page.goto(server.origin + "/");
-  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
+  await gotoHarness(page, harness.server.origin + "/");
   return { context, page };
 }
 
@@ -47,11 +40,11 @@ describe("through the browser transport", () => {
   let context: BrowserContext;
   let page: Page;
 
-  beforeAll(async () => {
+  it.beforeAll(async () => {
     ({ context, page } = await openHarness());
     expect((await signIn(page, "ana", "senha-da-ana")).ok).toMatchObject({ user: { id: "user-ana" } });
   });
-  afterAll(() => context?.close());
+  it.afterAll(() => context?.close());
 
   it.each([...PATH_ONLY_CASES, ...QUERY_AND_BODY_CASES] as RequestCase[])("%s", async (source, method, path, body) => {
     const before = panel.requests.length;
@@ -148,15 +141,8 @@ describe("through the browser transport", () => {
 });
 
 describe("sessions of the stand-in", () => {
-  let context: BrowserContext;
-  let page: Page;
-  beforeEach(async () => {
-    panel.reset();
-    ({ context, page } = await openHarness());
-    return () => context.close();
-  });
-
-  it("asks for the verification code, then signs in with it", async () => {
+  it("asks for the verification code, then signs in with it", async ({ openPage }) => {
+    const { page } = await openPage({ path: "/" });
     expect((await call(page, "identity()")).err).toMatchObject({ status: 401, code: "session_expired" });
     const first = await signIn(page, "bruno", "senha-do-bruno");
     expect(first.err).toMatchObject({ status: 401, code: "mfa_required", details: { user: { id: "user-bruno" }, consultancy: { name: "Consultoria Aurora" } } });
@@ -170,7 +156,8 @@ describe("sessions of the stand-in", () => {
     expect((await call(page, "identity()")).err).toMatchObject({ status: 401 });
   });
 
-  it("refuses wrong credentials and state-changing requests without the admin marker", async () => {
+  it("refuses wrong credentials and state-changing requests without the admin marker", async ({ openPage, panel }) => {
+    const { page } = await openPage({ path: "/" });
     expect((await signIn(page, "ana", "errada")).err).toMatchObject({ status: 401, code: "invalid_credentials" });
     await signIn(page, "ana", "senha-da-ana");
     const status = await page.evaluate(() => fetch("/api/admin/proposals/prop-1/approve", { method: "POST" }).then((r) => r.status));
@@ -182,10 +169,10 @@ describe("sessions of the stand-in", () => {
 describe("through the desktop transport", () => {
   let context: BrowserContext;
   let page: Page;
-  beforeAll(async () => {
+  it.beforeAll(async () => {
     ({ context, page } = await openHarness(true));
   });
-  afterAll(() => context?.close());
+  it.afterAll(() => context?.close());
 
   const bridgeCalls = () => page.evaluate(() => (window as unknown as { __fakeBridgeCalls: unknown[] }).__fakeBridgeCalls.splice(0));
 

@@ -1,54 +1,22 @@
 // The release notes screen in Chromium: the embedded note, and the history the desktop asks of the
 // stand-in panel server through the bridge, with its unavailable, failed and empty answers.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
-import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { installFakeBridge } from "../support/fake-bridge";
-import type { StaticServer } from "../support/static-server";
-import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
+import type { Page } from "playwright-core";
+import { describe, expect, it as base } from "../support/fixture";
 
-const harnessDir = inject("harnessDir");
 const HISTORY = "/api/admin/desktop-releases/history";
 
-let browser: Browser;
-let panel: PanelServer;
-let server: StaticServer;
-
-beforeAll(async () => {
-  ({ browser, panel, server } = await startPanelHarness(harnessDir));
+const it = base.extend("open", async ({ openPage }) => async (desktop: boolean) => {
+  const opened = await openPage({ path: "/novidades", bridge: desktop ? { relayApi: true } : undefined, context: { reducedMotion: "reduce" } });
+  await opened.page.evaluate(() => window.qv.settings.mount());
+  return opened;
 });
-
-afterAll(async () => {
-  await stopPanelHarness({ browser, server });
-});
-
-beforeEach(() => panel.reset());
-
-async function open(desktop: boolean): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
-  const context = await browser.newContext({ reducedMotion: "reduce" });
-  if (desktop) await context.addInitScript(installFakeBridge, { relayApi: true });
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(server.origin + "/novidades");
-  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
-  const status = await page.evaluate(() =>
-    fetch("/api/desktop/session", {
-      method: "POST",
-      headers: { "Content-Type": "application/json" },
-      body: JSON.stringify({ workspace: "aurora", username: "ana", password: "senha-da-ana" }),
-    }).then((r) => r.status),
-  );
-  expect(status).toBe(200);
-  await page.evaluate(() => window.qv.settings.mount());
-  return { context, page, errors };
-}
+it.override({ user: "ana" });
 
 const screen = (page: Page) => page.locator("[data-nav-key=novidades] [data-screen=novidades]");
 
 describe("release notes", () => {
-  it("shows the installed note, and in a browser no history", async () => {
-    const { context, page, errors } = await open(false);
+  it("shows the installed note, and in a browser no history", async ({ open, panel }) => {
+    const { page, errors } = await open(false);
     const note = screen(page).locator("[data-installed-note]");
     await note.waitFor();
     expect(await screen(page).locator("h1").textContent()).toBe("Novidades");
@@ -58,11 +26,10 @@ describe("release notes", () => {
     expect(await unmeasured.locator("h2").textContent()).toBe("Histórico indisponível no modo navegador");
     expect(panel.requests.filter((r) => r.path === HISTORY)).toEqual([]);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("lists the earlier versions from the server, newest first, with their dates in UTC", async () => {
-    const { context, page, errors } = await open(true);
+  it("lists the earlier versions from the server, newest first, with their dates in UTC", async ({ open }) => {
+    const { page, errors } = await open(true);
     const history = screen(page).locator("[data-release-history]");
     await history.waitFor();
     expect(await history.locator("h2").textContent()).toBe("Versões anteriores");
@@ -81,22 +48,20 @@ describe("release notes", () => {
     expect(await first.getByRole("button").getAttribute("aria-expanded")).toBe("true");
     expect(await first.locator("li").allTextContents()).toEqual(["Arquivos de até 200 MB", "Progresso por arquivo"]);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it.each([
+  it.for([
     { name: "a server without the route", status: 404, body: { message: "Rota não encontrada.", code: "not_found" }, shows: "Este servidor não guarda o histórico de versões" },
     { name: "a server with the history turned off", status: 403, body: { message: "Histórico desligado.", code: "desktop_releases_disabled" }, shows: "Este servidor não guarda o histórico de versões" },
     { name: "a server that fails", status: 502, body: { message: "Servidor indisponível." }, shows: "Não foi possível carregar" },
     { name: "a history of this version only", status: 200, body: { releases: [{ version: "5.10.1", title: "x", introduction: "", highlights: [] }] }, shows: "Nenhuma outra versão no histórico" },
-  ])("$name shows “$shows”", async ({ status, body, shows }) => {
+  ])("$name shows “$shows”", async ({ status, body, shows }, { open, panel }) => {
     panel.failOn("GET", HISTORY, { status, body });
-    const { context, page } = await open(true);
+    const { page } = await open(true);
     await screen(page).getByText(shows).waitFor();
     // Asked once: the history is never retried.
     await page.waitForTimeout(1200);
     expect(panel.requests.filter((r) => r.path === HISTORY)).toHaveLength(1);
     if (status === 502) expect(await screen(page).getByRole("alert").innerText()).toContain("Servidor indisponível.");
-    await context.close();
   });
 });

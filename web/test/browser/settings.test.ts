@@ -1,78 +1,42 @@
 // The settings screen in Chromium against the stand-in panel server: its sections, appearance,
 // the open sessions with ending one and the others, the password change, the verification-code
 // enrolment in both modes, sign-out and the legal links.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
-import type { StaticServer } from "../support/static-server";
-import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
-
-const harnessDir = inject("harnessDir");
-
-let browser: Browser;
-let panel: PanelServer;
-let server: StaticServer;
-
-beforeAll(async () => {
-  ({ browser, panel, server } = await startPanelHarness(harnessDir));
-});
-
-afterAll(async () => {
-  await stopPanelHarness({ browser, server });
-});
-
-beforeEach(() => panel.reset());
+import type { FakeBridgeScript } from "../support/fake-bridge";
+import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
 
 const FIREFOX_LINUX = "Mozilla/5.0 (X11; Linux x86_64; rv:133.0) Gecko/20100101 Firefox/133.0";
 const CHROME_WINDOWS = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 Safari/537.36";
 
 interface OpenOptions {
-  user?: [string, string];
+  user?: FixtureUser;
   bridge?: FakeBridgeScript;
 }
 
-async function open(path: string, options: OpenOptions = {}): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
-  const context = await browser.newContext({ reducedMotion: "reduce", userAgent: FIREFOX_LINUX });
-  if (options.bridge) await context.addInitScript(installFakeBridge, options.bridge);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
-  if (options.user) {
-    const [username, password] = options.user;
-    // Straight to the server, so the session cookie is this page's in either edition.
-    const status = await page.evaluate(
-      ([u, p]) =>
-        fetch("/api/desktop/session", { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ workspace: "aurora", username: u, password: p }) }).then(
-          (r) => r.status,
-        ),
-      [username, password],
-    );
-    expect(status).toBe(200);
-  }
-  await page.evaluate(() => window.qv.settings.mount());
-  return { context, page, errors };
-}
-
-// A session of the same user opened elsewhere, with its own user agent.
-async function signInElsewhere(userAgent: string, username = "ana", password = "senha-da-ana") {
-  const response = await fetch(server.origin + "/api/desktop/session", {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "User-Agent": userAgent },
-    body: JSON.stringify({ workspace: "aurora", username, password }),
+const it = base
+  .extend("open", async ({ openPage }) => async (path: string, options: OpenOptions = {}) => {
+    const opened = await openPage({ path, user: options.user ?? null, bridge: options.bridge, context: { reducedMotion: "reduce", userAgent: FIREFOX_LINUX } });
+    await opened.page.evaluate(() => window.qv.settings.mount());
+    return opened;
+  })
+  // A session of the same user opened elsewhere, with its own user agent.
+  .extend("signInElsewhere", async ({ harness }) => async (userAgent: string, username = "ana", password = "senha-da-ana") => {
+    const response = await fetch(harness.server.origin + "/api/desktop/session", {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "User-Agent": userAgent },
+      body: JSON.stringify({ workspace: "aurora", username, password }),
+    });
+    expect(response.status).toBe(200);
   });
-  expect(response.status).toBe(200);
-}
 
 const toasts = (page: Page) => page.evaluate(() => window.qv.settings.toasts());
 const section = (page: Page, id: string) => page.locator(`[data-settings-section="${id}"]`);
-const apiCalls = (method: string, path: string) => panel.requests.filter((r) => r.method === method && r.path === path);
+const apiCalls = (panel: PanelServer, method: string, path: string) => panel.requests.filter((r) => r.method === method && r.path === path);
 
 describe("settings screen", () => {
-  it("shows its sections in order and who is signed in", async () => {
-    const { context, page, errors } = await open("/configuracoes", { user: ["ana", "senha-da-ana"] });
+  it("shows its sections in order and who is signed in", async ({ open }) => {
+    const { page, errors } = await open("/configuracoes", { user: "ana" });
     const conta = section(page, "conta");
     await conta.getByText("Ana Lima (ana)").waitFor();
     expect(await page.locator("[data-nav-key=configuracoes] h1").textContent()).toBe("Configurações");
@@ -93,19 +57,17 @@ describe("settings screen", () => {
     await app.getByRole("link", { name: "Novidades da versão" }).click();
     await page.locator("[data-screen=novidades]").waitFor();
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("shows dashes while nobody is signed in", async () => {
-    const { context, page } = await open("/configuracoes");
+  it("shows dashes while nobody is signed in", async ({ open }) => {
+    const { page } = await open("/configuracoes");
     await section(page, "sessoes").locator('[role="alert"]').waitFor();
     expect(await section(page, "conta").locator("dd").allTextContents()).toEqual(["—", "—", "—"]);
     expect(await section(page, "sessoes").innerText()).toContain("Sessão expirada. Entre novamente.");
-    await context.close();
   });
 
-  it("applies the theme and the zoom level it is given", async () => {
-    const { context, page } = await open("/configuracoes", { bridge: { answers: {} } });
+  it("applies the theme and the zoom level it is given", async ({ open }) => {
+    const { page } = await open("/configuracoes", { bridge: { answers: {} } });
     const look = section(page, "aparencia");
     await look.getByRole("button", { name: "Escuro" }).click();
     expect(await page.evaluate(() => document.documentElement.classList.contains("dark"))).toBe(true);
@@ -120,11 +82,10 @@ describe("settings screen", () => {
       (window as unknown as { __fakeBridgeCalls: { cmd: string; args: unknown }[] }).__fakeBridgeCalls.filter((c) => c.cmd === "plugin:webview|set_webview_zoom"),
     );
     expect(zoomCalls).toEqual([{ cmd: "plugin:webview|set_webview_zoom", args: { value: 1.5 } }]);
-    await context.close();
   });
 
-  it("signs out after asking", async () => {
-    const { context, page } = await open("/configuracoes", { user: ["ana", "senha-da-ana"] });
+  it("signs out after asking", async ({ open, panel }) => {
+    const { page } = await open("/configuracoes", { user: "ana" });
     const conta = section(page, "conta");
     await conta.getByText("Ana Lima (ana)").waitFor();
     await conta.getByRole("button", { name: "Sair" }).click();
@@ -134,12 +95,11 @@ describe("settings screen", () => {
     await conta.getByRole("button", { name: "Sair" }).click();
     await conta.getByRole("button", { name: "Confirmar saída" }).click();
     await page.locator("[data-screen=login]").waitFor();
-    expect(apiCalls("DELETE", "/api/desktop/session")).toHaveLength(1);
-    await context.close();
+    expect(apiCalls(panel, "DELETE", "/api/desktop/session")).toHaveLength(1);
   });
 
-  it("opens the legal pages on the panel's site", async () => {
-    const { context, page } = await open("/configuracoes", { bridge: { answers: { open_external_url: { err: "recusado" } } } });
+  it("opens the legal pages on the panel's site", async ({ open }) => {
+    const { page } = await open("/configuracoes", { bridge: { answers: { open_external_url: { err: "recusado" } } } });
     const legal = section(page, "legal");
     for (const name of ["Privacidade", "Termos de Uso", "Exclusão de Dados"]) await legal.getByRole("button", { name }).click();
     await page.waitForFunction(() => (window as unknown as { __fakeBridgeCalls: { cmd: string }[] }).__fakeBridgeCalls.filter((c) => c.cmd === "open_external_url").length === 3);
@@ -149,16 +109,15 @@ describe("settings screen", () => {
     expect(opened).toEqual(["https://app.quorvane.com.br/privacy", "https://app.quorvane.com.br/terms", "https://app.quorvane.com.br/data-deletion"]);
     // A refusal is ignored.
     expect(await toasts(page)).toEqual([]);
-    await context.close();
   });
 });
 
 describe("open sessions", () => {
-  it("lists the sessions with their devices and times, and ends one and then the others", async () => {
+  it("lists the sessions with their devices and times, and ends one and then the others", async ({ open, panel, signInElsewhere }) => {
     await signInElsewhere("Quorvane Desktop/5.10.1");
     await signInElsewhere(CHROME_WINDOWS);
     await signInElsewhere("Quorvane Desktop/5.10.1", "carla", "senha-da-carla");
-    const { context, page, errors } = await open("/configuracoes", { user: ["ana", "senha-da-ana"] });
+    const { page, errors } = await open("/configuracoes", { user: "ana" });
     const list = section(page, "sessoes");
     const rows = list.locator("[data-session]");
     await rows.nth(2).waitFor();
@@ -186,7 +145,7 @@ describe("open sessions", () => {
     await desktop.getByRole("button", { name: "Confirmar encerramento" }).click();
     await list.locator("[data-revoke-others]").getByText("1 outra sessão além desta.").waitFor();
     expect(await rows.count()).toBe(2);
-    expect(apiCalls("DELETE", `/api/admin/me/sessions/${hash}`)).toHaveLength(1);
+    expect(apiCalls(panel, "DELETE", `/api/admin/me/sessions/${hash}`)).toHaveLength(1);
     expect(await toasts(page)).toEqual([{ tone: "success", message: "Sessão encerrada.", detail: "Quorvane Desktop 5.10.1 foi desconectado." }]);
 
     const others = list.locator("[data-revoke-others]");
@@ -203,16 +162,15 @@ describe("open sessions", () => {
     // Carla's session is hers, not Ana's.
     expect([...panel.state.sessions.values()].filter((s) => s.userId === "user-carla")).toHaveLength(1);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("shows a failed ending under its question, and times the server did not give or gave unreadable", async () => {
+  it("shows a failed ending under its question, and times the server did not give or gave unreadable", async ({ open, panel, signInElsewhere }) => {
     await signInElsewhere(CHROME_WINDOWS);
     for (const session of panel.state.sessions.values()) {
       session.createdAt = "ontem à tarde";
       session.expiresAt = null as unknown as string;
     }
-    const { context, page } = await open("/configuracoes", { user: ["ana", "senha-da-ana"] });
+    const { page } = await open("/configuracoes", { user: "ana" });
     const other = section(page, "sessoes").locator("[data-session]:not([data-current])");
     await other.waitFor();
     expect(await other.locator("[data-time]").allTextContents()).toEqual([
@@ -227,25 +185,23 @@ describe("open sessions", () => {
     await other.getByRole("button", { name: "Confirmar encerramento" }).click();
     await other.getByRole("alert").getByText("A sessão mudou de dono.").waitFor();
     expect(await toasts(page)).toEqual([]);
-    await context.close();
   });
 
-  it("says so when the server gives no session", async () => {
-    const { context, page } = await open("/configuracoes", { user: ["ana", "senha-da-ana"] });
+  it("says so when the server gives no session", async ({ open, panel }) => {
+    const { page } = await open("/configuracoes", { user: "ana" });
     panel.failOn("GET", "/api/admin/me/sessions", { status: 200, body: { sessions: [] } });
     await page.evaluate(() => window.qv.app.queryClient.invalidateQueries({ queryKey: ["me", "sessions"] }));
     await section(page, "sessoes").getByText("Nenhuma sessão aberta encontrada").waitFor();
     expect(await section(page, "sessoes").innerText()).toContain(
       "O servidor não devolveu nenhuma sessão válida para esta conta — nem esta. Se isso persistir, saia e entre de novo.",
     );
-    await context.close();
   });
 });
 
 describe("password", () => {
-  it("tells the broken rule, refuses a wrong current password, then changes it", async () => {
+  it("tells the broken rule, refuses a wrong current password, then changes it", async ({ open, panel, signInElsewhere }) => {
     await signInElsewhere(CHROME_WINDOWS);
-    const { context, page } = await open("/configuracoes", { user: ["ana", "senha-da-ana"] });
+    const { page } = await open("/configuracoes", { user: "ana" });
     const form = page.locator("[data-password-form]");
     const [current, next, confirmation] = [form.getByLabel("Senha atual"), form.getByLabel("Nova senha", { exact: true }), form.getByLabel("Confirmar nova senha")];
     const submit = form.getByRole("button", { name: "Alterar senha" });
@@ -276,19 +232,18 @@ describe("password", () => {
     expect((await toasts(page)).at(-1)).toEqual({ tone: "success", message: "Senha alterada.", detail: "As outras sessões deste usuário foram encerradas." });
     expect(await Promise.all([current.inputValue(), next.inputValue(), confirmation.inputValue()])).toEqual(["", "", ""]);
     expect(await form.getByRole("alert").count()).toBe(0);
-    expect(apiCalls("PATCH", "/api/admin/me/password").at(-1)?.body).toEqual({
+    expect(apiCalls(panel, "PATCH", "/api/admin/me/password").at(-1)?.body).toEqual({
       currentPassword: "senha-da-ana",
       newPassword: "nova-senha-da-ana",
       confirmPassword: "nova-senha-da-ana",
     });
     expect([...panel.state.sessions.values()].filter((s) => s.userId === "user-ana")).toHaveLength(1);
-    await context.close();
   });
 });
 
 describe("verification-code enrolment", () => {
-  it("turns the code on with the QR and recovery codes, and off with the password", async () => {
-    const { context, page, errors } = await open("/configuracoes", { user: ["ana", "senha-da-ana"] });
+  it("turns the code on with the QR and recovery codes, and off with the password", async ({ open, panel }) => {
+    const { page, errors } = await open("/configuracoes", { user: "ana" });
     const block = page.locator("[data-totp-block]");
     await block.getByText("Verificação em duas etapas desativada").waitFor();
     expect(await block.innerText()).toContain("Recomendado para contas owner e admin.");
@@ -309,16 +264,16 @@ describe("verification-code enrolment", () => {
     await code.fill("000000");
     await confirm.click();
     await enrolling.getByRole("alert").getByText("Código inválido.").waitFor();
-    const identityReads = apiCalls("GET", "/api/admin/identity").length;
+    const identityReads = apiCalls(panel, "GET", "/api/admin/identity").length;
     await code.fill(" 123456 ");
     await confirm.click();
 
     const recovery = block.locator('[data-totp-view="recovery"]');
     await recovery.waitFor();
-    expect(apiCalls("POST", "/api/admin/me/totp/confirm").at(-1)?.body).toEqual({ code: "123456" });
+    expect(apiCalls(panel, "POST", "/api/admin/me/totp/confirm").at(-1)?.body).toEqual({ code: "123456" });
     expect(await recovery.innerText()).toContain("2FA ativado — guarde estes códigos de recuperação agora");
     expect(await recovery.locator("[data-recovery-codes] li").count()).toBe(10);
-    await expect.poll(() => apiCalls("GET", "/api/admin/identity").length).toBeGreaterThan(identityReads);
+    await expect.poll(() => apiCalls(panel, "GET", "/api/admin/identity").length).toBeGreaterThan(identityReads);
     await recovery.getByRole("button", { name: "Guardei os códigos" }).click();
     await block.getByText("Verificação em duas etapas ativada").waitFor();
     expect(await block.innerText()).toContain("Um código do aplicativo autenticador é pedido a cada novo login.");
@@ -338,12 +293,11 @@ describe("verification-code enrolment", () => {
     expect(await toasts(page)).toEqual([{ tone: "success", message: "2FA desativado." }]);
     expect(panel.state.users.find((u) => u.id === "user-ana")?.totpEnabled).toBe(false);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("in the workspace's required mode keeps the recovery codes on screen until they are kept", async () => {
+  it("in the workspace's required mode keeps the recovery codes on screen until they are kept", async ({ open, panel }) => {
     panel.state.consultancy.requireTwoFactor = true;
-    const { context, page } = await open("/", { user: ["ana", "senha-da-ana"] });
+    const { page } = await open("/", { user: "ana" });
     const gate = page.locator("[data-totp-enrolment-gate]");
     await gate.getByText("Verificação em duas etapas obrigatória").waitFor();
     expect(await gate.innerText()).toContain("Este workspace exige 2FA para continuar usando o Quorvane.");
@@ -361,6 +315,5 @@ describe("verification-code enrolment", () => {
     await recovery.getByRole("button", { name: "Guardei os códigos" }).click();
     await page.locator("[data-screen=home]").waitFor();
     expect(await gate.count()).toBe(0);
-    await context.close();
   });
 });

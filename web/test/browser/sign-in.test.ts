@@ -1,38 +1,20 @@
 // Sign-in and sign-up in Chromium: the browser edition against the stand-in panel server, the
 // desktop window with the stand-in bridge under the shell's kind of policy, and the background.
 import { createHash, randomBytes } from "node:crypto";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it, vi } from "vitest";
+import type { BrowserContext, Page } from "playwright-core";
+import { inject, vi } from "vitest";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
-import { startStaticServer, type StaticServer } from "../support/static-server";
+import type { FakeBridgeScript } from "../support/fake-bridge";
+import { describe, expect, it as base } from "../support/fixture";
+import { startStaticServer } from "../support/static-server";
 import { bridgeCalls } from "../support/widgets-page";
-import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
 
 // Each test opens fresh contexts and drives whole flows; on a busy machine that takes a while.
 vi.setConfig({ testTimeout: 90_000 });
 
-const harnessDir = inject("harnessDir");
 const PANEL_ORIGIN = "https://app.quorvane.com.br";
 // The desktop shell's policy: no connection of the page's own, so the sign-up request fails.
 const DESKTOP_POLICY = "default-src 'self'; connect-src 'none'; img-src 'self' data:; style-src 'self'";
-
-let browser: Browser;
-let panel: PanelServer;
-let server: StaticServer;
-let desktopServer: StaticServer;
-
-beforeAll(async () => {
-  ({ browser, panel, server } = await startPanelHarness(harnessDir));
-  desktopServer = await startStaticServer({ root: harnessDir, policyFor: () => DESKTOP_POLICY });
-});
-
-afterAll(async () => {
-  await stopPanelHarness({ browser, server });
-  await desktopServer?.close();
-});
-
-beforeEach(() => panel.reset());
 
 interface OpenOptions {
   bridge?: FakeBridgeScript;
@@ -43,30 +25,56 @@ interface OpenOptions {
   beforeMount?: () => void;
 }
 
-async function open(path: string, options: OpenOptions = {}): Promise<{ context: BrowserContext; page: Page; errors: string[]; logs: string[] }> {
-  const context = await browser.newContext({
-    viewport: { width: 1280, height: 800 },
-    reducedMotion: options.reducedMotion ?? "reduce",
-    colorScheme: options.colorScheme ?? "light",
+const it = base
+  // The harness pages as the desktop shell serves them, under its kind of policy.
+  .extend("desktopServer", { scope: "worker" }, async ({}, { onCleanup }) => {
+    const server = await startStaticServer({ root: inject("harnessDir"), policyFor: () => DESKTOP_POLICY });
+    onCleanup(() => server.close());
+    return server;
+  })
+  .extend("open", async ({ openPage, desktopServer }) => async (path: string, options: OpenOptions = {}) => {
+    const opened = await openPage({
+      path,
+      bridge: options.bridge,
+      storage: options.storage,
+      server: options.bridge ? desktopServer : undefined,
+      context: { viewport: { width: 1280, height: 800 }, reducedMotion: options.reducedMotion ?? "reduce", colorScheme: options.colorScheme ?? "light" },
+    });
+    if (options.beforeMount) await opened.page.evaluate(options.beforeMount);
+    await opened.page.evaluate(() => window.qv.signIn.mount());
+    await opened.page.locator("[data-login-card]").waitFor();
+    return opened;
+  })
+  // The stand-in's own pending tokens are 24 characters, shorter than the page accepts as a
+  // challenge: give it one of 32 for bruno, with the pending cookie a browser would hold.
+  .extend("challengeWithLongToken", async ({ panel, harness }) => async (context: BrowserContext): Promise<string> => {
+    const token = randomBytes(24).toString("base64url");
+    const now = new Date().toISOString();
+    const expiresAt = new Date(Date.now() + 600_000).toISOString();
+    panel.state.sessions.set(token, {
+      id: "pend-long",
+      tokenHash: createHash("sha256").update(token).digest("hex"),
+      userId: "user-bruno",
+      userAgent: "",
+      createdAt: now,
+      lastSeenAt: now,
+      expiresAt,
+      pending: true,
+    });
+    panel.failOn("POST", "/api/desktop/session", {
+      status: 200,
+      times: 1,
+      body: {
+        mfaRequired: true,
+        sessionToken: token,
+        expiresAt,
+        user: { id: "user-bruno", displayName: "Bruno Reis" },
+        consultancy: { id: "cons-1", name: "Consultoria Aurora" },
+      },
+    });
+    await context.addCookies([{ name: "quorvane_pending", value: token, url: harness.server.origin }]);
+    return token;
   });
-  if (options.bridge) await context.addInitScript(installFakeBridge, options.bridge);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  const logs: string[] = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  page.on("console", (message) => logs.push(message.text()));
-  await page.goto((options.bridge ? desktopServer : server).origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
-  if (options.storage) {
-    await page.evaluate((entries) => {
-      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-    }, options.storage);
-  }
-  if (options.beforeMount) await page.evaluate(options.beforeMount);
-  await page.evaluate(() => window.qv.signIn.mount());
-  await page.locator("[data-login-card]").waitFor();
-  return { context, page, errors, logs };
-}
 
 const field = (page: Page, label: string) => page.getByLabel(label, { exact: true });
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
@@ -78,69 +86,36 @@ async function fillCredentials(page: Page, username: string, password: string) {
   await field(page, "Senha").fill(password);
 }
 
-// The stand-in's own pending tokens are 24 characters, shorter than the page accepts as a
-// challenge: give it one of 32 for bruno, with the pending cookie a browser would hold.
-async function challengeWithLongToken(context: BrowserContext): Promise<string> {
-  const token = randomBytes(24).toString("base64url");
-  const now = new Date().toISOString();
-  const expiresAt = new Date(Date.now() + 600_000).toISOString();
-  panel.state.sessions.set(token, {
-    id: "pend-long",
-    tokenHash: createHash("sha256").update(token).digest("hex"),
-    userId: "user-bruno",
-    userAgent: "",
-    createdAt: now,
-    lastSeenAt: now,
-    expiresAt,
-    pending: true,
-  });
-  panel.failOn("POST", "/api/desktop/session", {
-    status: 200,
-    times: 1,
-    body: {
-      mfaRequired: true,
-      sessionToken: token,
-      expiresAt,
-      user: { id: "user-bruno", displayName: "Bruno Reis" },
-      consultancy: { id: "cons-1", name: "Consultoria Aurora" },
-    },
-  });
-  await context.addCookies([{ name: "quorvane_pending", value: token, url: server.origin }]);
-  return token;
-}
-
-const panelBodies = (path: string) => panel.requests.filter((r) => r.method === "POST" && r.path === path).map((r) => r.body);
+const panelBodies = (panel: PanelServer, path: string) => panel.requests.filter((r) => r.method === "POST" && r.path === path).map((r) => r.body);
 
 describe("sign-in in a browser", () => {
-  it("signs in without a code, clears the last user's keys but not the theme, and offers sign-up", async () => {
-    const { context, page, errors } = await open("/login", { storage: { "quorvane.active-account": "acc-2", "quorvane.theme": "light" } });
+  it("signs in without a code, clears the last user's keys but not the theme, and offers sign-up", async ({ open, panel }) => {
+    const { page, errors } = await open("/login", { storage: { "quorvane.active-account": "acc-2", "quorvane.theme": "light" } });
     expect(await field(page, "Workspace").evaluate((el) => el === document.activeElement)).toBe(true);
     await page.getByRole("link", { name: "Criar conta" }).waitFor();
     await fillCredentials(page, "ana", "senha-da-ana");
     await button(page, "Entrar").click();
     await page.locator('[data-screen="home"]', { hasText: "Ana Lima" }).waitFor();
     expect(await page.evaluate(() => location.pathname)).toBe("/");
-    expect(panelBodies("/api/desktop/session")).toEqual([{ workspace: "aurora", username: "ana", password: "senha-da-ana" }]);
+    expect(panelBodies(panel, "/api/desktop/session")).toEqual([{ workspace: "aurora", username: "ana", password: "senha-da-ana" }]);
     expect(await page.evaluate(() => [localStorage.getItem("quorvane.active-account"), localStorage.getItem("quorvane.theme")])).toEqual([null, "light"]);
     expect(await page.evaluate(() => window.qv.signIn.published)).toEqual(expect.arrayContaining(["focus", "submit", "accept"]));
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("wrong credentials show the server's text and keep the password", async () => {
-    const { context, page } = await open("/login");
+  it("wrong credentials show the server's text and keep the password", async ({ open }) => {
+    const { page } = await open("/login");
     await fillCredentials(page, "ana", "errada");
     await button(page, "Entrar").click();
     await errorLine(page).filter({ hasText: "Workspace, usuário ou senha incorretos." }).waitFor();
     expect(await field(page, "Senha").inputValue()).toBe("errada");
     expect(await button(page, "Entrar").isEnabled()).toBe(true);
     expect(await page.evaluate(() => window.qv.signIn.published.at(-1))).toBe("reject");
-    await context.close();
   });
 
-  it("shows the button as running while the sign-in is on its way", async () => {
+  it("shows the button as running while the sign-in is on its way", async ({ open, panel }) => {
     const release = panel.holdOn("POST", "/api/desktop/session");
-    const { context, page } = await open("/login");
+    const { page } = await open("/login");
     await fillCredentials(page, "ana", "senha-da-ana");
     await button(page, "Entrar").click();
     const running = button(page, "Entrando…");
@@ -149,11 +124,10 @@ describe("sign-in in a browser", () => {
     await field(page, "Senha").press("Enter");
     release();
     await page.locator('[data-screen="home"]').waitFor();
-    expect(panelBodies("/api/desktop/session")).toHaveLength(1);
-    await context.close();
+    expect(panelBodies(panel, "/api/desktop/session")).toHaveLength(1);
   });
 
-  it("signs in with the verification code", async () => {
+  it("signs in with the verification code", async ({ open, panel, challengeWithLongToken }) => {
     const { context, page } = await open("/login");
     await challengeWithLongToken(context);
     await fillCredentials(page, "bruno", "senha-do-bruno");
@@ -165,12 +139,11 @@ describe("sign-in in a browser", () => {
     await code.fill("123456");
     await button(page, "Confirmar").click();
     await page.locator('[data-screen="home"]', { hasText: "Bruno Reis" }).waitFor();
-    const [verify] = panelBodies("/api/desktop/session/totp");
+    const [verify] = panelBodies(panel, "/api/desktop/session/totp");
     expect(verify).toEqual({ code: "123456" });
-    await context.close();
   });
 
-  it("a wrong code empties the field and keeps the challenge for the next code", async () => {
+  it("a wrong code empties the field and keeps the challenge for the next code", async ({ open, panel, challengeWithLongToken }) => {
     const { context, page } = await open("/login");
     await challengeWithLongToken(context);
     await fillCredentials(page, "bruno", "senha-do-bruno");
@@ -183,11 +156,10 @@ describe("sign-in in a browser", () => {
     await code.fill("123456");
     await button(page, "Confirmar").click();
     await page.locator('[data-screen="home"]').waitFor();
-    expect(panelBodies("/api/desktop/session/totp").map((b) => (b as { code: string }).code)).toEqual(["000000", "123456"]);
-    await context.close();
+    expect(panelBodies(panel, "/api/desktop/session/totp").map((b) => (b as { code: string }).code)).toEqual(["000000", "123456"]);
   });
 
-  it("Voltar after a failed code keeps workspace and user, with the password empty", async () => {
+  it("Voltar after a failed code keeps workspace and user, with the password empty", async ({ open, challengeWithLongToken }) => {
     const { context, page } = await open("/login");
     await challengeWithLongToken(context);
     await fillCredentials(page, "bruno", "senha-do-bruno");
@@ -199,10 +171,9 @@ describe("sign-in in a browser", () => {
     await page.getByRole("heading", { name: "Entrar no Quorvane" }).waitFor();
     expect(await Promise.all(["Workspace", "Usuário", "Senha"].map((l) => field(page, l).inputValue()))).toEqual(["aurora", "bruno", ""]);
     expect(await errorLine(page).count()).toBe(0);
-    await context.close();
   });
 
-  it("a blank code cannot be submitted; an inner blank is sent as typed", async () => {
+  it("a blank code cannot be submitted; an inner blank is sent as typed", async ({ open, panel, challengeWithLongToken }) => {
     const { context, page } = await open("/login");
     await challengeWithLongToken(context);
     await fillCredentials(page, "bruno", "senha-do-bruno");
@@ -212,31 +183,29 @@ describe("sign-in in a browser", () => {
     expect(await button(page, "Confirmar").isDisabled()).toBe(true);
     await code.press("Enter");
     await page.waitForTimeout(200);
-    expect(panelBodies("/api/desktop/session/totp")).toEqual([]);
+    expect(panelBodies(panel, "/api/desktop/session/totp")).toEqual([]);
     await code.fill("123 456");
     await button(page, "Confirmar").click();
     await errorLine(page).waitFor();
-    expect(panelBodies("/api/desktop/session/totp")).toEqual([{ code: "123 456" }]);
-    await context.close();
+    expect(panelBodies(panel, "/api/desktop/session/totp")).toEqual([{ code: "123 456" }]);
   });
 
-  it("a challenge with a 31-character token is shown as a plain failure", async () => {
+  it("a challenge with a 31-character token is shown as a plain failure", async ({ open, panel }) => {
     panel.failOn("POST", "/api/desktop/session", {
       status: 200,
       times: 1,
       body: { mfaRequired: true, sessionToken: "x".repeat(31), expiresAt: "2026-12-16T12:00:00Z", user: { id: "user-bruno" }, consultancy: { id: "cons-1" } },
     });
-    const { context, page } = await open("/login");
+    const { page } = await open("/login");
     await fillCredentials(page, "bruno", "senha-do-bruno");
     await button(page, "Entrar").click();
     await errorLine(page).filter({ hasText: "Verificação em duas etapas necessária." }).waitFor();
     expect(await page.getByRole("heading", { name: "Entrar no Quorvane" }).count()).toBe(1);
     expect(await field(page, "Senha").inputValue()).toBe("senha-do-bruno");
-    await context.close();
   });
 
-  it("under reduced motion the card does not shake after a failure", async () => {
-    const { context, page } = await open("/login", { reducedMotion: "reduce" });
+  it("under reduced motion the card does not shake after a failure", async ({ open }) => {
+    const { page } = await open("/login", { reducedMotion: "reduce" });
     await fillCredentials(page, "ana", "errada");
     await button(page, "Entrar").click();
     await errorLine(page).waitFor();
@@ -250,11 +219,10 @@ describe("sign-in in a browser", () => {
       return seen;
     });
     expect(new Set(transforms)).toEqual(new Set(["none"]));
-    await context.close();
   });
 
-  it("shakes the card after a failure when motion is allowed", async () => {
-    const { context, page } = await open("/login", { reducedMotion: "no-preference" });
+  it("shakes the card after a failure when motion is allowed", async ({ open }) => {
+    const { page } = await open("/login", { reducedMotion: "no-preference" });
     await page.waitForTimeout(400);
     await fillCredentials(page, "ana", "errada");
     const moved = page.evaluate(
@@ -273,7 +241,6 @@ describe("sign-in in a browser", () => {
     );
     await button(page, "Entrar").click();
     expect(await moved).toBe(true);
-    await context.close();
   });
 });
 
@@ -294,8 +261,8 @@ describe("sign-in on the desktop", () => {
     },
   };
 
-  it("passes the panel's origin, the credentials as typed and the pending token to the commands", async () => {
-    const { context, page, errors } = await open("/login", { bridge });
+  it("passes the panel's origin, the credentials as typed and the pending token to the commands", async ({ open }) => {
+    const { page, errors } = await open("/login", { bridge });
     await fillCredentials(page, " bruno ", " senha com espaços ");
     await button(page, "Entrar").click();
     await field(page, "Código").fill(" 12345678 ");
@@ -307,26 +274,23 @@ describe("sign-in on the desktop", () => {
       { cmd: "desktop_totp_verify", args: { server: PANEL_ORIGIN, sessionToken: token, code: " 12345678 " } },
     ]);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("hides Criar conta, since the policy blocks the sign-up request", async () => {
-    const { context, page } = await open("/login", { bridge });
+  it("hides Criar conta, since the policy blocks the sign-up request", async ({ open }) => {
+    const { page } = await open("/login", { bridge });
     await page.waitForFunction(() => {
       const state = window.qv.app.queryClient.getQueryState(["signup", "availability"]);
       return state?.status === "error";
     });
     expect(await page.getByRole("link", { name: "Criar conta" }).count()).toBe(0);
-    await context.close();
   });
 
-  it("opens password recovery on the panel's site through the system browser", async () => {
-    const { context, page } = await open("/login", { bridge });
+  it("opens password recovery on the panel's site through the system browser", async ({ open }) => {
+    const { page } = await open("/login", { bridge });
     await button(page, "Esqueci minha senha").click();
     await page.waitForFunction(() => (window as unknown as { __fakeBridgeCalls: { cmd: string }[] }).__fakeBridgeCalls.some((c) => c.cmd === "open_external_url"));
     const calls = (await bridgeCalls(page)).filter((c) => c.cmd === "open_external_url");
     expect(calls).toEqual([{ cmd: "open_external_url", args: { url: `${PANEL_ORIGIN}/forgot-password` } }]);
-    await context.close();
   });
 });
 
@@ -354,10 +318,10 @@ async function fillSignup(page: Page) {
 }
 
 describe("sign-up", () => {
-  it("chooses plan, cycle and method, sends the registration and shows the server's message", async () => {
+  it("chooses plan, cycle and method, sends the registration and shows the server's message", async ({ open, panel }) => {
     panel.failOn("GET", "/api/signup/plans", { status: 200, body: PLANS });
     panel.failOn("POST", "/api/signup", { status: 201, body: { message: "Enviamos um link para dora@boreal.com.br." } });
-    const { context, page, errors } = await open("/signup");
+    const { page, errors } = await open("/signup");
     const priceLine = page.locator("[data-price-line]");
     await priceLine.waitFor();
     expect(await priceLine.textContent()).toBe("Pix, R$\u00a0199,00/mês.");
@@ -373,7 +337,7 @@ describe("sign-up", () => {
     await button(page, "Criar conta").click();
     await page.getByRole("heading", { name: "Quase lá" }).waitFor();
     expect(await page.getByText("Enviamos um link para dora@boreal.com.br.").count()).toBe(1);
-    expect(panelBodies("/api/signup")).toEqual([
+    expect(panelBodies(panel, "/api/signup")).toEqual([
       {
         email: "dora@boreal.com.br",
         password: "uma-senha-longa",
@@ -390,42 +354,39 @@ describe("sign-up", () => {
     await page.getByRole("link", { name: "Voltar ao login" }).click();
     await page.getByRole("heading", { name: "Entrar no Quorvane" }).waitFor();
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it.each([
+  it.for<[Record<string, string>, string]>([
     [{ code: "invalid_input", message: "email: formato" }, "Confira os campos preenchidos — algum deles não passou na validação."],
     [{ code: "document_invalid", message: "CNPJ com dígito verificador errado." }, "CNPJ com dígito verificador errado."],
     [{}, "Não foi possível concluir o cadastro. Tente de novo em instantes."],
-  ])("a refused registration (%j) shows %j and keeps the form", async (body, text) => {
+  ])("a refused registration (%j) shows %j and keeps the form", async ([body, text], { open, panel }) => {
     panel.failOn("GET", "/api/signup/plans", { status: 200, body: PLANS });
     panel.failOn("POST", "/api/signup", { status: 400, body });
-    const { context, page } = await open("/signup");
+    const { page } = await open("/signup");
     await page.locator("[data-price-line]").waitFor();
     await fillSignup(page);
     await button(page, "Criar conta").click();
     await errorLine(page).filter({ hasText: text }).waitFor();
     expect(await field(page, "E-mail").inputValue()).toBe("dora@boreal.com.br");
-    await context.close();
   });
 
-  it("plans that fail to load offer a retry; an empty list says so and blocks the submit", async () => {
+  it("plans that fail to load offer a retry; an empty list says so and blocks the submit", async ({ open, panel }) => {
     panel.failOn("GET", "/api/signup/plans", { status: 503, times: 4 });
-    const { context, page } = await open("/signup");
+    const { page } = await open("/signup");
     await page.getByText("Não foi possível carregar os planos.").waitFor({ timeout: 15_000 });
     expect(await button(page, "Criar conta").isDisabled()).toBe(true);
     panel.failOn("GET", "/api/signup/plans", { status: 200, body: { plans: [] } });
     await button(page, "Tentar de novo").click();
     await page.getByText("Nenhum plano disponível para cadastro no momento.").waitFor();
     expect(await button(page, "Criar conta").isDisabled()).toBe(true);
-    await context.close();
   });
 });
 
 describe("background", () => {
   const stillMarkup = (page: Page) => page.locator("[data-still-picture]").evaluate((svg) => svg.outerHTML);
 
-  it("under reduced motion is the still picture, the same at every start", async () => {
+  it("under reduced motion is the still picture, the same at every start", async ({ open }) => {
     const first = await open("/login", { reducedMotion: "reduce" });
     const second = await open("/login", { reducedMotion: "reduce" });
     const signup = await open("/signup", { reducedMotion: "reduce" });
@@ -438,11 +399,10 @@ describe("background", () => {
     expect(await svg.locator("[data-nodes] rect").count()).toBe(74);
     expect(await svg.locator("[data-accent]").count()).toBe(1);
     expect(await stillMarkup(second.page)).toBe(markup);
-    for (const { context } of [first, second, signup]) await context.close();
   });
 
-  it("follows the theme class for its logo and colours", async () => {
-    const { context, page } = await open("/login", { reducedMotion: "reduce" });
+  it("follows the theme class for its logo and colours", async ({ open }) => {
+    const { page } = await open("/login", { reducedMotion: "reduce" });
     const svg = page.locator("[data-still-picture]");
     const logo = svg.locator("[data-logo]");
     const lightLogo = await logo.getAttribute("href");
@@ -453,15 +413,13 @@ describe("background", () => {
     expect(await logo.getAttribute("href")).not.toBe(lightLogo);
     expect(await logo.getAttribute("href")).toContain("light");
     expect(await stroke()).not.toBe(lightStroke);
-    await context.close();
   });
 
-  it("without reduced motion draws the animated scene over WebGL2", async (test) => {
-    const { context, page, errors } = await open("/login", { reducedMotion: "no-preference" });
+  it("without reduced motion draws the animated scene over WebGL2", async ({ open, skip }) => {
+    const { page, errors } = await open("/login", { reducedMotion: "no-preference" });
     const webgl2 = await page.evaluate(() => document.createElement("canvas").getContext("webgl2") !== null);
     if (!webgl2) {
-      await context.close();
-      test.skip("WebGL2 does not come up in this headless Chromium");
+      skip("WebGL2 does not come up in this headless Chromium");
       return;
     }
     await page.waitForFunction(() => document.querySelector("[data-background]")?.getAttribute("data-animated-state") === "running");
@@ -471,17 +429,15 @@ describe("background", () => {
     const blank = await page.locator("[data-background] > div").first().screenshot();
     expect(shot.equals(blank)).toBe(false);
     expect(errors).toEqual([]);
-    await context.close();
   });
 
-  it("falls back to the still picture, with its console text, when a colour token is empty", async (test) => {
-    const { context, page, logs } = await open("/login", {
+  it("falls back to the still picture, with its console text, when a colour token is empty", async ({ open, skip }) => {
+    const { page, logs } = await open("/login", {
       reducedMotion: "no-preference",
       beforeMount: () => document.documentElement.style.setProperty("--mesh-line", " "),
     });
     if (!(await page.evaluate(() => document.createElement("canvas").getContext("webgl2") !== null))) {
-      await context.close();
-      test.skip("WebGL2 does not come up in this headless Chromium");
+      skip("WebGL2 does not come up in this headless Chromium");
       return;
     }
     await page.waitForFunction(() => document.querySelector("[data-background]")?.getAttribute("data-animated-state") === "failed");
@@ -489,6 +445,5 @@ describe("background", () => {
     expect(await page.locator("[data-scene-canvas]").count()).toBe(0);
     const line = logs.find((text) => text.startsWith("[login-choreography] composição animada falhou, caindo para estática:"));
     expect(line).toContain("Token de cor vazio (login-choreography): a cena não pode inventar hex");
-    await context.close();
   });
 });

@@ -67,7 +67,7 @@ function Appearance() {
         {ZOOM_LEVELS.map(({ level, label }) => (
           <Button key={level} size="sm" variant={zoom === level ? "selected" : "unselected"} aria-pressed={zoom === level} onClick={() => void setZoomLevel(level)}>
             {label}
-            <span className="opacity-60">{zoomPercentText(level)}</span>
+            <span>{zoomPercentText(level)}</span>
           </Button>
         ))}
       </ButtonGroup>

@@ -1,0 +1,225 @@
+// Runs axe once on each screen a test opens. A script in every page watches the DOM; once it has
+// been still for two frames with no finite animation running and no request of the page's on its
+// way, the screen is drawn, and the page asks whether this test has checked the screen yet. The page runs axe itself, in one task, and
+// reports; a run during which the DOM changed anyway is thrown away and tried again when the page
+// is still again, since axe read a screen that was not there any more.
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import type { BrowserContext, Page } from "playwright-core";
+
+const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+// Impacts that fail a test.
+const FAILING = new Set(["critical", "serious"]);
+
+export interface A11yFinding {
+  id: string;
+  impact: string;
+  help: string;
+  nodes: { target: string; summary: string }[];
+}
+
+export interface NotAFault {
+  rule: string;
+  selector: string;
+}
+
+export interface WatchOptions {
+  // Parts of the harness pages that are not the product's.
+  exclude: string[];
+  notFaults: NotAFault[];
+}
+
+// The harness page's own file input (index.html), which the file helpers use; not the product's.
+const HARNESS_EXCLUDE = ["#file"];
+
+// Findings axe makes by its own reading of a rule where the page does what the rule asks.
+const NOT_FAULTS: NotAFault[] = [
+  {
+    // axe drops parenthesised text from a name before looking for the visible text in it, so the
+    // title bar's search button, named "Buscar tela, conta ou tema (Ctrl K)" and showing
+    // "Buscar tela, conta ou tema… Ctrl K", reads as a mismatch. Its name starts with its visible
+    // label, and the shortcut is also in aria-keyshortcuts.
+    rule: "label-content-name-mismatch",
+    selector: "[data-title-bar] button[aria-keyshortcuts]",
+  },
+];
+
+// The test's record of the screens checked, shared by all of its pages.
+export class A11yLedger {
+  private readonly checked = new Map<string, A11yFinding[]>();
+
+  wants(key: string): boolean {
+    return !this.checked.has(key);
+  }
+
+  record(key: string, findings: A11yFinding[]): void {
+    if (!this.checked.has(key)) this.checked.set(key, findings.filter((f) => FAILING.has(f.impact)));
+  }
+
+  screens(): string[] {
+    return [...this.checked.keys()];
+  }
+
+  // The failure text, or undefined when every checked screen passed.
+  failure(): string | undefined {
+    const lines: string[] = [];
+    for (const [key, findings] of this.checked) {
+      if (findings.length === 0) continue;
+      lines.push(`axe on the screen ${key}:`);
+      for (const f of findings) {
+        lines.push(`  ${f.id} (${f.impact}): ${f.help}`);
+        for (const node of f.nodes) lines.push(`    ${node.target}\n      ${node.summary.replace(/\n/g, "\n      ")}`);
+      }
+    }
+    return lines.length ? lines.join("\n") : undefined;
+  }
+}
+
+export async function watchScreens(context: BrowserContext, ledger: A11yLedger): Promise<void> {
+  await context.exposeBinding("__qvA11yWants", (_source, key: string) => ledger.wants(key));
+  await context.exposeBinding("__qvA11yReport", (_source, key: string, findings: A11yFinding[]) => ledger.record(key, findings));
+  // Loaded as each document starts (an init script, so the page's policy does not apply), not when
+  // a screen is drawn, where compiling it would hold the page up in the middle of the test.
+  await context.addInitScript({ content: AXE_SOURCE });
+  await context.addInitScript(screenWatcher, { exclude: HARNESS_EXCLUDE, notFaults: NOT_FAULTS } satisfies WatchOptions);
+}
+
+// Waits until the page's checks are done (or gives up after `ms`), so its last screen is checked
+// before its context closes.
+export async function settleChecks(page: Page, ms = 10_000): Promise<void> {
+  if (page.isClosed()) return;
+  const idle = page.evaluate(() => (window as unknown as { __qvA11yIdle?: () => Promise<void> }).__qvA11yIdle?.()).catch(() => undefined);
+  let timer: NodeJS.Timeout | undefined;
+  await Promise.race([idle, new Promise((resolve) => (timer = setTimeout(resolve, ms)))]);
+  clearTimeout(timer);
+}
+
+// Runs in the page (serialised by Playwright), so it must not close over anything.
+function screenWatcher(options: WatchOptions) {
+  type Page = Window & {
+    axe: { run(context: unknown, options: unknown): Promise<{ violations: AxeViolation[] }> };
+    __qvA11yWants(key: string): Promise<boolean>;
+    __qvA11yReport(key: string, findings: unknown): Promise<void>;
+    __qvA11yIdle(): Promise<void>;
+  };
+  type AxeViolation = { id: string; impact: string | null; help: string; nodes: { target: unknown[]; failureSummary?: string; element?: Element }[] };
+  const w = window as unknown as Page;
+  const STILL_FOR_MS = 5_000;
+  let changes = 0;
+  let requests = 0;
+  let running: Promise<void> | null = null;
+  let again = false;
+  const done = new Set<string>();
+
+  const frame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
+  const moving = () =>
+    document.getAnimations().filter((a) => a.playState === "running" && Number.isFinite(Number(a.effect?.getComputedTiming().endTime ?? Infinity)));
+
+  // True once nothing changed for two frames, no finite animation runs and no request is on its
+  // way; false if that never happens within STILL_FOR_MS.
+  async function still(): Promise<boolean> {
+    const deadline = performance.now() + STILL_FOR_MS;
+    while (performance.now() < deadline) {
+      const seen = changes;
+      await frame();
+      await frame();
+      const animations = moving();
+      if (animations.length > 0) {
+        await Promise.race([Promise.all(animations.map((a) => a.finished.catch(() => undefined))), new Promise((r) => setTimeout(r, deadline - performance.now()))]);
+        continue;
+      }
+      if (seen === changes && requests === 0) return true;
+    }
+    return false;
+  }
+
+  // The screen drawn now: the path, with the names of its data-screen elements; none before the
+  // harness has mounted anything.
+  function screenKey(): string | null {
+    if (!document.body) return null;
+    const drawn = [...document.body.children].some((el) => el.tagName !== "SCRIPT" && !options.exclude.some((s) => el.matches(s)) && el.childElementCount > 0);
+    if (!drawn) return null;
+    const names = [...document.querySelectorAll("[data-screen]")].map((el) => el.getAttribute("data-screen")).join(" ");
+    return names ? `${location.pathname} [${names}]` : location.pathname;
+  }
+
+  async function check(): Promise<void> {
+    for (let attempt = 0; attempt < 5; attempt++) {
+      if (!(await still())) return;
+      const key = screenKey();
+      if (key === null || done.has(key)) return;
+      if (!(await w.__qvA11yWants(key))) {
+        done.add(key);
+        return;
+      }
+      // The test may have moved on while the answer came.
+      if (!(await still())) return;
+      if (screenKey() !== key) continue;
+      const before = changes;
+      let result: { violations: AxeViolation[] };
+      // axe hands each rule's result on through setTimeout(0); run those as microtasks, so the
+      // whole run is one task that no click or answer of the test's can land in the middle of.
+      const setTimeoutOfPage = window.setTimeout;
+      window.setTimeout = ((fn: (...a: unknown[]) => void, ms?: number, ...args: unknown[]) => {
+        if (ms) return setTimeoutOfPage(fn, ms, ...args);
+        queueMicrotask(() => fn(...args));
+        return 0;
+      }) as typeof window.setTimeout;
+      try {
+        // No preload: it would fetch the style sheets, and the tests count the server's requests.
+        result = await w.axe.run({ exclude: options.exclude.map((s) => [s]) }, { resultTypes: ["violations"], preload: false, elementRef: true });
+      } catch {
+        continue; // a node it held left the page
+      } finally {
+        window.setTimeout = setTimeoutOfPage;
+      }
+      if (changes !== before || screenKey() !== key) continue;
+      done.add(key);
+      const fault = (rule: string, element?: Element) => !options.notFaults.some((n) => n.rule === rule && element?.matches(n.selector));
+      const findings = result.violations
+        .map((v) => ({
+          id: v.id,
+          impact: v.impact ?? "",
+          help: v.help,
+          nodes: v.nodes.filter((n) => fault(v.id, n.element)).map((n) => ({ target: n.target.map(String).join(" >>> "), summary: n.failureSummary ?? "" })),
+        }))
+        .filter((f) => f.nodes.length > 0);
+      await w.__qvA11yReport(key, findings);
+      return;
+    }
+  }
+
+  function schedule() {
+    if (running) {
+      again = true;
+      return;
+    }
+    running = check()
+      .catch(() => undefined)
+      .finally(() => {
+        running = null;
+        if (again) {
+          again = false;
+          schedule();
+        }
+      });
+  }
+
+  w.__qvA11yIdle = async () => {
+    schedule();
+    while (running) await running;
+  };
+  const fetchOfPage = window.fetch;
+  window.fetch = function (...args: Parameters<typeof fetch>) {
+    requests++;
+    return fetchOfPage.apply(this, args).finally(() => {
+      requests--;
+      changes++;
+    });
+  };
+  new MutationObserver(() => {
+    changes++;
+    schedule();
+  }).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+}

@@ -1,0 +1,145 @@
+// The browser tests' shared fixture: per Vitest worker one Chromium and one page server with the
+// stand-in panel mounted; per test fresh browser contexts in a time zone, optionally at a fixed
+// time, signed in as a user of the stand-in panel or signed out, the panel reset, and every
+// screen the test opens checked with axe.
+//
+//   describe("as a consultant at a fixed time", () => {
+//     it.override({ user: "carla", timezoneId: "UTC", clock: "2026-12-05T13:00:00Z" });
+//     it("...", async ({ openPage, panel }) => { const { page } = await openPage({ path: "/" }); … });
+//   });
+//
+// For a whole file, override on the file's own `it.extend(...)`: the files of a worker share this
+// module, so an override at the top of a file on this `it` would reach the files run after it.
+import type { BrowserContext, BrowserContextOptions, Page } from "playwright-core";
+import { inject, test as base } from "vitest";
+import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
+import { A11yLedger, settleChecks, watchScreens } from "./a11y";
+import { installFakeBridge, type FakeBridgeScript } from "./fake-bridge";
+import { startPanelHarness, stopPanelHarness, type PanelHarness } from "./panel-harness";
+import type { StaticServer } from "./static-server";
+
+// The stand-in panel's users (its fixtures), in workspace "aurora"; bruno signs in with a code.
+export const USERS = {
+  ana: { password: "senha-da-ana" },
+  bruno: { password: "senha-do-bruno", code: "123456" },
+  carla: { password: "senha-da-carla" },
+} as const satisfies Record<string, { password: string; code?: string }>;
+export type FixtureUser = keyof typeof USERS;
+
+export type ClockTime = number | string | Date;
+
+// The harness pages, with the panel answering /api/ and /__panel/ on the same origin.
+export type Harness = PanelHarness;
+
+export interface PageOptions {
+  // Opened and waited for until the harness is ready; without it the page stays blank.
+  path?: string;
+  // These three default to the test's options of the same name.
+  user?: FixtureUser | null;
+  timezoneId?: string;
+  clock?: ClockTime | null;
+  // Set in local storage once the harness is ready, before anything is mounted.
+  storage?: Record<string, string>;
+  // Stands in for the desktop shell's injected objects.
+  bridge?: FakeBridgeScript;
+  // Defaults to the harness's server.
+  server?: StaticServer;
+  context?: Omit<BrowserContextOptions, "timezoneId">;
+}
+
+export interface OpenedPage {
+  context: BrowserContext;
+  page: Page;
+  // Uncaught page errors and console lines, as they come.
+  errors: string[];
+  logs: string[];
+  // Checks the last screen, then closes the context; the fixture closes what is left open.
+  close(): Promise<void>;
+}
+
+interface Fixtures {
+  $worker: { harness: Harness };
+  $test: {
+    user: FixtureUser | null;
+    timezoneId: string;
+    clock: ClockTime | null;
+    panel: PanelServer;
+    openPage: (options?: PageOptions) => Promise<OpenedPage>;
+    page: Page;
+  };
+}
+
+// Navigates to a path of the harness and waits for its scripts.
+export async function gotoHarness(page: Page, url: string): Promise<void> {
+  await page.goto(url);
+  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
+}
+
+// Signs in through the context's own requests, so the session cookie is the pages'.
+async function signIn(context: BrowserContext, origin: string, user: FixtureUser): Promise<void> {
+  const { password, code } = USERS[user] as { password: string; code?: string };
+  const login = await context.request.post(`${origin}/api/desktop/session`, { data: { workspace: "aurora", username: user, password } });
+  if (!login.ok()) throw new Error(`sign-in of ${user}: ${login.status()} ${await login.text()}`);
+  if (!(await login.json()).mfaRequired) return;
+  const verify = await context.request.post(`${origin}/api/desktop/session/totp`, { data: { code } });
+  if (!verify.ok()) throw new Error(`verification code of ${user}: ${verify.status()} ${await verify.text()}`);
+}
+
+export const test = base.extend<Fixtures>({
+  harness: [
+    async ({}, use) => {
+      const harness = await startPanelHarness(inject("harnessDir"));
+      await use(harness);
+      await stopPanelHarness(harness);
+    },
+    { scope: "worker" },
+  ],
+  user: null,
+  timezoneId: "America/Sao_Paulo",
+  clock: null,
+  panel: async ({ harness }, use) => {
+    harness.panel.reset();
+    await use(harness.panel);
+  },
+  openPage: async ({ harness, panel: _panel, user, timezoneId, clock }, use) => {
+    const ledger = new A11yLedger();
+    const opened: OpenedPage[] = [];
+    await use(async (options = {}) => {
+      const server = options.server ?? harness.server;
+      const context = await harness.browser.newContext({ ...options.context, timezoneId: options.timezoneId ?? timezoneId });
+      const time = options.clock === undefined ? clock : options.clock;
+      if (time !== null) await context.clock.setFixedTime(time);
+      await watchScreens(context, ledger);
+      if (options.bridge) await context.addInitScript(installFakeBridge, options.bridge);
+      const who = options.user === undefined ? user : options.user;
+      if (who) await signIn(context, harness.server.origin, who);
+      const page = await context.newPage();
+      const close = async () => {
+        await settleChecks(page);
+        await context.close();
+      };
+      const entry: OpenedPage = { context, page, errors: [], logs: [], close };
+      opened.push(entry);
+      page.on("pageerror", (error) => entry.errors.push(error.message));
+      page.on("console", (message) => entry.logs.push(message.text()));
+      if (options.path !== undefined) {
+        await gotoHarness(page, server.origin + options.path);
+        if (options.storage) {
+          await page.evaluate((entries) => {
+            for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+          }, options.storage);
+        }
+      }
+      return entry;
+    });
+    await Promise.all(opened.map((entry) => entry.close()));
+    const failure = ledger.failure();
+    if (failure) throw new Error(failure);
+  },
+  page: async ({ openPage }, use) => {
+    await use((await openPage()).page);
+  },
+});
+
+export const it = test;
+export { describe, expect } from "vitest";

@@ -2,56 +2,33 @@
 // state, a run put in the queue by batch or by client with the password and followed until it
 // ends, stopping what has not started, finished and cancelled runs, a failed list, and the top
 // strip's run indicator leading here.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import type { Page } from "playwright-core";
 import { seedExecutionRun, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import type { StaticServer } from "../support/static-server";
-import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
+import { describe, expect, it as base } from "../support/fixture";
 
-const distDir = inject("distDir");
-
-let browser: Browser;
-let panel: PanelServer;
-let server: StaticServer;
-const contexts: BrowserContext[] = [];
-
-beforeAll(async () => {
-  ({ browser, panel, server } = await startPanelHarness(distDir));
-});
-
-afterAll(async () => {
-  await Promise.all(contexts.map((c) => c.close()));
-  await stopPanelHarness({ browser, server });
-});
-
-beforeEach(() => panel.reset());
-
-// The browser edition signed in as ana, in São Paulo's time; the service worker is kept out.
-async function open(path = "/execucoes"): Promise<Page> {
-  const context = await browser.newContext({ serviceWorkers: "block", reducedMotion: "reduce", timezoneId: "America/Sao_Paulo", viewport: { width: 1400, height: 900 } });
-  contexts.push(context);
-  const answer = await context.request.post(`${server.origin}/api/desktop/session`, {
-    data: { workspace: "aurora", username: "ana", password: "senha-da-ana" },
-    headers: { "X-Quorvane-Admin": "1" },
+// The browser edition of the built page, signed in as ana; the service worker is kept out.
+const it = base.extend("open", async ({ openPage, distServer }) => async (path = "/execucoes"): Promise<Page> => {
+  const { page } = await openPage({
+    server: distServer,
+    user: "ana",
+    context: { serviceWorkers: "block", reducedMotion: "reduce", viewport: { width: 1400, height: 900 } },
   });
-  expect(answer.ok()).toBe(true);
-  const page = await context.newPage();
-  await page.goto(server.origin + path);
+  await page.goto(distServer.origin + path);
   return page;
-}
+});
 
 const screen = (page: Page) => page.locator('[data-screen="execucoes"]');
 const detail = (page: Page) => page.locator("[data-run-detail]");
-const sent = (method: string, path: string) => panel.requests.filter((r) => r.method === method && r.path === path);
+const sent = (panel: PanelServer, method: string, path: string) => panel.requests.filter((r) => r.method === method && r.path === path);
 
 describe("executions", () => {
-  it("without runs shows the empty card with the way to start one", async () => {
+  it("without runs shows the empty card with the way to start one", async ({ open }) => {
     const page = await open();
     await screen(page).getByText("Nenhum disparo ainda").waitFor();
     expect(await screen(page).getByRole("button", { name: "Executar propostas aprovadas" }).count()).toBe(2);
   });
 
-  it("puts a batch in the queue with the password and follows it to its end, failures by cause", async () => {
+  it("puts a batch in the queue with the password and follows it to its end, failures by cause", async ({ open, panel }) => {
     const page = await open();
     await screen(page).getByRole("button", { name: "Executar propostas aprovadas" }).first().click();
     const dialog = page.locator("[data-enqueue-dialog]");
@@ -74,14 +51,14 @@ describe("executions", () => {
     await detail(page).getByText(/^Terminou em /).waitFor();
     // The failed one leads the listings.
     expect(await detail(page).locator("[data-run-item]").first().getAttribute("data-state")).toBe("failed");
-    const bodies = sent("POST", "/api/admin/proposals/execution-runs").map((r) => r.body);
+    const bodies = sent(panel, "POST", "/api/admin/proposals/execution-runs").map((r) => r.body);
     expect(bodies).toEqual([
       { currentPassword: "errada", batchId: "batch-approved", accountId: "acc-1" },
       { currentPassword: "senha-da-ana", batchId: "batch-approved", accountId: "acc-1" },
     ]);
   });
 
-  it("puts everything approved of a client in the queue under the client's name", async () => {
+  it("puts everything approved of a client in the queue under the client's name", async ({ open, panel }) => {
     const page = await open();
     await screen(page).getByRole("button", { name: "Executar propostas aprovadas" }).first().click();
     const dialog = page.locator("[data-enqueue-dialog]");
@@ -92,12 +69,12 @@ describe("executions", () => {
     await dialog.getByLabel("Confirme sua senha atual").fill("senha-da-ana");
     await page.getByRole("button", { name: "Executar", exact: true }).click();
     await detail(page).waitFor();
-    expect(sent("POST", "/api/admin/proposals/execution-runs").map((r) => r.body)).toEqual([
+    expect(sent(panel, "POST", "/api/admin/proposals/execution-runs").map((r) => r.body)).toEqual([
       { currentPassword: "senha-da-ana", accountId: "acc-1", label: "Loja Centro" },
     ]);
   });
 
-  it("stops what has not started, with the confirmation's words, and shows 25 listings first", async () => {
+  it("stops what has not started, with the confirmation's words, and shows 25 listings first", async ({ open, panel }) => {
     seedExecutionRun(panel.state, "thirty-items", { frozen: true });
     const page = await open();
     await detail(page).locator("[data-run-items]").waitFor();
@@ -112,10 +89,10 @@ describe("executions", () => {
       .waitFor();
     await detail(page).getByRole("button", { name: "Parar a fila" }).click();
     await detail(page).getByText("26 anúncios saíram da fila. O que já estava em execução vai até o fim.").waitFor();
-    expect(sent("POST", "/api/admin/proposals/execution-runs/run-thirty/cancel")).toHaveLength(1);
+    expect(sent(panel, "POST", "/api/admin/proposals/execution-runs/run-thirty/cancel")).toHaveLength(1);
   });
 
-  it("lists recent runs and follows the one picked: a cancelled run that executed nothing", async () => {
+  it("lists recent runs and follows the one picked: a cancelled run that executed nothing", async ({ open, panel }) => {
     seedExecutionRun(panel.state, "finished-with-failures");
     seedExecutionRun(panel.state, "cancelled-before-start");
     const page = await open();
@@ -129,13 +106,13 @@ describe("executions", () => {
     expect(await detail(page).getByRole("button", { name: "Parar o que ainda não começou" }).count()).toBe(0);
   });
 
-  it("a list that fails shows the error panel in place", async () => {
+  it("a list that fails shows the error panel in place", async ({ open, panel }) => {
     panel.failOn("GET", "/api/admin/proposals/execution-runs", { status: 500, body: { message: "Falha simulada do servidor." } });
     const page = await open();
     await screen(page).getByText("Falha simulada do servidor.").waitFor();
   });
 
-  it("the top strip's run indicator leads from any screen to the run", async () => {
+  it("the top strip's run indicator leads from any screen to the run", async ({ open, panel }) => {
     seedExecutionRun(panel.state, "thirty-items", { frozen: true });
     const page = await open("/");
     const indicator = page.getByRole("link", { name: /^Executando \d+ de 30 anúncios — abrir a fila de execução$/ });

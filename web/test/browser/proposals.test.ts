@@ -1,62 +1,30 @@
 // The proposal review pieces in Chromium against the stand-in panel's queues: the card's approve,
 // execute, reject and delete steps, approving a selection with the password, and the autonomy
 // policy that only a session with a verification code may sign.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import type { StaticServer } from "../support/static-server";
-import { startPanelHarness, stopPanelHarness } from "../support/panel-harness";
+import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
 
-const harnessDir = inject("harnessDir");
-
-let browser: Browser;
-let panel: PanelServer;
-let server: StaticServer;
-const contexts: BrowserContext[] = [];
-
-beforeAll(async () => {
-  ({ browser, panel, server } = await startPanelHarness(harnessDir));
-});
-
-afterAll(async () => {
-  await Promise.all(contexts.map((c) => c.close()));
-  await stopPanelHarness({ browser, server });
-});
-
-beforeEach(() => panel.reset());
-
-async function open(user: "ana" | "bruno" = "ana"): Promise<Page> {
-  // The host runs in UTC; the page is read as a user in São Paulo would.
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, reducedMotion: "reduce", timezoneId: "America/Sao_Paulo" });
-  contexts.push(context);
-  const page = await context.newPage();
-  await page.goto(`${server.origin}/`);
-  await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
-  if (user === "ana") {
-    const signedIn = await page.evaluate(() => window.qv.settle(window.qv.panelApi.login({ server: "", workspace: "aurora", username: "ana", password: "senha-da-ana" })));
-    expect(signedIn).toHaveProperty("ok");
-  } else {
-    // bruno signs in with the verification code, as his session then reports it.
-    await page.evaluate(() => window.qv.settle(window.qv.panelApi.login({ server: "", workspace: "aurora", username: "bruno", password: "senha-do-bruno" })));
-    const confirmed = await page.evaluate(() => window.qv.settle(window.qv.panelApi.verifyLoginTotp({ code: "123456" } as never)));
-    expect(confirmed).toHaveProperty("ok");
-  }
+// The bench of the review pieces, signed in as ana unless a test says otherwise (bruno signs in
+// with the verification code, as his session then reports it).
+const it = base.extend("open", async ({ openPage }) => async (user: FixtureUser = "ana"): Promise<Page> => {
+  const { page } = await openPage({ path: "/", user, context: { viewport: { width: 1400, height: 900 }, reducedMotion: "reduce" } });
   await page.evaluate(() => window.qv.proposals.mount());
   await page.locator("[data-pending-table]").waitFor();
   return page;
-}
+});
 
 const row = (page: Page, key: string) => page.locator("tr", { has: page.locator(`[data-pending-row="${key}"]`) });
 const card = (page: Page, id: string) => page.locator(`[data-proposal-card="${id}"]`);
 const toasts = (page: Page) => page.evaluate(() => window.qv.proposals.toasts());
-const sent = (method: string, path: string) => panel.requests.filter((r) => r.method === method && r.path === path);
+const sent = (panel: PanelServer, method: string, path: string) => panel.requests.filter((r) => r.method === method && r.path === path);
 
 async function review(page: Page, key: string) {
   await row(page, key).getByRole("button", { name: "Revisar" }).click();
 }
 
 describe("the proposal card", () => {
-  it("records one approval of two, and says another person must approve", async () => {
+  it("records one approval of two, and says another person must approve", async ({ open, panel }) => {
     const page = await open();
     await review(page, "prop-two-approvals");
     const c = card(page, "prop-two-approvals");
@@ -68,10 +36,10 @@ describe("the proposal card", () => {
     // Waiting for the others, only rejecting is left.
     expect(await c.getByRole("button", { name: "Aprovar", exact: true }).count()).toBe(0);
     await c.getByRole("button", { name: "Rejeitar" }).waitFor();
-    expect(sent("POST", "/api/admin/proposals/prop-two-approvals/approve")).toHaveLength(1);
+    expect(sent(panel, "POST", "/api/admin/proposals/prop-two-approvals/approve")).toHaveLength(1);
   });
 
-  it("executes an approved proposal and shows the evidence of the answer", async () => {
+  it("executes an approved proposal and shows the evidence of the answer", async ({ open }) => {
     const page = await open();
     const c = card(page, "prop-approved-a");
     await c.getByRole("button", { name: "Executar no Mercado Livre" }).click();
@@ -85,7 +53,7 @@ describe("the proposal card", () => {
     await expect.poll(() => c.count()).toBe(0);
   });
 
-  it("refuses a short reason before any request, then rejects with the category and the trimmed reason", async () => {
+  it("refuses a short reason before any request, then rejects with the category and the trimmed reason", async ({ open, panel }) => {
     const page = await open();
     await review(page, "prop-2");
     const c = card(page, "prop-2");
@@ -96,14 +64,14 @@ describe("the proposal card", () => {
     await c.getByLabel("Motivo da rejeição").fill("ab");
     await c.getByRole("button", { name: "Confirmar rejeição" }).click();
     await c.getByText("O motivo precisa ter ao menos 3 caracteres.").waitFor();
-    expect(sent("POST", "/api/admin/proposals/prop-2/reject")).toHaveLength(0);
+    expect(sent(panel, "POST", "/api/admin/proposals/prop-2/reject")).toHaveLength(0);
     await c.getByLabel("Motivo da rejeição").fill("  estoque muda amanhã  ");
     await c.getByRole("button", { name: "Confirmar rejeição" }).click();
     await c.getByText("A proposta foi rejeitada e sai da fila.").waitFor();
-    expect(sent("POST", "/api/admin/proposals/prop-2/reject").map((r) => r.body)).toEqual([{ reason: "estoque muda amanhã", category: "not_right_now" }]);
+    expect(sent(panel, "POST", "/api/admin/proposals/prop-2/reject").map((r) => r.body)).toEqual([{ reason: "estoque muda amanhã", category: "not_right_now" }]);
   });
 
-  it("offers only deleting an expired proposal, and deletes it", async () => {
+  it("offers only deleting an expired proposal, and deletes it", async ({ open, panel }) => {
     const page = await open();
     await review(page, "prop-expired");
     const c = card(page, "prop-expired");
@@ -112,11 +80,11 @@ describe("the proposal card", () => {
     await c.getByRole("button", { name: "Excluir" }).click();
     await c.getByRole("button", { name: "Excluir proposta" }).click();
     await expect.poll(() => toasts(page)).toContain("success: Proposta excluída.");
-    expect(sent("DELETE", "/api/admin/proposals/prop-expired")).toHaveLength(1);
+    expect(sent(panel, "DELETE", "/api/admin/proposals/prop-expired")).toHaveLength(1);
     await expect.poll(() => row(page, "prop-expired").count()).toBe(0);
   });
 
-  it("shows the mapped text of a failure in the card and keeps the step for another try", async () => {
+  it("shows the mapped text of a failure in the card and keeps the step for another try", async ({ open, panel }) => {
     const page = await open();
     panel.failOn("POST", "/api/admin/proposals/prop-1/approve", { status: 404, body: { code: "proposal_not_found", message: "not found" }, times: 1 });
     await review(page, "prop-1");
@@ -125,12 +93,12 @@ describe("the proposal card", () => {
     await c.getByRole("button", { name: "Confirmar aprovação" }).click();
     await c.getByText("Proposta não encontrada — talvez já tenha sido resolvida por outra pessoa.").first().waitFor();
     await c.getByRole("button", { name: "Confirmar aprovação" }).click();
-    await c.getByText("Aprovada. A alteração ainda não aconteceu no Mercado Livre — falta executar.").waitFor();
+    await c.getByText("Aprovada. A alteração ainda não aconteceu no Mercado Livre — falta executar.").first().waitFor();
   });
 });
 
 describe("approving a selection", () => {
-  it("asks for the password again: a wrong one keeps the step, the right one approves and reports each", async () => {
+  it("asks for the password again: a wrong one keeps the step, the right one approves and reports each", async ({ open, panel }) => {
     const page = await open();
     await row(page, "prop-1").getByRole("checkbox").check();
     await row(page, "prop-2").getByRole("checkbox").check();
@@ -149,24 +117,24 @@ describe("approving a selection", () => {
     await dialog.getByRole("button", { name: "Confirmar aprovação de 2 propostas" }).click();
     await dialog.locator("[data-bulk-result]").first().waitFor();
     expect(await dialog.locator('[data-bulk-result][data-outcome="approved"]').count()).toBe(2);
-    const bodies = sent("POST", "/api/admin/proposals/approve-selected").map((r) => r.body as { currentPassword: string; proposalIds: string[] });
+    const bodies = sent(panel, "POST", "/api/admin/proposals/approve-selected").map((r) => r.body as { currentPassword: string; proposalIds: string[] });
     expect(bodies.map((b) => b.currentPassword)).toEqual(["errada", "senha-da-ana"]);
     expect(bodies[1].proposalIds.sort()).toEqual(["prop-1", "prop-2"]);
   });
 });
 
 describe("approving always in an account", () => {
-  it("without a verification code the policy cannot be signed, and says why", async () => {
+  it("without a verification code the policy cannot be signed, and says why", async ({ open, panel }) => {
     const page = await open("ana");
     await review(page, "prop-solo-batch");
     await card(page, "prop-solo-batch").getByRole("button", { name: "Aprovar sempre nesta conta" }).click();
     const dialog = page.locator('[data-proposal-dialog="autonomy-policy"]');
     await dialog.locator("[data-autonomy-blocked]").waitFor();
     expect(await dialog.locator("[data-autonomy-sign]").isDisabled()).toBe(true);
-    expect(sent("POST", "/api/admin/accounts/acc-2/autonomy-policies")).toHaveLength(0);
+    expect(sent(panel, "POST", "/api/admin/accounts/acc-2/autonomy-policies")).toHaveLength(0);
   });
 
-  it("a session with the code signs it with the cap and scope chosen", async () => {
+  it("a session with the code signs it with the cap and scope chosen", async ({ open, panel }) => {
     const page = await open("bruno");
     await review(page, "prop-solo-batch");
     await card(page, "prop-solo-batch").getByRole("button", { name: "Aprovar sempre nesta conta" }).click();
@@ -177,7 +145,7 @@ describe("approving always in an account", () => {
     await dialog.getByLabel("Teto de execuções por hora").fill("12");
     await dialog.locator("[data-autonomy-sign]").click();
     await dialog.getByText("Política assinada", { exact: true }).waitFor();
-    const [signed] = sent("POST", "/api/admin/accounts/acc-2/autonomy-policies");
+    const [signed] = sent(panel, "POST", "/api/admin/accounts/acc-2/autonomy-policies");
     expect(signed.body).toEqual({ operationType: "inventory.stock.update", maxActionsPerHour: 12, allAccounts: false });
   });
 });

@@ -16,7 +16,7 @@ import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { A11yLedger, settleChecks, watchScreens } from "./a11y";
 import { installFakeBridge, type FakeBridgeScript } from "./fake-bridge";
 import { startPanelHarness, stopPanelHarness, type PanelHarness } from "./panel-harness";
-import type { StaticServer } from "./static-server";
+import { startStaticServer, type StaticServer } from "./static-server";
 
 // The stand-in panel's users (its fixtures), in workspace "aurora"; bruno signs in with a code.
 export const USERS = {
@@ -58,7 +58,7 @@ export interface OpenedPage {
 }
 
 interface Fixtures {
-  $worker: { harness: Harness };
+  $worker: { harness: Harness; distServer: StaticServer };
   $test: {
     user: FixtureUser | null;
     timezoneId: string;
@@ -91,6 +91,16 @@ export const test = base.extend<Fixtures>({
       const harness = await startPanelHarness(inject("harnessDir"));
       await use(harness);
       await stopPanelHarness(harness);
+    },
+    { scope: "worker" },
+  ],
+  // The built page itself, beside the same stand-in panel: open it with `server: distServer` and
+  // no path (it has no harness to wait for), then go to the address.
+  distServer: [
+    async ({ harness }, use) => {
+      const server = await startStaticServer({ root: inject("distDir"), api: (request, response) => harness.panel.handle(request, response) });
+      await use(server);
+      await server.close();
     },
     { scope: "worker" },
   ],

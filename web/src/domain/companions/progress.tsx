@@ -6,6 +6,7 @@ export function ProgressBar({ percent }: { percent: number | null }) {
   return (
     <div
       role="progressbar"
+      aria-label="Progresso do download"
       aria-valuemin={0}
       aria-valuemax={100}
       aria-valuenow={percent ?? undefined}

@@ -41,31 +41,43 @@ export function listingIdLine(itemId: string, sellerSku?: string | null): string
 
 export function ListingTitleLine({ itemId, title, sellerSku, thumbnailUrl, linkToListing = false }: ListingTitleLineProps) {
   const name = title?.trim() ?? "";
-  const idLine = listingIdLine(itemId, sellerSku);
-  const text = name ? (
-    <>
-      <span className="line-clamp-2 text-body text-ink" title={name}>
-        {name}
-      </span>
-      <span className="block font-mono text-caption text-muted">{idLine}</span>
-    </>
+  const sku = sellerSku?.trim();
+  // The link holds only what its name says (the title, else the id), so a screen reader hears
+  // what is shown; the id and SKU line stays beside it.
+  const primary = name ? (
+    <span className="line-clamp-2 text-body text-ink" title={name}>
+      {name}
+    </span>
   ) : (
-    <span className="block font-mono text-caption text-ink">{idLine}</span>
+    <span className="font-mono text-caption text-ink">{itemId}</span>
+  );
+  const linked = linkToListing ? (
+    <Link
+      to={{ pathname: "/anuncios", search: `?${new URLSearchParams({ itemId }).toString()}` }}
+      aria-label={`Abrir ${name || itemId} em Anúncios`}
+      className="hover:text-accent-ink"
+    >
+      {primary}
+    </Link>
+  ) : (
+    primary
   );
   return (
     <div className="flex min-w-0 items-center gap-3" data-listing={itemId}>
       <ListingThumbnail url={thumbnailUrl?.trim() ?? ""} alt={name || itemId} />
-      {linkToListing ? (
-        <Link
-          to={{ pathname: "/anuncios", search: `?${new URLSearchParams({ itemId }).toString()}` }}
-          aria-label={`Abrir ${name || itemId} em Anúncios`}
-          className="min-w-0 hover:text-accent-ink"
-        >
-          {text}
-        </Link>
-      ) : (
-        <div className="min-w-0">{text}</div>
-      )}
+      <div className="min-w-0">
+        {name ? (
+          <>
+            {linked}
+            <span className="block font-mono text-caption text-muted">{listingIdLine(itemId, sellerSku)}</span>
+          </>
+        ) : (
+          <span className="block font-mono text-caption text-ink">
+            {linked}
+            {sku ? ` · SKU ${sku}` : null}
+          </span>
+        )}
+      </div>
     </div>
   );
 }

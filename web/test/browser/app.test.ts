@@ -62,7 +62,8 @@ describe("route guards", () => {
     ["/configuracoes/conectar-agente", "/conectar-agente"],
     ["/notificacoes/regras", "/automacoes"],
   ])("%s redirects to %s, replacing the history entry", async ([from, to], { open }) => {
-    const { page } = await open(from, { mount: false });
+    // Signed in as an owner, so the new address stays rather than moving on to the sign-in.
+    const { page } = await open(from, { mount: false, user: "ana" });
     const before = await page.evaluate(() => history.length);
     await page.evaluate(() => window.qv.app.mount());
     await page.waitForFunction((target) => location.pathname === target, to);

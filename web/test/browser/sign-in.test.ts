@@ -225,22 +225,27 @@ describe("sign-in in a browser", () => {
     const { page } = await open("/login", { reducedMotion: "no-preference" });
     await page.waitForTimeout(400);
     await fillCredentials(page, "ana", "errada");
-    const moved = page.evaluate(
-      () =>
-        new Promise<boolean>((resolve) => {
-          const card = document.querySelector<HTMLElement>("[data-login-card]")!;
-          const start = performance.now();
+    // Watch every frame from the submit on; the answer may take a while on a busy machine, the
+    // shake itself lasts a fraction of a second.
+    await page.evaluate(() => {
+      const card = document.querySelector<HTMLElement>("[data-login-card]")!;
+      const seen = window as unknown as { __shook?: boolean };
+      document.addEventListener(
+        "submit",
+        () => {
+          const until = performance.now() + 15_000;
           const look = () => {
             const t = getComputedStyle(card).transform;
-            if (t !== "none" && new DOMMatrix(t).m41 !== 0) resolve(true);
-            else if (performance.now() - start > 2000) resolve(false);
-            else requestAnimationFrame(look);
+            if (t !== "none" && new DOMMatrix(t).m41 !== 0) seen.__shook = true;
+            else if (performance.now() < until) requestAnimationFrame(look);
           };
-          document.addEventListener("submit", () => requestAnimationFrame(look), { once: true, capture: true });
-        }),
-    );
+          requestAnimationFrame(look);
+        },
+        { once: true, capture: true },
+      );
+    });
     await button(page, "Entrar").click();
-    expect(await moved).toBe(true);
+    await expect.poll(() => page.evaluate(() => (window as unknown as { __shook?: boolean }).__shook === true), { timeout: 15_000 }).toBe(true);
   });
 });
 

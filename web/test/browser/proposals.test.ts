@@ -95,6 +95,12 @@ describe("the proposal card", () => {
     await c.getByRole("button", { name: "Confirmar aprovação" }).click();
     await c.getByText("Aprovada. A alteração ainda não aconteceu no Mercado Livre — falta executar.").first().waitFor();
   });
+  it("asks the assistant about the proposal in a new conversation", async ({ open }) => {
+    const page = await open();
+    await review(page, "prop-1");
+    await card(page, "prop-1").getByRole("button", { name: "Perguntar à IA" }).click();
+    await expect.poll(() => page.locator("[data-location]").getAttribute("data-location")).toBe("/chat?originProposalId=prop-1");
+  });
 });
 
 describe("approving a selection", () => {

@@ -35,11 +35,13 @@ describe("the route table", () => {
 
   it("preloads the screen an address names, parameters and query included, once", async () => {
     const load = vi.fn(async () => () => null);
-    const routes = resolveRoutes([{ path: "/clientes/:accountId", load }]);
-    const preload = preloaderOf(routes);
+    const rows = [{ path: "/clientes/:accountId", load }];
+    const preload = preloaderOf(resolveRoutes(rows));
     preload("/clientes/42?aba=vendas");
     preload("/clientes/43");
     preload("/nao-existe");
+    // The route table built again (a new root) keeps the row's loader.
+    preloaderOf(resolveRoutes(rows))("/clientes/44");
     await Promise.resolve();
     expect(load).toHaveBeenCalledTimes(1);
   });

@@ -8,7 +8,7 @@ import { identityQuery, isOwnerOrAdmin } from "@/core/identity-queries";
 import { ADDRESSES, addressOf, addressTitle, navItemOfPath, REDIRECTS, type Address, type Guard, type Redirect } from "@/frame/navigation";
 import { useAppParts } from "@/frame/parts";
 import { ScreenPreloadProvider, type PreloadScreen } from "@/frame/screen-preload";
-import type { ScreenRoute } from "@/frame/screen-route";
+import type { ScreenLoader, ScreenRoute } from "@/frame/screen-route";
 import { ErrorBoundary } from "@/ui/error-boundary";
 import { ScreenPlaceholder } from "@/ui/widgets/skeletons";
 import { RootLayout } from "./root-layout";
@@ -37,9 +37,9 @@ function NothingYet() {
 
 // One loader per row for the page's life, so a screen's module is asked for once.
 const loaders = new WeakMap<ScreenRoute, LoadedScreen>();
-function loaderOf(row: ScreenRoute & { load: NonNullable<ScreenRoute["load"]> }): LoadedScreen {
+function loaderOf(row: ScreenRoute, load: ScreenLoader): LoadedScreen {
   let loader = loaders.get(row);
-  if (!loader) loaders.set(row, (loader = screenLoader(row.load)));
+  if (!loader) loaders.set(row, (loader = screenLoader(load)));
   return loader;
 }
 
@@ -55,7 +55,7 @@ export function resolveRoutes(rows: readonly ScreenRoute[], addresses: readonly 
     const frame = { navKey, title: row.title ?? addressTitle({ navKey, title: address?.title }) };
     if (row.Screen) return { path: row.path, guard, frame, Screen: row.Screen };
     if (!row.load) throw new Error(`${row.path}: a screen row needs load or Screen`);
-    const loader = loaderOf({ ...row, load: row.load });
+    const loader = loaderOf(row, row.load);
     return { path: row.path, guard, frame, Screen: loader.Component, preload: loader.preload };
   });
   const built = new Set(rows.map((row) => row.path));

@@ -1,9 +1,7 @@
 // The counts shown beside navigation items, and their sums on folded groups.
-import { PENDING_PROPOSALS_LIMIT, pendingProposalsQuery } from "@/domain/proposals/proposal-queries";
+import { PENDING_PROPOSALS_LIMIT } from "@/domain/proposals/proposal-queries";
 import { capCount, cappedCountLabel, cappedCountText, sumCappedCounts, type CappedCount } from "@/ui/format/counts";
 import type { NavGroup } from "./navigation";
-
-export { PENDING_PROPOSALS_LIMIT, pendingProposalsQuery };
 
 export interface Badge {
   capped: CappedCount;

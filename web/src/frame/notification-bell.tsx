@@ -9,8 +9,6 @@ import { pulse } from "@/ui/motion";
 import { UNMEASURED_HATCH_STYLE } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
 
-export { NOTIFICATION_BELL_LIMIT };
-
 export type BellState =
   | { kind: "loading"; label: string }
   | { kind: "unmeasured"; label: string }

@@ -26,19 +26,21 @@ export interface QueryStatePlaceholderProps {
   error: unknown;
   emptyTitle: string;
   emptyDescription?: ReactNode;
+  // Offered in the empty block (the way to make the first one).
+  emptyAction?: ReactNode;
   loadingLabel?: string;
   // Offered beside the failure (a retry, a link).
   errorAction?: ReactNode;
 }
 
-export function QueryStatePlaceholder({ state, error, emptyTitle, emptyDescription, loadingLabel, errorAction }: QueryStatePlaceholderProps) {
+export function QueryStatePlaceholder({ state, error, emptyTitle, emptyDescription, emptyAction, loadingLabel, errorAction }: QueryStatePlaceholderProps) {
   switch (state) {
     case "loading":
       return <LoadingCard label={loadingLabel} />;
     case "error":
       return <LoadErrorCard error={error} action={errorAction} />;
     case "empty":
-      return <EmptyState title={emptyTitle} description={emptyDescription} />;
+      return <EmptyState title={emptyTitle} description={emptyDescription} action={emptyAction} />;
   }
 }
 

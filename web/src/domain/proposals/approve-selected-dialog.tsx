@@ -18,7 +18,7 @@ import {
 import { proposalTitle, type Proposal } from "./proposal";
 import { DialogStep, ProposalDialog } from "./proposal-dialog";
 import { bulkBadgeTexts, bulkOutcome, bulkSummary, bulkToast, proposalErrorText, readBulkResults, type BulkResultItem } from "./proposal-language";
-import { CompactChangeCell, ListingTarget, RiskBadge } from "./proposal-pieces";
+import { CompactChangeCell, ListingTarget, RiskBadge } from "./proposal-views";
 import { useApproveSelected, useApproveSelectedRunning } from "./proposal-queries";
 
 export interface ApproveSelectedDialogProps {

@@ -1,11 +1,11 @@
 // The four requests of a proposal card. What their answers do (the card's new state, the toasts,
-// the callbacks) is set on the requests themselves, so it happens even when the card was redrawn
-// while the request ran; a card counts as busy from the requests running for its proposal.
+// the callbacks) is set on the requests themselves; a card counts as busy from the requests
+// running for its proposal.
 import { useIsMutating, useMutation, useQueryClient } from "@tanstack/react-query";
 import { useRef } from "react";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
-import { dispatchCardFlow, forgetCardFlow, initialFlowOf } from "./card-flow-store";
+import type { CardEvent } from "./card-flow";
 import type { Proposal, ReviewState } from "./proposal";
 import { approvalState, executionEvidence, proposalErrorText } from "./proposal-language";
 import { LOCAL, refreshQueues } from "./proposal-queries";
@@ -18,18 +18,17 @@ export interface CardCallbacks {
   onDismiss?: (proposalId: string) => void;
 }
 
-export function useCardActions(proposal: Proposal, callbacks: CardCallbacks) {
+export function useCardActions(proposal: Proposal, callbacks: CardCallbacks, dispatch: (event: CardEvent) => void) {
   const client = useQueryClient();
   const latest = useRef(callbacks);
   latest.current = callbacks;
   const id = proposal.id;
-  const initial = initialFlowOf(proposal);
   const busy = useIsMutating({ mutationKey: cardMutationKey(id) }) > 0;
 
-  const succeeded = (review: ReviewState) => dispatchCardFlow(id, initial, { type: "succeeded", review });
+  const succeeded = (review: ReviewState) => dispatch({ type: "succeeded", review });
   const failed = (title: string) => (error: unknown) => {
     const text = proposalErrorText(error);
-    dispatchCardFlow(id, initial, { type: "failed", error: text });
+    dispatch({ type: "failed", error: text });
     toast.error(title, text);
   };
   // Two clicks before the busy count arrives (it comes a render later) must not send two requests.
@@ -81,7 +80,6 @@ export function useCardActions(proposal: Proposal, callbacks: CardCallbacks) {
     meta: LOCAL,
     onSuccess: () => {
       toast.success("Proposta excluída.");
-      forgetCardFlow(id);
       latest.current.onDismiss?.(id);
     },
     onError: failed("Não foi possível excluir a proposta."),
@@ -102,7 +100,6 @@ export function useCardActions(proposal: Proposal, callbacks: CardCallbacks) {
     reject: (reason: string, category: string) => start(() => reject.mutate({ reason, category })),
     remove: () => start(() => remove.mutate()),
     dismiss: () => {
-      forgetCardFlow(id);
       latest.current.onDismiss?.(id);
     },
   };

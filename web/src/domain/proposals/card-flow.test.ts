@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { cardFlow, initialCardFlow } from "./card-flow";
-import { dispatchCardFlow, forgetCardFlow, initialFlowOf, readCardFlow } from "./card-flow-store";
+import { cardFlow, initialCardFlow, initialFlowOf } from "./card-flow";
 import { mergeEngaged } from "./engaged-proposals";
 
 describe("card flow", () => {
@@ -21,18 +20,7 @@ describe("card flow", () => {
   });
 });
 
-describe("card flows by proposal", () => {
-  it("keeps each proposal's flow apart until its card is dismissed", () => {
-    const initial = initialFlowOf({ status: undefined });
-    dispatchCardFlow("a", initial, { type: "succeeded", review: { state: "rejected" } });
-    dispatchCardFlow("b", initial, { type: "start", step: "reject", busy: false });
-    expect(readCardFlow("a")?.review).toEqual({ state: "rejected" });
-    expect(readCardFlow("b")).toEqual({ step: "reject", review: { state: "pending" }, error: null });
-    forgetCardFlow("a");
-    expect(readCardFlow("a")).toBeUndefined();
-    forgetCardFlow("b");
-  });
-
+describe("a card's first state", () => {
   it("starts a card from the approved queue at approved", () => {
     expect(initialFlowOf({ status: "execution_interrupted" }).review).toEqual({ state: "approved" });
     expect(initialFlowOf({ status: "pending" }).review).toEqual({ state: "pending" });

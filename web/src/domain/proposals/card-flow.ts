@@ -1,6 +1,6 @@
 // A proposal card's step, review state and shown failure. A step starts only while no mutation
 // runs; the card goes back to idle only on success, so a failed action can be tried again.
-import type { CardStep, ReviewState } from "./proposal";
+import { initialReviewState, type CardStep, type Proposal, type ReviewState } from "./proposal";
 
 export interface CardFlow {
   step: CardStep;
@@ -9,6 +9,9 @@ export interface CardFlow {
 }
 
 export const initialCardFlow = (review: ReviewState): CardFlow => ({ step: "idle", review, error: null });
+
+// A card starts from what its queue says of the proposal.
+export const initialFlowOf = (proposal: Pick<Proposal, "status">): CardFlow => initialCardFlow(initialReviewState(proposal));
 
 export type CardEvent =
   | { type: "start"; step: CardStep; busy: boolean }

@@ -11,7 +11,7 @@ import { EvidencePanel } from "./evidence-panel";
 import { PendingProposalsTable } from "./pending-table";
 import type { Proposal } from "./proposal";
 import { askAiPath, ProposalCard } from "./proposal-card";
-import { ChangeLines, CompactChangeCell, KindSentence, ListingTarget, RiskBadge } from "./proposal-pieces";
+import { ChangeLines, CompactChangeCell, KindSentence, ListingTarget, RiskBadge } from "./proposal-views";
 
 const NOW = Date.UTC(2026, 4, 10, 12, 0);
 const inMinutes = (m: number) => new Date(NOW + m * 60_000).toISOString();

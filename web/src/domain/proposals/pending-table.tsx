@@ -35,7 +35,7 @@ import {
 import { proposalTitle, type Proposal } from "./proposal";
 import { ProposalCard } from "./proposal-card";
 import { dateTimeText, expiryText, riskRank } from "./proposal-language";
-import { CompactChangeCell, KindSentence, ListingTarget, RiskBadge } from "./proposal-pieces";
+import { CompactChangeCell, KindSentence, ListingTarget, RiskBadge } from "./proposal-views";
 import { TriCheckbox } from "./tri-checkbox";
 import { useNow } from "./use-now";
 

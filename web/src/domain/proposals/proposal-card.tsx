@@ -1,7 +1,7 @@
 // One proposal under review: what it changes and why, and its steps — approve, execute on the
 // marketplace, reject with a category and reason, delete. Approving does not change the account;
 // executing does, at once. While any of its requests runs, every button waits.
-import { useState } from "react";
+import { useReducer, useState } from "react";
 import { useNavigate } from "react-router";
 import type { ChatSearch } from "@/domain/labels/chat-drafts";
 import { Button } from "@/ui/widgets/button";
@@ -11,7 +11,7 @@ import { Textarea } from "@/ui/widgets/fields";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { AutonomyPolicyDialog } from "./autonomy-policy-dialog";
 import { useCardActions } from "./card-actions";
-import { useCardFlow } from "./card-flow-store";
+import { cardFlow, initialFlowOf } from "./card-flow";
 import { EvidencePanel } from "./evidence-panel";
 import { hasTitle, isProposalExpired, proposalTitle, type CardStep, type Proposal, type ReviewState } from "./proposal";
 import {
@@ -25,7 +25,7 @@ import {
   technicalRows,
   validateRejection,
 } from "./proposal-language";
-import { ChangeLines, ProposalThumbnail, RiskBadge } from "./proposal-pieces";
+import { ChangeLines, ProposalThumbnail, RiskBadge } from "./proposal-views";
 import { useNow } from "./use-now";
 
 // The chat opens a new conversation about this proposal.
@@ -127,8 +127,9 @@ function Confirm({ step, text, busy, confirmLabel, busyLabel, destructive, onCan
 export function ProposalCard({ proposal, onEngage, onSettled, onDismiss, now: fixedNow }: ProposalCardProps) {
   const now = useNow(fixedNow);
   const navigate = useNavigate();
-  const [flow, dispatch] = useCardFlow(proposal);
-  const actions = useCardActions(proposal, { onEngage, onSettled, onDismiss });
+  // The review state lives as long as the card: the table keys each row, so a row that moves keeps it.
+  const [flow, dispatch] = useReducer(cardFlow, proposal, initialFlowOf);
+  const actions = useCardActions(proposal, { onEngage, onSettled, onDismiss }, dispatch);
   const [category, setCategory] = useState<string | null>(null);
   const [reason, setReason] = useState("");
   const [formError, setFormError] = useState<string | null>(null);

@@ -1,13 +1,14 @@
 // "Executar propostas aprovadas": choose a batch or a client, confirm with the password, and the
 // run goes to the server's queue. Each row of a run writes to the client's marketplace account.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { useEffect, useId, useState } from "react";
+import { useIsMutating, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useId, useState } from "react";
 import { toApiError } from "@/api/errors";
 import { panelApi } from "@/api/panel";
-import type { Account } from "@/core/accounts";
+import { firstText, type Account } from "@/core/accounts";
 import { accountsQuery } from "@/core/identity-queries";
 import { kindShortLabel } from "@/domain/proposals/proposal-language";
 import { proposalKeys } from "@/domain/proposals/keys";
+import { DialogStep } from "@/domain/proposals/proposal-dialog";
 import { Button } from "@/ui/widgets/button";
 import { EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
@@ -17,19 +18,13 @@ import { PasswordInput } from "@/ui/widgets/password-input";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { approvedBatchesQuery, withEnqueuedRun } from "./execution-runs";
 import { runKeys } from "./keys";
-import { batchName, batchOperationSummary, batchRiskSummary, batchRunBlocker, type ApprovedBatch, type ExecutionRun } from "./run-texts";
+import { batchName, batchOperationSummary, batchRiskSummary, batchRunBlocker, noun, type ApprovedBatch, type ExecutionRun } from "./run-texts";
 
 type Scope = "batch" | "account";
 
 // The name the dialog gives a client: its label, else its name, else the client's, else the nickname.
-export function enqueueAccountName(account: Account): string {
-  for (const value of [account.label, account.name, account.clientName, account.nickname]) {
-    if (typeof value === "string" && value.trim() !== "") return value.trim();
-  }
-  return account.id;
-}
-
-const noun = (count: number, one: string, many: string) => (count === 1 ? one : many);
+export const enqueueAccountName = (account: Account): string =>
+  firstText(account.label, account.name, account.clientName, account.nickname)?.trim() ?? account.id;
 
 export function batchApprovalLine(batch: ApprovedBatch): string {
   const approved = batch.approved ?? 0;
@@ -51,7 +46,27 @@ export interface EnqueueDialogProps {
   onEnqueued: (run: ExecutionRun) => void;
 }
 
+const ENQUEUE_MUTATION = ["proposal-execution-runs", "enqueue"] as const;
+
+// The steps mount with the dialog's opening, so each opening starts from the first step; the
+// dialog stays while the request runs.
 export function EnqueueDialog({ open, onClose, onEnqueued }: EnqueueDialogProps) {
+  const sending = useIsMutating({ mutationKey: ENQUEUE_MUTATION }) > 0;
+  return (
+    <ModalDialog
+      open={open}
+      onClose={onClose}
+      closable={!sending}
+      bare
+      title="Executar propostas aprovadas"
+      description="Escolha o que executar. Cada linha escreve de verdade na conta do cliente no Mercado Livre."
+    >
+      <EnqueueSteps onClose={onClose} onEnqueued={onEnqueued} />
+    </ModalDialog>
+  );
+}
+
+function EnqueueSteps({ onClose, onEnqueued }: Omit<EnqueueDialogProps, "open">) {
   const client = useQueryClient();
   const [step, setStep] = useState<"scope" | "password">("scope");
   const [scope, setScope] = useState<Scope>("batch");
@@ -59,23 +74,15 @@ export function EnqueueDialog({ open, onClose, onEnqueued }: EnqueueDialogProps)
   const [accountId, setAccountId] = useState("");
   const [password, setPassword] = useState("");
   const passwordId = useId();
-  const batches = useQuery({ ...approvedBatchesQuery(), enabled: open });
-  const accounts = useQuery({ ...accountsQuery(), enabled: open });
-
-  useEffect(() => {
-    if (open) return;
-    setStep("scope");
-    setScope("batch");
-    setBatchId(null);
-    setAccountId("");
-    setPassword("");
-  }, [open]);
+  const batches = useQuery(approvedBatchesQuery());
+  const accounts = useQuery(accountsQuery());
 
   const batch = batches.data?.find((b) => b.batchId === batchId);
   const account = accounts.data?.find((a) => a.id === accountId);
   const canContinue = scope === "batch" ? batch !== undefined && (batch.approved ?? 0) > 0 : accountId !== "";
 
   const enqueue = useMutation({
+    mutationKey: ENQUEUE_MUTATION,
     mutationFn: () =>
       panelApi.enqueueProposalExecutionRun(
         scope === "batch" && batch
@@ -171,15 +178,9 @@ export function EnqueueDialog({ open, onClose, onEnqueued }: EnqueueDialogProps)
     );
 
   return (
-    <ModalDialog
-      open={open}
-      onClose={() => !enqueue.isPending && onClose()}
-      title="Executar propostas aprovadas"
-      description="Escolha o que executar. Cada linha escreve de verdade na conta do cliente no Mercado Livre."
-      actions={actions}
-    >
+    <DialogStep step={step} actions={actions}>
       <div data-enqueue-dialog="">{step === "scope" ? scopeStep : passwordStep}</div>
-    </ModalDialog>
+    </DialogStep>
   );
 }
 

@@ -8,9 +8,6 @@ import { isRunActive, type ApprovedBatch, type ExecutionRun } from "./run-texts"
 export const RUN_POLL_MS = 2000;
 export const RUNS_LIST_LIMIT = 10;
 
-export const proposalExecutionRunsQueryKey = runKeys.list;
-export const proposalExecutionRunQueryKey = runKeys.run;
-
 async function runList(): Promise<ExecutionRun[]> {
   const runs = await panelApi.proposalExecutionRuns<unknown>(RUNS_LIST_LIMIT);
   return Array.isArray(runs) ? (runs as ExecutionRun[]) : [];
@@ -18,7 +15,7 @@ async function runList(): Promise<ExecutionRun[]> {
 
 export function proposalExecutionRunsQuery() {
   return queryOptions({
-    queryKey: proposalExecutionRunsQueryKey(),
+    queryKey: runKeys.list(),
     queryFn: runList,
     retry: false,
     refetchInterval: (query) => ((query.state.data ?? []).some(isRunActive) ? RUN_POLL_MS : false),
@@ -27,7 +24,7 @@ export function proposalExecutionRunsQuery() {
 
 export function proposalExecutionRunQuery(runId: string) {
   return queryOptions({
-    queryKey: proposalExecutionRunQueryKey(runId),
+    queryKey: runKeys.run(runId),
     queryFn: () => panelApi.proposalExecutionRun(runId) as Promise<ExecutionRun>,
     staleTime: RUN_POLL_MS,
     refetchInterval: (query) => (isRunActive(query.state.data) ? RUN_POLL_MS : false),

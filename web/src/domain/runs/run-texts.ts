@@ -32,12 +32,13 @@ export interface ExecutionRun {
   [key: string]: unknown;
 }
 
-const n = (value: number | undefined | null) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
-const noun = (count: number, one: string, many: string) => (count === 1 ? one : many);
+// A count the server may leave out or send unreadable reads as 0.
+export const countOf = (value: unknown): number => (typeof value === "number" && Number.isFinite(value) ? value : 0);
+export const noun = (count: number, one: string, many: string) => (count === 1 ? one : many);
 
 function counts(run: ExecutionRun) {
   const c = run.counts ?? {};
-  return { queued: n(c.queued), running: n(c.running), done: n(c.done), failed: n(c.failed), cancelled: n(c.cancelled) };
+  return { queued: countOf(c.queued), running: countOf(c.running), done: countOf(c.done), failed: countOf(c.failed), cancelled: countOf(c.cancelled) };
 }
 
 export function isRunActive(run: Pick<ExecutionRun, "status"> | null | undefined): boolean {
@@ -46,7 +47,7 @@ export function isRunActive(run: Pick<ExecutionRun, "status"> | null | undefined
 
 export function runProgress(run: ExecutionRun): { done: number; total: number; percent: number } {
   const p = run.progress ?? {};
-  return { done: n(p.done), total: n(p.total ?? run.total), percent: Math.min(100, Math.max(0, n(p.percent))) };
+  return { done: countOf(p.done), total: countOf(p.total ?? run.total), percent: Math.min(100, Math.max(0, countOf(p.percent))) };
 }
 
 export function runPhase(run: ExecutionRun): RunPhase {
@@ -87,7 +88,7 @@ export function runSentence(run: ExecutionRun): string {
   const c = counts(run);
   switch (runPhase(run)) {
     case "queued": {
-      const total = n(run.total ?? run.progress?.total);
+      const total = countOf(run.total ?? run.progress?.total);
       return `${total} ${noun(total, "anúncio", "anúncios")} na fila — o Quorvane vai começar em instantes.`;
     }
     case "running": {
@@ -137,7 +138,7 @@ export const RUN_ITEMS_SHOWN = 25;
 // all are asked for, with how many stay hidden.
 export function orderedRunItems<T extends RunItem>(items: T[], showAll = false): { shown: T[]; hidden: number } {
   const rank = (item: T) => itemInfo(item.state)?.rank ?? Object.keys(ITEM_STATES).length;
-  const sorted = [...items].sort((a, b) => rank(a) - rank(b) || n(a.position) - n(b.position));
+  const sorted = [...items].sort((a, b) => rank(a) - rank(b) || countOf(a.position) - countOf(b.position));
   const shown = showAll ? sorted : sorted.slice(0, RUN_ITEMS_SHOWN);
   return { shown, hidden: sorted.length - shown.length };
 }
@@ -196,8 +197,8 @@ export interface ApprovedBatch {
 }
 
 export function batchRunBlocker(batch: ApprovedBatch): string | null {
-  if (n(batch.approved) > 0) return null;
-  const waiting = n(batch.pendingApproval);
+  if (countOf(batch.approved) > 0) return null;
+  const waiting = countOf(batch.pendingApproval);
   if (waiting > 0) {
     return waiting === 1
       ? `${waiting} proposta ainda espera aprovação. Aprove primeiro para poder executar.`
@@ -220,8 +221,8 @@ export function batchOperationSummary(batch: ApprovedBatch, operationLabel: (ope
 }
 
 export function batchRiskSummary(batch: ApprovedBatch): string | null {
-  const fiscal = n(batch.riskCounts?.fiscal);
-  const high = n(batch.riskCounts?.high);
+  const fiscal = countOf(batch.riskCounts?.fiscal);
+  const high = countOf(batch.riskCounts?.high);
   const parts = [fiscal > 0 ? `${fiscal} fiscal` : null, high > 0 ? `${high} de risco alto` : null].filter((p): p is string => p !== null);
   return parts.length > 0 ? parts.join(" · ") : null;
 }

@@ -6,9 +6,8 @@ import { EnqueueDialog } from "@/domain/runs/enqueue-dialog";
 import { proposalExecutionRunQuery, proposalExecutionRunsQuery } from "@/domain/runs/execution-runs";
 import { runPhase, runPhaseLabel, runPhaseTone, runProgress, runScopeLabel, type ExecutionRun } from "@/domain/runs/run-texts";
 import { formatDateTime } from "@/ui/format/dates";
-import { QueryState, QueryStatePlaceholder } from "@/ui/query-state";
+import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
-import { EmptyState } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -59,29 +58,7 @@ export function ExecutionsScreen() {
   const [picked, setPicked] = useState<string | null>(null);
   const [enqueueOpen, setEnqueueOpen] = useState(false);
   const runs = useQuery(proposalExecutionRunsQuery());
-  const list = runs.data ?? [];
-  const selected = selectedRunId(picked, list);
   const enqueueButton = <Button onClick={() => setEnqueueOpen(true)}>Executar propostas aprovadas</Button>;
-
-  let body;
-  if (runs.isPending || (runs.isError && selected === null)) {
-    body = <QueryStatePlaceholder state={runs.isPending ? "loading" : "error"} error={runs.error} loadingLabel="Carregando disparos…" emptyTitle="" />;
-  } else if (selected === null) {
-    body = (
-      <EmptyState
-        title="Nenhum disparo ainda"
-        description="Um disparo aparece aqui quando você manda executar propostas já aprovadas — por lote, por cliente ou as que escolher. Enquanto ele roda você pode usar o app normalmente."
-        action={enqueueButton}
-      />
-    );
-  } else {
-    body = (
-      <div className="grid gap-6 md:grid-cols-[18rem_minmax(0,1fr)]">
-        <RunList runs={list} selected={selected} onSelect={setPicked} />
-        <SelectedRun runId={selected} />
-      </div>
-    );
-  }
 
   return (
     <div className="flex flex-col gap-6" data-screen="execucoes">
@@ -91,7 +68,25 @@ export function ExecutionsScreen() {
         actions={enqueueButton}
         helpTopic="propostas"
       />
-      {body}
+      {/* A run just put in the queue is followed even before the list knows it. */}
+      <QueryState
+        query={runs}
+        isEmpty={(list) => selectedRunId(picked, list) === null}
+        loadingLabel="Carregando disparos…"
+        emptyTitle="Nenhum disparo ainda"
+        emptyDescription="Um disparo aparece aqui quando você manda executar propostas já aprovadas — por lote, por cliente ou as que escolher. Enquanto ele roda você pode usar o app normalmente."
+        emptyAction={enqueueButton}
+      >
+        {(list) => {
+          const selected = selectedRunId(picked, list);
+          return (
+            <div className="grid gap-6 md:grid-cols-[18rem_minmax(0,1fr)]">
+              <RunList runs={list} selected={selected} onSelect={setPicked} />
+              {selected ? <SelectedRun runId={selected} /> : null}
+            </div>
+          );
+        }}
+      </QueryState>
       <EnqueueDialog
         open={enqueueOpen}
         onClose={() => setEnqueueOpen(false)}

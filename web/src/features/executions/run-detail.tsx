@@ -4,11 +4,13 @@ import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
-import { ListingTarget, RiskBadge } from "@/domain/proposals/proposal-pieces";
+import { ListingTarget, RiskBadge } from "@/domain/proposals/proposal-views";
 import { kindSentence } from "@/domain/proposals/proposal-language";
 import { runKeys } from "@/domain/runs/keys";
 import {
+  accountListingCount,
   canCancelRun,
+  countOf,
   cancelRunQuestion,
   cancelRunResult,
   itemStateLabel,
@@ -46,8 +48,6 @@ interface FailureGroup {
   count?: number;
 }
 
-const count = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
-const noun = (n: number, one: string, many: string) => (n === 1 ? one : many);
 
 function StopQueue({ run }: { run: ExecutionRun }) {
   const client = useQueryClient();
@@ -57,7 +57,7 @@ function StopQueue({ run }: { run: ExecutionRun }) {
     mutationFn: () => panelApi.cancelProposalExecutionRun(run.runId) as Promise<{ cancelled?: number }>,
     meta: { errorSubject: "Não foi possível parar o disparo" },
     onSuccess: (answer) => {
-      const text = cancelRunResult(count(answer?.cancelled));
+      const text = cancelRunResult(countOf(answer?.cancelled));
       toast.success("Fila interrompida.", text);
       setResult(text);
       setAsking(false);
@@ -105,14 +105,14 @@ function FailureReasons({ groups }: { groups: FailureGroup[] }) {
       <ul className="flex flex-col gap-2">
         {groups.map((group, index) => {
           const { text, responsibility } = splitRunError(group.reason ?? "");
-          const n = count(group.count);
+          const n = countOf(group.count);
           return (
             <li key={index} className="flex items-start justify-between gap-3 rounded-md border border-line p-3" data-failure-group="">
               <div className="min-w-0">
                 <p className="text-body text-ink">{text}</p>
                 {responsibility ? <p className="text-caption text-muted">{`Origem: ${responsibility}`}</p> : null}
               </div>
-              <StatusBadge tone="negative">{`${n} ${noun(n, "anúncio", "anúncios")}`}</StatusBadge>
+              <StatusBadge tone="negative">{accountListingCount(n)}</StatusBadge>
             </li>
           );
         })}
@@ -186,10 +186,10 @@ export function RunDetail({ run }: { run: ExecutionRun }) {
         </div>
         <progress className="h-2 w-full accent-accent" max={100} value={progress.percent} aria-label="Anúncios já processados neste disparo" />
         <div className="flex flex-wrap gap-2" data-run-counts="">
-          <StatusBadge tone="neutral">{`${count(c.queued)} na fila`}</StatusBadge>
-          <StatusBadge tone="positive">{`${count(c.done)} feitos`}</StatusBadge>
-          {count(c.failed) > 0 ? <StatusBadge tone="negative">{`${count(c.failed)} falharam`}</StatusBadge> : null}
-          {count(c.cancelled) > 0 ? <StatusBadge tone="neutral">{`${count(c.cancelled)} cancelados`}</StatusBadge> : null}
+          <StatusBadge tone="neutral">{`${countOf(c.queued)} na fila`}</StatusBadge>
+          <StatusBadge tone="positive">{`${countOf(c.done)} feitos`}</StatusBadge>
+          {countOf(c.failed) > 0 ? <StatusBadge tone="negative">{`${countOf(c.failed)} falharam`}</StatusBadge> : null}
+          {countOf(c.cancelled) > 0 ? <StatusBadge tone="neutral">{`${countOf(c.cancelled)} cancelados`}</StatusBadge> : null}
         </div>
         <StopQueue run={run} />
         {finished ? <p className="text-caption text-muted">{`Terminou em ${formatDateTime(run.finishedAt)}`}</p> : null}

@@ -1,12 +1,12 @@
 // Bars per category: standing on a category axis ("vertical") or lying along it ("horizontal").
 import type { ReactNode } from "react";
 import { Bar, BarChart, CartesianGrid, Legend, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
+import { QueryStatePlaceholder } from "@/ui/query-state";
 import {
   AXIS_TICK,
   CHART_ANIMATION_MS,
   CHART_MARGIN,
   ChartLabel,
-  ChartPlaceholder,
   chartState,
   LEGEND_STYLE,
   legendText,
@@ -52,7 +52,7 @@ export function BarChartFrame({
 }: BarChartFrameProps) {
   const state = chartState(loading, error, data);
   const animate = useChartAnimation(animation, state === "ready");
-  if (state !== "ready") return <ChartPlaceholder state={state} error={error} emptyTitle={emptyTitle} emptyDescription={emptyDescription} />;
+  if (state !== "ready") return <QueryStatePlaceholder state={state} error={error} emptyTitle={emptyTitle} emptyDescription={emptyDescription} />;
 
   const lying = layout === "horizontal";
   const categoryAxis = {

@@ -2,7 +2,7 @@
 // frame with rows draws a chart, so missing data is never drawn as zero.
 import { useEffect, useRef, type ReactNode } from "react";
 import { DURATION_MS, prefersReducedMotion } from "@/ui/motion";
-import { QueryStatePlaceholder, queryViewState, type QueryViewState } from "@/ui/query-state";
+import { queryViewState, type QueryViewState } from "@/ui/query-state";
 
 export type ChartState = QueryViewState;
 
@@ -22,17 +22,6 @@ export function useChartAnimation(policy: AnimationPolicy, ready: boolean): bool
   });
   if (policy === "none" || prefersReducedMotion()) return false;
   return policy === "always" || first;
-}
-
-export interface FrameStateProps {
-  state: Exclude<ChartState, "ready">;
-  error: unknown;
-  emptyTitle: string;
-  emptyDescription?: ReactNode;
-}
-
-export function ChartPlaceholder(props: FrameStateProps) {
-  return <QueryStatePlaceholder {...props} />;
 }
 
 // The label for screen readers; the drawing itself is hidden from them.

@@ -2,7 +2,8 @@
 import type { ReactNode } from "react";
 import { Cell, Pie, PieChart } from "recharts";
 import { formatNumber } from "@/ui/format/numbers";
-import { CHART_ANIMATION_MS, ChartLabel, ChartPlaceholder, chartState, useChartAnimation, type AnimationPolicy } from "./chart-state";
+import { QueryStatePlaceholder } from "@/ui/query-state";
+import { CHART_ANIMATION_MS, ChartLabel, chartState, useChartAnimation, type AnimationPolicy } from "./chart-state";
 
 export interface CompositionSlice {
   key: string;
@@ -44,7 +45,7 @@ export function CompositionChartFrame({
 }: CompositionChartFrameProps) {
   const state = chartState(loading, error, slices);
   const animate = useChartAnimation(animation, state === "ready");
-  if (state !== "ready") return <ChartPlaceholder state={state} error={error} emptyTitle={emptyTitle} emptyDescription={emptyDescription} />;
+  if (state !== "ready") return <QueryStatePlaceholder state={state} error={error} emptyTitle={emptyTitle} emptyDescription={emptyDescription} />;
 
   const shares = compositionShares(slices!.map((slice) => slice.value));
   const drawn = slices!.map((slice) => ({ ...slice, value: Math.max(0, slice.value) }));

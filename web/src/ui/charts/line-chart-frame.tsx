@@ -1,12 +1,12 @@
 // A time series: lines or areas over a date axis. A null value leaves a gap in its line.
 import type { ReactNode } from "react";
 import { Area, AreaChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
+import { QueryStatePlaceholder } from "@/ui/query-state";
 import {
   AXIS_TICK,
   CHART_ANIMATION_MS,
   CHART_MARGIN,
   ChartLabel,
-  ChartPlaceholder,
   chartState,
   LEGEND_STYLE,
   legendText,
@@ -60,7 +60,7 @@ export function LineChartFrame({
 }: LineChartFrameProps) {
   const state = chartState(loading, error, data);
   const animate = useChartAnimation(animation, state === "ready");
-  if (state !== "ready") return <ChartPlaceholder state={state} error={error} emptyTitle={emptyTitle} emptyDescription={emptyDescription} />;
+  if (state !== "ready") return <QueryStatePlaceholder state={state} error={error} emptyTitle={emptyTitle} emptyDescription={emptyDescription} />;
 
   const Chart = variant === "area" ? AreaChart : LineChart;
   return (

@@ -1,6 +1,7 @@
 #include "commands/companion_runner.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "common/text.h"
@@ -43,26 +44,31 @@ CommandResult<std::string> run_companion_command(const App& app,
   auto started = start_companion(app, request.companion_key, request.arguments);
   if (!started) return tl::unexpected(started.error());
   // Standard input stays open until the run ends: it closes when the child handle goes.
+  std::optional<std::string> write_error;
   if (request.secret) {
     auto wrote = started->child->write(*request.secret + "\n");
-    if (!wrote) return tl::unexpected(error_message_value(wrote.error()));
+    if (!wrote) write_error = wrote.error();
   }
   std::string out;
   std::string err;
+  std::optional<int> exit_code;
   while (auto event = started->events->next()) {
-    switch (event->kind) {
-      case ProcessEvent::Kind::Stdout:
-        out += event->data;
-        break;
-      case ProcessEvent::Kind::Stderr:
-      case ProcessEvent::Kind::Error:
-        err += event->data;
-        break;
-      case ProcessEvent::Kind::Terminated:
-        if (event->exit_code.value_or(1) == 0) return out;
-        return tl::unexpected(stderr_error_value(err, request.default_text));
+    if (event->kind == ProcessEvent::Kind::Stdout) out += event->data;
+    if (event->kind == ProcessEvent::Kind::Stderr || event->kind == ProcessEvent::Kind::Error)
+      err += event->data;
+    if (event->kind == ProcessEvent::Kind::Terminated) {
+      exit_code = event->exit_code.value_or(1);
+      break;
     }
   }
+  const bool succeeded = exit_code == 0;
+  if (write_error) {
+    // A companion that refused before reading the secret says why on its error stream; that
+    // beats the pipe's own complaint. One that ended well without it still lost the secret.
+    if (succeeded) return tl::unexpected(error_message_value(*write_error));
+    return tl::unexpected(stderr_error_value(err, *write_error));
+  }
+  if (succeeded) return out;
   return tl::unexpected(stderr_error_value(err, request.default_text));
 }
 

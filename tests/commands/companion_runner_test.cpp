@@ -176,13 +176,25 @@ TEST_F(CompanionRunnerTest, StartFailureCarriesTheRunnersDescription) {
   EXPECT_EQ(result.error().value, error_json("Permission denied (os error 13)"));
 }
 
-TEST_F(CompanionRunnerTest, SecretThatCannotBeWrittenIsReported) {
+TEST_F(CompanionRunnerTest, SecretThatCannotBeWrittenIsReportedUnlessTheCompanionSaysWhy) {
   // The child is gone before the secret arrives: the write fails with the pipe's error.
   importer({{"steps", Json::array()}});
   const std::string large(1 << 20, 's');  // larger than a pipe holds
   auto result = run({"desktop-login"}, large);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().value, error_json("Broken pipe (os error 32)"));
+
+  // One that refuses before reading it and says why is heard instead of the pipe.
+  importer(
+      {{"steps", {{{"err", "{\"message\":\"Espaço de trabalho inválido.\"}\n"}}}}, {"exit", 2}});
+  auto refused = run({"desktop-login"}, large);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().value, error_json("Espaço de trabalho inválido."));
+
+  importer({{"exit", 2}});
+  auto silent = run({"desktop-login"}, large);
+  ASSERT_FALSE(silent);
+  EXPECT_EQ(silent.error().value, error_json("Broken pipe (os error 32)"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   initialState  () => its part of the state, made afresh for every server and every reset
 // all but ROUTES optional. A route with neither a handler nor a fixture answers {}, or an empty
 // list under its field. Paths under /api/admin/ need a session (`who`); the others are public.
+export * as accountDetail from "./domains/account-detail.mjs";
 export * as accounts from "./domains/accounts.mjs";
 export * as ads from "./domains/ads.mjs";
 export * as billing from "./domains/billing.mjs";
@@ -23,6 +24,7 @@ export * as erp from "./domains/erp.mjs";
 export * as finance from "./domains/finance.mjs";
 export * as findings from "./domains/findings.mjs";
 export * as listings from "./domains/listings.mjs";
+export * as orders from "./domains/orders.mjs";
 export * as promotions from "./domains/promotions.mjs";
 export * as proposals from "./domains/proposals.mjs";
 export * as sales from "./domains/sales.mjs";

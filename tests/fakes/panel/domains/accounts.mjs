@@ -14,9 +14,7 @@ export const ROUTES = [
   ["cancelSync", "POST", "/api/admin/accounts/:accountId/sync/cancel"],
   ["recoverSync", "POST", "/api/admin/accounts/:accountId/sync/recover"],
   ["setBackfill", "POST", "/api/admin/accounts/:accountId/backfills/:domain/:action"],
-  ["accountTimeline", "GET", "/api/admin/accounts/:accountId/timeline"],
   ["operationDigest", "GET", "/api/admin/operation-digest"],
-  ["accountApiUsage", "GET", "/api/admin/accounts/:accountId/api-usage", "points"],
   ["compareAccounts", "GET", "/api/admin/compare-accounts"],
 ];
 

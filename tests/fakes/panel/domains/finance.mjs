@@ -3,7 +3,6 @@
 
 export const ROUTES = [
   ["financialOverview", "GET", "/api/admin/accounts/:accountId/financial-center"],
-  ["management", "GET", "/api/admin/accounts/:accountId/management"],
   ["financialDre", "GET", "/api/admin/financial/dre"],
   ["financialDreExport", "GET", "/api/admin/financial/dre-export"],
   ["dreCoverage", "GET", "/api/admin/accounts/:accountId/dre-coverage"],

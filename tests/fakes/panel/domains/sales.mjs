@@ -1,11 +1,9 @@
-// Sales, orders, reports and goals.
+// Sales, reports and goals.
 // Every route answers an empty record or list until a screen needs more.
 
 export const ROUTES = [
   ["salesOverview", "GET", "/api/admin/accounts/:accountId/sales"],
   ["salesProducts", "GET", "/api/admin/accounts/:accountId/sales/products"],
-  ["ordersPanel", "GET", "/api/admin/accounts/:accountId/orders"],
-  ["setOrderFavorite", "PUT", "/api/admin/accounts/:accountId/orders/:orderId/favorite"],
   ["reportPerformance", "GET", "/api/admin/accounts/:accountId/reports/performance"],
   ["reportPerformanceExport", "GET", "/api/admin/accounts/:accountId/reports/performance/export"],
   ["reportProducts", "GET", "/api/admin/accounts/:accountId/reports/products"],

@@ -1,3 +1,4 @@
 export * from "./counts";
 export * from "./dates";
 export * from "./numbers";
+export * from "./decimal-text";

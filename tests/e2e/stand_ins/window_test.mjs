@@ -10,7 +10,7 @@ import fs from "node:fs";
 import net from "node:net";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { startStandIns } from "../../fakes/stand_ins/peers.mjs";
+import { markedProcesses, startDisplay, startStandIns } from "../../fakes/stand_ins/peers.mjs";
 
 const BUILD = path.resolve(process.env.QV_STAND_INS_BUILD ?? "build-stand-ins");
 const ARTEFACTS = path.join(BUILD, "test-artefacts");
@@ -35,21 +35,6 @@ function stop(child) {
     const force = setTimeout(() => child.kill("SIGKILL"), 5000);
     child.once("exit", () => resolve(clearTimeout(force)));
     child.kill("SIGTERM");
-  });
-}
-
-// A private X server; resolves with its display name.
-function startDisplay() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"], {
-    stdio: ["ignore", "ignore", "ignore", "pipe"],
-  });
-  return new Promise((resolve, reject) => {
-    let number = "";
-    xvfb.stdio[3].on("data", (c) => {
-      number += c;
-      if (number.includes("\n")) resolve({ xvfb, display: `:${number.trim()}` });
-    });
-    xvfb.once("exit", () => reject(new Error("Xvfb did not start")));
   });
 }
 
@@ -143,6 +128,7 @@ let display;
 let webDriver;
 let driver;
 let programDir;
+let runMarker;
 
 before(async () => {
   fs.mkdirSync(ARTEFACTS, { recursive: true });
@@ -154,7 +140,9 @@ before(async () => {
   fs.chmodSync(path.join(programDir, "quorvane-desktop"), 0o755);
   display = await startDisplay();
   const port = await freePort();
-  const env = { ...standIns.environment, DISPLAY: display.display };
+  // Every process of the run carries the mark, the program started again after the update too.
+  runMarker = `QUORVANE_STAND_IN_RUN=${standIns.root}`;
+  const env = { ...standIns.environment, DISPLAY: display.display, QUORVANE_STAND_IN_RUN: standIns.root };
   delete env.WAYLAND_DISPLAY;
   const log = fs.openSync(path.join(ARTEFACTS, "stand-ins-webdriver.log"), "w");
   webDriver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env, stdio: ["ignore", log, log] });
@@ -180,6 +168,13 @@ before(async () => {
 after(async () => {
   if (driver?.id) await driver.session("", "DELETE").catch(() => {});
   await stop(webDriver);
+  for (const pid of runMarker ? markedProcesses(runMarker) : []) {
+    try {
+      process.kill(pid, "SIGKILL");
+    } catch {
+      // Already gone.
+    }
+  }
   await stop(display?.xvfb);
   await standIns?.stop();
 });
@@ -211,25 +206,32 @@ test("the importer gate downloads the stand-in importer with its progress", asyn
   assert.ok(standIns.release.requests.some((r) => r.path === `/desktop/releases/5.10.1/${importer.payload}`));
 });
 
-test("sign-in with a verification code reaches the signed-in page", async () => {
+async function signIn(...codes) {
   await driver.session("/url", "POST", { url: "quorvane://localhost/login" });
   await driver.waitForText("Entrar no Quorvane");
   assert.equal(await driver.run("return location.pathname;"), "/login");
   await driver.type("Workspace", "aurora");
   await driver.type("Usuário", "bruno");
   await driver.type("Senha", "senha-do-bruno");
-  await driver.screenshot("03-sign-in");
+  if (codes.length > 1) await driver.screenshot("03-sign-in");
   await driver.click("button", "Entrar");
 
   await driver.waitForText("Verificação em duas etapas");
-  await driver.type("Código", "000000");
-  await driver.click("button", "Confirmar");
-  await driver.waitForText("Código inválido.");
-  await driver.type("Código", "123456");
-  await driver.screenshot("04-verification-code");
-  await driver.click("button", "Confirmar");
-
+  for (const [i, code] of codes.entries()) {
+    await driver.type("Código", code);
+    if (i === codes.length - 1) {
+      if (codes.length > 1) await driver.screenshot("04-verification-code");
+      await driver.click("button", "Confirmar");
+    } else {
+      await driver.click("button", "Confirmar");
+      await driver.waitForText("Código inválido.");
+    }
+  }
   await driver.until("the signed-in page", "return location.pathname === '/';");
+}
+
+test("sign-in with a verification code reaches the signed-in page", async () => {
+  await signIn("000000", "123456");
   // The title bar is the window's top 32 pixels.
   await driver.until(
     "the consultancy in the title bar",
@@ -286,4 +288,52 @@ test("the update feed offers the signed stand-in update, which installs", async 
   assert.equal(installed.events[0], "Started");
   assert.equal(installed.events.at(-1), "Finished");
   assert.match(fs.readFileSync(path.join(programDir, "NOTAS-5.10.2.txt"), "utf8"), /^Quorvane Desktop 5\.10\.2/);
+});
+
+// The program processes of this run (the web view's helpers carry the mark too, so by file).
+function programProcesses() {
+  const program = path.join(programDir, "quorvane-desktop");
+  return markedProcesses(runMarker).filter((pid) => {
+    try {
+      return fs.readlinkSync(`/proc/${pid}/exe`).replace(/ \(deleted\)$/, "") === program;
+    } catch {
+      return false;
+    }
+  });
+}
+
+test("installing from the settings restarts the program, which comes back signed in", async () => {
+  await signIn("123456");
+  await driver.session("/url", "POST", { url: "quorvane://localhost/configuracoes" });
+  await driver.click("button", "Verificar atualização");
+  await driver.waitForText("Versão 5.10.2 disponível para instalar.");
+  await driver.click("button", "Atualização 5.10.2 disponível");
+  await driver.click("button", "Continuar");
+  await driver.waitForText("Instalar a versão 5.10.2 agora?");
+  await driver.screenshot("08-update-confirm");
+  const before = programProcesses();
+  assert.equal(before.length, 1, `program processes: ${before}`);
+  // The program may end while the click is still being answered.
+  await driver.click("button", "Instalar agora").catch(() => {});
+
+  // The old process ends and a new one, no child of ours or of the driver, takes its place.
+  let restarted = [];
+  for (let i = 0; i < 600 && !(restarted.length === 1 && !before.includes(restarted[0])); i++) {
+    await sleep(100);
+    restarted = programProcesses();
+  }
+  assert.equal(restarted.length, 1, `program processes after the update: ${restarted}`);
+  assert.notEqual(restarted[0], before[0]);
+  const seen = standIns.panel.panel.requests.length;
+  // Its page asks the panel through the importer with the session kept in the keyring: signed in.
+  for (let i = 0; i < 600; i++) {
+    const later = standIns.panel.panel.requests.slice(seen);
+    if (later.some((r) => r.path.startsWith("/api/admin/") && /^Bearer \S+/.test(r.headers.authorization ?? ""))) break;
+    await sleep(100);
+  }
+  const later = standIns.panel.panel.requests.slice(seen);
+  assert.ok(
+    later.some((r) => r.path.startsWith("/api/admin/") && /^Bearer \S+/.test(r.headers.authorization ?? "")),
+    JSON.stringify(later.map((r) => `${r.method} ${r.path}`)),
+  );
 });

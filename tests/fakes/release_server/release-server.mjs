@@ -160,6 +160,17 @@ const server = https.createServer(
   serve,
 );
 server.requestTimeout = 0; // a stalled transfer is held as long as the client waits
+server.on('error', (error) => {
+  if (error.code === 'EADDRINUSE') {
+    process.stderr.write(
+      `release server: port ${options.port} of 127.0.0.1 is taken, most likely by another stand-in run ` +
+        '(scripts/run --stand-ins, or ctest --preset stand-ins); close that one and start again\n',
+    );
+  } else {
+    process.stderr.write(`release server: ${error.message}\n`);
+  }
+  process.exit(3);
+});
 server.listen(options.port, '127.0.0.1', () => {
   const { port } = server.address();
   log({ event: 'listening', port, url: `https://127.0.0.1:${port}/` });

@@ -6,8 +6,9 @@
 //
 // As a program (scripts/run --stand-ins):
 //   node peers.mjs --build-dir DIR -- PROGRAM [ARGS...]
-// starts the peers, runs PROGRAM with their environment (under xvfb-run without a display) and
-// stops them when it ends, with its exit code.
+// starts the peers, runs PROGRAM with their environment (on a private X server without a display)
+// and stops them once PROGRAM and every process it left behind (a restart after an update) have
+// ended, with PROGRAM's exit code.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -197,6 +198,42 @@ export async function startStandIns({ buildDir, paceMs = 0 }) {
   }
 }
 
+// A private X server; resolves with its display name.
+export function startDisplay() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"], {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  });
+  return new Promise((resolve, reject) => {
+    let number = "";
+    xvfb.stdio[3].on("data", (c) => {
+      number += c;
+      if (number.includes("\n")) resolve({ xvfb, display: `:${number.trim()}` });
+    });
+    xvfb.once("exit", () => reject(new Error("Xvfb did not start")));
+    xvfb.once("error", reject);
+  });
+}
+
+// The processes of this user whose environment carries `marker` (NAME=VALUE). The program starts
+// its updated self again as a new process that is no child of ours; it inherits the environment,
+// so the marker finds it.
+export function markedProcesses(marker) {
+  const found = [];
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry) || Number(entry) === process.pid) continue;
+    try {
+      if (fs.readFileSync(`/proc/${entry}/environ`, "latin1").split("\0").includes(marker)) found.push(Number(entry));
+    } catch {
+      // Gone, or not ours to read.
+    }
+  }
+  return found;
+}
+
+export async function waitUntilNoneMarked(marker, pollMs = 300) {
+  while (markedProcesses(marker).length > 0) await sleep(pollMs);
+}
+
 async function main(argv) {
   const split = argv.indexOf("--");
   const buildAt = argv.indexOf("--build-dir");
@@ -205,17 +242,25 @@ async function main(argv) {
     process.exit(2);
   }
   const standIns = await startStandIns({ buildDir: path.resolve(argv[buildAt + 1]), paceMs: 150 });
+  const env = { ...standIns.environment };
+  delete env.WAYLAND_DISPLAY;
+  let display = null;
+  if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
+    // Our own X server rather than xvfb-run's, which would end with the first program and leave
+    // a restarted one without a screen.
+    display = await startDisplay();
+    env.DISPLAY = display.display;
+  }
+  // Every process of the run carries this mark, a restarted program included.
+  const marker = `QUORVANE_STAND_IN_RUN=${standIns.root}`;
+  env.QUORVANE_STAND_IN_RUN = standIns.root;
   process.stderr.write(
     `stand-ins: painel ${standIns.panel.origin}, releases ${standIns.release.url}, casa ${standIns.home}\n` +
-      "stand-ins: entre com workspace aurora, usuário bruno, senha senha-do-bruno e código 123456\n",
+      "stand-ins: a janela começa em \"Preparando o Quorvane\": \"Baixar agora\" baixa o componente de conexão\n" +
+      "stand-ins: entre com workspace aurora, usuário bruno, senha senha-do-bruno e código 123456\n" +
+      (display ? `stand-ins: sem tela, a janela roda invisível no X ${display.display}; Ctrl+C encerra\n` : ""),
   );
-  let [program, ...args] = argv.slice(split + 1);
-  const env = { ...standIns.environment };
-  if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
-    args = ["-a", "-s", "-screen 0 1920x1080x24", program, ...args];
-    program = "xvfb-run";
-  }
-  delete env.WAYLAND_DISPLAY;
+  const [program, ...args] = argv.slice(split + 1);
   const child = spawn(program, args, { env, stdio: "inherit" });
   const ended = new Promise((resolve) => {
     child.on("exit", (code, signal) => resolve(code ?? (signal ? 128 : 1)));
@@ -224,8 +269,20 @@ async function main(argv) {
       resolve(127);
     });
   });
-  for (const signal of ["SIGINT", "SIGTERM"]) process.on(signal, () => child.kill(signal));
+  for (const signal of ["SIGINT", "SIGTERM"]) {
+    process.on(signal, () => {
+      for (const pid of markedProcesses(marker)) {
+        try {
+          process.kill(pid, signal);
+        } catch {
+          // Already gone.
+        }
+      }
+    });
+  }
   const code = await ended;
+  await waitUntilNoneMarked(marker);
+  if (display) await stopChild(display.xvfb);
   await standIns.stop();
   process.exit(code);
 }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "common/os_error.h"
 #include "shell/task_runtime.h"
 
 namespace qv {
@@ -97,7 +98,9 @@ class ArgsReader {
                 command, key, fmt::format("invalid value: {}, expected u64", describe_found(*it))));
           args.values_[key] = it->get<std::uint64_t>();
           break;
-        case ArgKind::EventChannel: {
+        case ArgKind::EventChannel:
+        case ArgKind::OptionalEventChannel: {
+          if (arg.kind == ArgKind::OptionalEventChannel && absent_or_null) break;
           if (!present) return tl::unexpected(missing());
           auto channel = call.open_channel ? call.open_channel(*it) : nullptr;
           if (!channel)
@@ -123,6 +126,10 @@ void Dispatcher::connect(std::string_view name, CommandBody body) {
 
 namespace {
 
+ErrorValue internal_failure_value(std::string_view detail) {
+  return error_message_value(fmt::format("Falha interna do Quorvane Desktop: {}", detail));
+}
+
 void run_call(App& app, const CommandSpec& command, const CommandBody& body, Call& call) {
   auto args = read_command_args(command, call);
   if (!args) {
@@ -133,8 +140,7 @@ void run_call(App& app, const CommandSpec& command, const CommandBody& body, Cal
   try {
     result = body(app, *args);
   } catch (const std::exception& e) {
-    result = tl::unexpected(
-        error_message_value(fmt::format("Falha interna do Quorvane Desktop: {}", e.what())));
+    result = tl::unexpected(internal_failure_value(e.what()));
   }
   if (result)
     call.responder->resolve(*result);
@@ -143,6 +149,12 @@ void run_call(App& app, const CommandSpec& command, const CommandBody& body, Cal
 }
 
 }  // namespace
+
+std::vector<std::string> Dispatcher::names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : commands_) names.push_back(name);
+  return names;
+}
 
 bool Dispatcher::invoke_handler(Call call) {
   auto it = commands_.find(call.name);  // exact, case-sensitive, whole name
@@ -154,9 +166,12 @@ bool Dispatcher::invoke_handler(Call call) {
   }
   // The call moves into its task; nothing waits for it and nothing cancels it.
   auto owned = std::make_shared<Call>(std::move(call));
-  app_.tasks->spawn([&app = app_, command = entry.command, body = entry.body, owned] {
+  auto spawned = app_.tasks->spawn([&app = app_, command = entry.command, body = entry.body, owned] {
     run_call(app, *command, body, *owned);
   });
+  // No thread for the task: the call is answered here and the program goes on.
+  if (!spawned)
+    owned->responder->reject(internal_failure_value(os_error_text(spawned.error().value())).value);
   return true;
 }
 

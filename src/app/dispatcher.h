@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app.h"
 #include "app/call.h"
@@ -34,6 +35,9 @@ class Dispatcher {
   // True when the name is a connected command: the call is then answered, possibly later. False
   // otherwise, and the call is dropped unanswered for the shell to answer.
   bool invoke_handler(Call call);
+
+  // The connected commands' names, in order.
+  std::vector<std::string> names() const;
 
  private:
   struct Entry {

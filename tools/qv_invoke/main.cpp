@@ -3,9 +3,14 @@
 //
 //   qv-invoke [--exe-dir DIR] [--data-dir DIR] [--documents-dir DIR] [--no-dev-helper]
 //             COMMAND [ARGS_JSON|-]
+//   qv-invoke --list          the commands it knows, one a line
+//
+// Exits 0 once the command has answered (either way), 3 for a name it does not know, 2 for a
+// call it cannot make.
 //
 // Without --data-dir the user's own local data folder is used; without --documents-dir there is
-// none. An argument whose value is the string "$channel" is handed to the command as an event channel.
+// none. An argument whose value is the string "$channel" is handed to the command as an event
+// channel.
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -56,7 +61,8 @@ class PromiseResponder : public qv::CallResponder {
 [[noreturn]] void usage() {
   std::fputs(
       "usage: qv-invoke [--exe-dir DIR] [--data-dir DIR] [--documents-dir DIR] [--no-dev-helper] "
-      "COMMAND [ARGS_JSON|-]\n",
+      "COMMAND [ARGS_JSON|-]\n"
+      "       qv-invoke --list\n",
       stderr);
   std::exit(2);
 }
@@ -64,6 +70,13 @@ class PromiseResponder : public qv::CallResponder {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--list") {
+    qv::Services services(qv::AppPaths{});
+    qv::Dispatcher dispatcher(services.app());
+    qv::connect_commands(dispatcher);
+    for (const auto& name : dispatcher.names()) std::puts(name.c_str());
+    return 0;
+  }
   qv::AppPaths paths;
   paths.dev_credential_helper = qv::build_tree_credential_helper();
   int i = 1;
@@ -114,9 +127,10 @@ int main(int argc, char** argv) {
   };
   if (!dispatcher.invoke_handler(std::move(call))) {
     print_line("err", qv::Json(qv::command_not_found_text(name)));
-  } else {
-    done.get_future().wait();
+    std::fflush(stdout);
+    _exit(3);
   }
+  done.get_future().wait();
   // Tasks may leave children running (a stream closed early); the answer is what counts.
   std::fflush(stdout);
   _exit(0);

@@ -7,6 +7,7 @@
 #include "shell/asset_serving.h"
 #include "shell/gtk_window_host.h"
 #include "shell/page_bridge.h"
+#include "shell/session_bus.h"
 #include "shell/shell_setup.h"
 
 namespace qv {
@@ -72,6 +73,7 @@ struct LoopState {
 tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
   if (setup.app == nullptr || setup.dispatcher == nullptr)
     return tl::unexpected(std::string("the shell was given no program to run"));
+  settle_session_bus();
   if (!gtk_init_check(nullptr, nullptr))
     return tl::unexpected(std::string("no display could be opened"));
 

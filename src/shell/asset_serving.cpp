@@ -132,10 +132,13 @@ std::string page_security_policy(std::string_view policy,
 AssetResponse serve_asset_request(const EmbeddedAssetSet& set, std::string_view policy,
                                   std::string_view uri) {
   AssetResponse response;
+  // Error answers are documents of the page's origin too (a frame can load one), so they carry
+  // the policy like everything else.
   auto not_found = [&](int status, std::string_view text) {
     response.status = status;
     response.content_type = "text/plain";
     response.body = std::string(text);
+    response.content_security_policy = std::string(policy);
     return response;
   };
   const std::string prefix = asset_origin();

@@ -2,6 +2,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <string_view>
 
 #include "shell/asset_scheme.h"
 #include "shell/asset_serving.h"
@@ -63,6 +64,22 @@ GtkWindow* make_window(const WindowOptions& options) {
   return window;
 }
 
+// The policy lets the page connect only to the bridge, yet these open connections (and name
+// lookups) to any host a link names, before and without any navigation: a channel out of the
+// window. None of them is of use to the page.
+void turn_off_speculative_connections(WebKitSettings* settings) {
+  constexpr std::string_view kFeatures[] = {"LinkPreconnect", "LinkPreconnectEarlyHints",
+                                            "LinkDNSPrefetch", "LinkPrefetch"};
+  WebKitFeatureList* all = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(all); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(all, i);
+    for (const std::string_view name : kFeatures)
+      if (name == webkit_feature_get_identifier(feature))
+        webkit_settings_set_feature_enabled(settings, feature, FALSE);
+  }
+  webkit_feature_list_unref(all);
+}
+
 struct LoopState {
   PageBridge* bridge = nullptr;
   bool closed = false;
@@ -93,6 +110,7 @@ tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
   g_object_unref(content);
   // Kept past the window's destruction, so the bridge can let go of it in its own time.
   g_object_ref_sink(view);
+  turn_off_speculative_connections(webkit_web_view_get_settings(view));
 #ifndef NDEBUG
   webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), TRUE);
 #endif

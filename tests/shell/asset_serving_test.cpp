@@ -50,6 +50,11 @@ TEST(AssetServing, PathsResolveWithTheHtmlAndIndexFallbacks) {
     const AssetResponse response = serve_asset_request(set, kPolicy, c.uri);
     EXPECT_EQ(response.status, c.status);
     EXPECT_EQ(response.content_type, c.type);
+    // Every answer, errors included, is under the policy.
+    if (c.status != 200) {
+      EXPECT_EQ(response.content_security_policy, kPolicy);
+    }
+    EXPECT_FALSE(response.content_security_policy.empty());
     if (c.served != nullptr) {
       EXPECT_EQ(response.body, *lookup_asset(set, c.served));
     }

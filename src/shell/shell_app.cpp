@@ -80,6 +80,60 @@ void turn_off_speculative_connections(WebKitSettings* settings) {
   webkit_feature_list_unref(all);
 }
 
+// The policy's connect-src names the bridge's host on the product's web view; here the bridge
+// travels as script messages and that host would be plain loopback, so whatever listens on
+// 127.0.0.1:80 would be the page's to read. Requests to it are blocked inside the view, before
+// any connection is made.
+constexpr char kBlockedHostsRules[] =
+    R"json([{"trigger":{"url-filter":"^[^:]+://([^/@]*@)?ipc\\.localhost\\.?[:/]"},)json"
+    R"json("action":{"type":"block"}}])json";
+
+// The page loads once the filter is in place, so its first request is already under it. The
+// filter is compiled into the cache folder while the main loop runs: waiting for it in a loop of
+// its own would serve what else is queued there (an automation session's start) too early.
+struct PageStart {
+  WebKitWebView* view = nullptr;
+  WebKitUserContentManager* content = nullptr;
+  std::string uri;
+  std::string failure;
+  bool finished = false;
+  bool abandoned = false;  // the window closed first: the answer only frees this
+};
+
+void load_page_behind_filter(PageStart* start, const std::filesystem::path& cache_dir) {
+  const std::string folder = (cache_dir / "content-filters").string();
+  WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder.c_str());
+  GBytes* rules = g_bytes_new_static(kBlockedHostsRules, sizeof kBlockedHostsRules - 1);
+  webkit_user_content_filter_store_save(
+      store, "quorvane-blocked-hosts", rules, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* start = static_cast<PageStart*>(data);
+        GError* error = nullptr;
+        WebKitUserContentFilter* filter = webkit_user_content_filter_store_save_finish(
+            WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &error);
+        start->finished = true;
+        if (start->abandoned) {
+          if (filter != nullptr) webkit_user_content_filter_unref(filter);
+          if (error != nullptr) g_error_free(error);
+          delete start;
+          return;
+        }
+        if (filter == nullptr) {
+          start->failure = std::string("the web view's request filter could not be made: ") +
+                           (error != nullptr ? error->message : "no reason given");
+          if (error != nullptr) g_error_free(error);
+          gtk_main_quit();
+          return;
+        }
+        webkit_user_content_manager_add_filter(start->content, filter);
+        webkit_user_content_filter_unref(filter);
+        webkit_web_view_load_uri(start->view, start->uri.c_str());
+      },
+      start);
+  g_bytes_unref(rules);
+  g_object_unref(store);
+}
+
 struct LoopState {
   PageBridge* bridge = nullptr;
   bool closed = false;
@@ -107,7 +161,6 @@ tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
   WebKitWebView* view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                    "is-controlled-by-automation", automation, nullptr));
-  g_object_unref(content);
   // Kept past the window's destruction, so the bridge can let go of it in its own time.
   g_object_ref_sink(view);
   turn_off_speculative_connections(webkit_web_view_get_settings(view));
@@ -120,6 +173,7 @@ tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
 
   ShellEnd end;
+  std::string failure;
   {
     GtkWindowHost host(window, view, setup.window.label);
     Facilities facilities(*setup.app, host);
@@ -139,7 +193,8 @@ tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
 
     std::string url = setup.window.url;
     if (!url.starts_with("/")) url.insert(url.begin(), '/');
-    webkit_web_view_load_uri(view, (asset_origin() + url).c_str());
+    auto* start = new PageStart{view, content, asset_origin() + url, {}, false, false};
+    load_page_behind_filter(start, setup.cache_dir);
     if (setup.window.visible) {
       gtk_widget_show_all(GTK_WIDGET(window));
       if (setup.window.focus) gtk_window_present(window);
@@ -147,9 +202,16 @@ tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
     gtk_main();
     if (!state.closed) gtk_widget_destroy(GTK_WIDGET(window));
     end.restart = host.restart_requested();
+    failure = start->failure;
+    if (start->finished)
+      delete start;
+    else
+      start->abandoned = true;
   }
+  g_object_unref(content);
   g_object_unref(view);
   g_object_unref(context);
+  if (!failure.empty()) return tl::unexpected(failure);
   return end;
 }
 

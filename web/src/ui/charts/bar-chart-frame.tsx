@@ -68,7 +68,7 @@ export function BarChartFrame({
       <div aria-hidden="true" style={{ height }}>
         <ResponsiveContainer width="100%" height={height}>
           {/* The chart library names layouts by the direction its bars line up in. */}
-          <BarChart data={data!} margin={CHART_MARGIN} layout={lying ? "vertical" : "horizontal"}>
+          <BarChart data={data!} margin={CHART_MARGIN} layout={lying ? "vertical" : "horizontal"} accessibilityLayer={false}>
             <CartesianGrid stroke="var(--line)" vertical={lying} horizontal={!lying} />
             {lying ? (
               <>

@@ -53,7 +53,7 @@ export function CompositionChartFrame({
     <figure data-chart="composition" data-animated={animate} className="flex flex-wrap items-center gap-6">
       <ChartLabel>{ariaLabel}</ChartLabel>
       <div aria-hidden="true" style={{ width: size, height: size }}>
-        <PieChart width={size} height={size}>
+        <PieChart width={size} height={size} accessibilityLayer={false}>
           <Pie
             data={drawn}
             dataKey="value"

@@ -68,7 +68,8 @@ export function LineChartFrame({
       <ChartLabel>{ariaLabel}</ChartLabel>
       <div aria-hidden="true" style={{ height }}>
         <ResponsiveContainer width="100%" height={height}>
-          <Chart data={data!} margin={CHART_MARGIN}>
+          {/* The drawing is hidden from assistive technology (the label speaks for it), so it must not take focus either. */}
+          <Chart data={data!} margin={CHART_MARGIN} accessibilityLayer={false}>
             <CartesianGrid stroke="var(--line)" vertical={false} />
             <XAxis dataKey={xKey} tick={AXIS_TICK} tickLine={false} axisLine={{ stroke: "var(--line)" }} tickFormatter={xTickFormatter} />
             <YAxis width={56} tick={AXIS_TICK} tickLine={false} axisLine={false} tickFormatter={yTickFormatter} />

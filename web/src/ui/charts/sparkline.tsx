@@ -29,7 +29,7 @@ export function Sparkline({ rows, loading, error, dataKey, color = "var(--muted)
   if (state === "empty") return <span className="text-caption text-muted">{emptyLabel}</span>;
   return (
     <span role="img" aria-label={ariaLabel} data-chart="sparkline" className="inline-block align-middle" style={{ width: WIDTH, height: HEIGHT }}>
-      <LineChart width={WIDTH} height={HEIGHT} data={rows!} margin={{ top: 2, right: 2, bottom: 2, left: 2 }}>
+      <LineChart width={WIDTH} height={HEIGHT} data={rows!} margin={{ top: 2, right: 2, bottom: 2, left: 2 }} accessibilityLayer={false}>
         <Line type="monotone" dataKey={dataKey} stroke={color} strokeWidth={1.5} dot={false} isAnimationActive={false} connectNulls={false} />
       </LineChart>
     </span>

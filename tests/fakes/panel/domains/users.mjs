@@ -18,5 +18,5 @@ export const ROUTES = [
 ];
 
 export const HANDLERS = {
-  platformUsers: ({ state }) => json(200, { users: state.users.map(publicUser) }),
+  platformUsers: ({ state }) => json(200, { users: state.users.map((u) => ({ ...publicUser(u), isActive: u.isActive !== false })) }),
 };

@@ -4,7 +4,7 @@ import { get, patch, pick, post, type Body } from "./request";
 
 const D = "/api/admin/decision-cases";
 
-export type CaseChange = { status: string } | { assignedTo: string | null } | { recommendation: string } | { dueAt: string | null };
+export type CaseChange = { status: string } | { assignedTo: string | null } | { recommendation: string | null } | { dueAt: string | null };
 
 export const decisionCasesApi = {
   decisionCases: <T = unknown[]>(filter?: CasesFilter) => pick<T>(get(`${D}${casesQuery(filter)}`), "cases"),

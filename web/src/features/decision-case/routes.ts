@@ -1,3 +1,3 @@
 import type { ScreenRoute } from "@/frame/screen-route";
 
-export const routes: ScreenRoute[] = [];
+export const routes: ScreenRoute[] = [{ path: "/decisoes/:caseId", title: "Tratativa", load: () => import("./case-screen").then((m) => m.CaseScreen) }];

@@ -1,0 +1,2 @@
+// The case screen's address.
+export const casePath = (caseId: string) => `/decisoes/${encodeURIComponent(caseId)}`;

@@ -1,0 +1,24 @@
+// The queue's two lists and the personal triage. The triage shows its own failure in the card.
+import { queryOptions, useMutation, useQueryClient } from "@tanstack/react-query";
+import { panelApi } from "@/api/panel";
+import { signalKeys } from "./keys";
+import { readSignalList, type TriageAction } from "./signal-rules";
+
+export const SIGNALS_LIMIT = 200;
+export const CASES_LIMIT = 250;
+
+export const signalsQuery = (accountId: string | undefined) =>
+  queryOptions({
+    queryKey: signalKeys.list(accountId),
+    queryFn: async () => readSignalList(await panelApi.signals({ accountId, limit: SIGNALS_LIMIT })),
+  });
+
+export function useSetSignalState() {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: ({ signalId, action, snoozeHours }: { signalId: string; action: TriageAction; snoozeHours?: number }) =>
+      panelApi.setSignalState(signalId, action, snoozeHours),
+    meta: { errorHandledLocally: true },
+    onSuccess: () => client.invalidateQueries({ queryKey: signalKeys.all() }),
+  });
+}

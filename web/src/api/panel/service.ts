@@ -14,8 +14,12 @@ export const serviceApi = {
   syncServiceCenter: (accountId: string) => post(`${account(accountId)}/service-center/sync`),
   updateServiceCase: (caseId: string, change: ServiceCaseChange) => patch(`${A}/service-center/${seg(caseId)}`, change),
   reputationRecoveryPlans: <T = unknown[]>(accountId: string) => pick<T>(get(`${account(accountId)}/reputation-recovery-plans`), "plans"),
-  createReputationRecoveryPlan: (accountId: string, body: { dateFrom: string; dateTo: string; [key: string]: unknown }) =>
-    post(`${account(accountId)}/reputation-recovery-plans`, body),
+  // Each date only when filled: without one the server takes the last 30 days.
+  createReputationRecoveryPlan: (accountId: string, period: Period = {}) =>
+    post(`${account(accountId)}/reputation-recovery-plans`, {
+      ...(period.dateFrom ? { dateFrom: period.dateFrom } : {}),
+      ...(period.dateTo ? { dateTo: period.dateTo } : {}),
+    }),
   reputationOverview: (accountId: string, period: Period = {}) =>
     get(`${account(accountId)}/service-center/reputation-overview${periodQuery({ dateFrom: period.dateFrom, dateTo: period.dateTo })}`),
 };

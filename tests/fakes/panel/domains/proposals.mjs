@@ -281,6 +281,15 @@ export function initialState() {
       ],
       "acc-2": [],
     },
+    // By account and breaker key ("policy:<kind>"); a breaker not listed is clear.
+    circuitBreakers: {
+      "acc-1": {
+        "policy:promotion.item.indicate": {
+          tripped: true,
+          trippedReason: "3 execuções seguidas falharam com erro da MELI na última hora.",
+        },
+      },
+    },
   };
 }
 
@@ -678,13 +687,25 @@ export const HANDLERS = {
   },
   autonomyPolicies: ({ state, params }) => {
     if (!accountKnown(state, params.accountId)) return accountNotFound();
-    return json(200, { policies: state.autonomyPolicies.filter((p) => p.status === "active" && (p.allAccounts || p.accountId === params.accountId)) });
+    // Revoked policies come too, with revokedAt set, for the account's history.
+    return json(200, { policies: state.autonomyPolicies.filter((p) => p.allAccounts || p.accountId === params.accountId) });
   },
-  revokeAutonomyPolicy: ({ state, params }) => {
+  revokeAutonomyPolicy: ({ state, params, who }) => {
     const policy = state.autonomyPolicies.find((p) => p.id === params.policyId);
     if (!policy) return error(404, "Política não encontrada.", "autonomy_policy_not_found");
     policy.status = "revoked";
     policy.revokedAt = new Date().toISOString();
+    policy.revokedBy = who.user.username;
     return json(200, { policy });
+  },
+  circuitBreakerStatus: ({ state, params }) => {
+    if (!accountKnown(state, params.accountId)) return accountNotFound();
+    return json(200, state.circuitBreakers[params.accountId]?.[params.breakerKey] ?? { tripped: false, trippedReason: null });
+  },
+  resetCircuitBreaker: ({ state, params }) => {
+    if (!accountKnown(state, params.accountId)) return accountNotFound();
+    const breakers = (state.circuitBreakers[params.accountId] ??= {});
+    breakers[params.breakerKey] = { tripped: false, trippedReason: null };
+    return json(200, { ok: true, breakerKey: params.breakerKey, tripped: false });
   },
 };

@@ -23,7 +23,7 @@ export const accountsApi = {
   recoverSync: (accountId: string) => post(`${account(accountId)}/sync/recover`),
   setBackfill: (accountId: string, domain: string, action: string) =>
     post(`${account(accountId)}/backfills/${seg(domain)}/${seg(action)}`),
-  accountTimeline: (accountId: string, filter?: TimelineFilter) => get(`${account(accountId)}/timeline${timelineQuery(filter)}`),
+  accountTimeline: <T = unknown>(accountId: string, filter?: TimelineFilter) => get<T>(`${account(accountId)}/timeline${timelineQuery(filter)}`),
   operationDigest: () => get(`${A}/operation-digest`),
   accountApiUsage: <T = unknown[]>(accountId: string, hours = 24) =>
     pick<T>(get(`${account(accountId)}/api-usage${query([["hours", hours, "always"]])}`), "points"),

@@ -14,7 +14,7 @@ export interface ProductCostsFile {
 
 export const financeApi = {
   financialOverview: (accountId: string, period?: Period) => get(`${account(accountId)}/financial-center${periodQuery(period)}`),
-  management: (accountId: string, period?: Period) => get(`${account(accountId)}/management${periodQuery(period)}`),
+  management: <T = unknown>(accountId: string, period?: Period) => get<T>(`${account(accountId)}/management${periodQuery(period)}`),
   financialDre: (filter: StatementFilter) => get(`${A}/financial/dre${statementQuery(filter)}`),
   financialDreExport: (filter: StatementFilter) => get(`${A}/financial/dre-export${statementQuery(filter)}`),
   dreCoverage: (accountId: string, period?: Period) => get(`${account(accountId)}/dre-coverage${periodQuery(period)}`),

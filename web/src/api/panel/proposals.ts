@@ -51,8 +51,8 @@ export const proposalsApi = {
   revokeAutonomyPolicy: (policyId: string) => post(`${A}/autonomy-policies/${seg(policyId)}/revoke`),
   autonomyPolicyMeasurement: (accountId: string, windowDays?: number) =>
     get(`${account(accountId)}/autonomy-policies/measurement${query([["windowDays", windowDays]])}`),
-  circuitBreakerStatus: (accountId: string, breakerKey: string) =>
-    get(`${account(accountId)}/automation-circuit-breakers/${seg(breakerKey)}`),
+  circuitBreakerStatus: <T = unknown>(accountId: string, breakerKey: string) =>
+    get<T>(`${account(accountId)}/automation-circuit-breakers/${seg(breakerKey)}`),
   resetCircuitBreaker: (accountId: string, breakerKey: string) =>
     post(`${account(accountId)}/automation-circuit-breakers/${seg(breakerKey)}/reset`),
   undoProposals: (proposalIds: string[]) => post(`${P}/undo`, { proposalIds }),

@@ -16,7 +16,8 @@ describe("the route table", () => {
       const Screen = await row.load?.();
       expect(typeof Screen, row.path).toBe("function");
     }
-  });
+    // Every screen's module is transformed on first import: fifty of them take a while.
+  }, 120_000);
 
   it("takes navigation key and title from the navigation table", () => {
     const routes = resolveRoutes(SCREEN_ROUTES);

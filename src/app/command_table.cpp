@@ -36,7 +36,7 @@ const std::vector<CommandSpec>& command_specs() {
       {"desktop_totp_verify", {{"server", K::Text}, {"code", K::Text}, {"sessionToken", K::Text}}},
       {"open_local_folder", {{"path", K::Text}}},
       {"companion_status", {}},
-      {"ensure_companion", {{"key", K::Text}, {"onEvent", K::EventChannel}}},
+      {"ensure_companion", {{"key", K::Text}, {"onEvent", K::OptionalEventChannel}}},
       {"chat_folder_scan", {{"path", K::Text}}},
       {"chat_folder_read",
        {{"path", K::Text},

@@ -14,7 +14,15 @@
 
 namespace qv {
 
-enum class ArgKind { Text, OptionalText, AnyJson, OptionalJson, OptionalUnsigned, EventChannel };
+enum class ArgKind {
+  Text,
+  OptionalText,
+  AnyJson,
+  OptionalJson,
+  OptionalUnsigned,
+  EventChannel,
+  OptionalEventChannel,  // absent or null: no channel; any other value must name one
+};
 
 struct ArgSpec {
   std::string_view key;

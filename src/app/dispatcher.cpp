@@ -166,9 +166,8 @@ bool Dispatcher::invoke_handler(Call call) {
   }
   // The call moves into its task; nothing waits for it and nothing cancels it.
   auto owned = std::make_shared<Call>(std::move(call));
-  auto spawned = app_.tasks->spawn([&app = app_, command = entry.command, body = entry.body, owned] {
-    run_call(app, *command, body, *owned);
-  });
+  auto spawned = app_.tasks->spawn([&app = app_, command = entry.command, body = entry.body,
+                                    owned] { run_call(app, *command, body, *owned); });
   // No thread for the task: the call is answered here and the program goes on.
   if (!spawned)
     owned->responder->reject(internal_failure_value(os_error_text(spawned.error().value())).value);

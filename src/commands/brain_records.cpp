@@ -115,8 +115,10 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
 };
 
 std::optional<Node> parse_document(std::string_view output) {
-  // The parser would skip a byte-order mark; the companion's output must not have one.
-  if (output.starts_with("\xEF\xBB\xBF")) return std::nullopt;
+  // The parser would skip a byte-order mark; the companion's output must not have one. It would
+  // also take a NUL byte for the end of the input, and no JSON text holds one.
+  if (output.starts_with("\xEF\xBB\xBF") || output.find('\0') != std::string_view::npos)
+    return std::nullopt;
   TreeBuilder builder;
   try {
     if (!Json::sax_parse(output.begin(), output.end(), &builder, Json::input_format_t::json,

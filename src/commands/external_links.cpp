@@ -10,6 +10,7 @@
 #include "app/dispatcher.h"
 #include "common/text.h"
 #include "common/url.h"
+#include "folder_context/canonical_path.h"
 #include "shell/opener.h"
 
 namespace qv {
@@ -46,13 +47,12 @@ CommandResult<Json> open_external_url(Opener& opener, std::string_view text) {
 }
 
 CommandResult<Json> open_local_folder(Opener& opener, std::string_view text) {
-  const std::string_view trimmed = trim_white_space(text);
-  if (trimmed.empty()) return tl::unexpected(error_message_value(kFolderMissing));
+  // The shared resolver refuses a path holding a NUL, which the system would cut short there.
+  const auto folder = canonical_path(fs::path(std::string(trim_white_space(text))));
+  if (!folder) return tl::unexpected(error_message_value(kFolderMissing));
   std::error_code error;
-  const fs::path folder = fs::canonical(fs::path(std::string(trimmed)), error);
-  if (error) return tl::unexpected(error_message_value(kFolderMissing));
-  if (!fs::is_directory(folder, error)) return tl::unexpected(error_message_value(kNotAFolder));
-  auto opened = opener.open(folder.string());
+  if (!fs::is_directory(*folder, error)) return tl::unexpected(error_message_value(kNotAFolder));
+  auto opened = opener.open(folder->string());
   if (!opened)
     return tl::unexpected(
         error_message_value(fmt::format("Não foi possível abrir a pasta: {}", opened.error())));

@@ -5,13 +5,23 @@
 
 namespace qv {
 
+namespace {
+
+// The reader takes a NUL byte for the end of the input, so `{}` NUL `junk` would read as `{}`.
+// No JSON text holds a raw NUL (not even inside a string), so such a text is never one value.
+bool holds_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+}  // namespace
+
 std::optional<Json> parse_single_json(std::string_view text) {
+  if (holds_nul(text)) return std::nullopt;
   Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::nullopt;
   return value;
 }
 
 std::optional<Json> parse_single_json_rejecting_duplicates(std::string_view text) {
+  if (holds_nul(text)) return std::nullopt;
   // One set of seen keys per open object; the callback sees every key before its value.
   std::vector<std::set<std::string>> open_objects;
   bool duplicate = false;

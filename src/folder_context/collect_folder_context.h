@@ -28,7 +28,8 @@ struct FolderContextResult {
 };
 
 // Blocking: walks the whole tree and reads every file within the limits. The root must be
-// canonical (the commands resolve it).
+// canonical (the commands resolve it): nothing on the way, the root included, is opened through
+// a link, so a link swapped in during the walk is never followed.
 FolderContextResult collect_folder_context(const std::filesystem::path& root, FolderLimits limits);
 
 }  // namespace qv

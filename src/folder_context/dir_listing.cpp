@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,12 +16,20 @@ bool compare_entry_names(std::string_view a, std::string_view b) {
   return a.compare(b) < 0;
 }
 
-tl::expected<std::vector<DirEntry>, int> list_dir_sorted(const std::filesystem::path& folder) {
+tl::expected<std::vector<DirEntry>, int> list_dir_sorted(int folder_fd) {
   struct CloseDir {
     void operator()(DIR* dir) const { ::closedir(dir); }
   };
-  std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.c_str()));
-  if (!dir) return tl::unexpected(errno);
+  // The listing owns a copy of the descriptor, which it closes.
+  const int copy = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return tl::unexpected(errno);
+  std::unique_ptr<DIR, CloseDir> dir(::fdopendir(copy));
+  if (!dir) {
+    const int error = errno;
+    ::close(copy);
+    return tl::unexpected(error);
+  }
+  ::rewinddir(dir.get());  // the copy shares the original's position
   std::vector<DirEntry> entries;
   for (;;) {
     errno = 0;

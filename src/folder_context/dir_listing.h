@@ -1,7 +1,6 @@
 #pragma once
 // One folder's entries as the listing reports them, in the walk's name order.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
@@ -25,8 +24,9 @@ struct DirEntry {
 // before the longer name.
 bool compare_entry_names(std::string_view a, std::string_view b);
 
-// The folder's entries other than `.` and `..`, sorted with compare_entry_names. Failing to open
-// the folder returns its errno; an entry the listing fails to deliver is left out.
-tl::expected<std::vector<DirEntry>, int> list_dir_sorted(const std::filesystem::path& folder);
+// The entries of the open folder other than `.` and `..`, sorted with compare_entry_names. The
+// descriptor stays the caller's. Failing to list returns its errno; an entry the listing fails
+// to deliver is left out.
+tl::expected<std::vector<DirEntry>, int> list_dir_sorted(int folder_fd);
 
 }  // namespace qv

@@ -22,10 +22,66 @@ std::optional<std::uint64_t> exact_unsigned(const Json& value) {
   return std::nullopt;
 }
 
+std::optional<unsigned> hex_unit(std::string_view text, std::size_t at) {
+  if (at + 4 > text.size()) return std::nullopt;
+  unsigned unit = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const char c = text[i];
+    unit <<= 4;
+    if (c >= '0' && c <= '9')
+      unit |= static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      unit |= static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      unit |= static_cast<unsigned>(c - 'A' + 10);
+    else
+      return std::nullopt;
+  }
+  return unit;
+}
+
+bool is_high_surrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The page's JSON.stringify writes a lone surrogate (half of a cut emoji) as its escape, which the
+// JSON reader refuses, and a call it cannot read is never answered. Each one reads as U+FFFD, as
+// the page itself shows such a text. Outside strings a backslash is no JSON anyway, so every
+// backslash here starts an escape.
+std::string replace_lone_surrogates(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] != '\\' || at + 1 >= text.size()) {
+      out += text[at++];
+      continue;
+    }
+    const auto unit = text[at + 1] == 'u' ? hex_unit(text, at + 2) : std::nullopt;
+    if (!unit) {
+      out.append(text.substr(at, 2));  // another escape, kept whole: "\\u" is no \u escape
+      at += 2;
+      continue;
+    }
+    if (is_high_surrogate(*unit) && text.substr(at + 6, 2) == "\\u") {
+      if (auto next = hex_unit(text, at + 8); next && is_low_surrogate(*next)) {
+        out.append(text.substr(at, 12));  // a whole pair
+        at += 12;
+        continue;
+      }
+    }
+    if (is_high_surrogate(*unit) || is_low_surrogate(*unit))
+      out += "\\uFFFD";
+    else
+      out.append(text.substr(at, 6));
+    at += 6;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<BridgeCall> parse_bridge_call(std::string_view text) {
-  auto parsed = parse_single_json(text);
+  auto parsed = parse_single_json(replace_lone_surrogates(text));
   if (!parsed || !parsed->is_object()) return std::nullopt;
   const Json& message = *parsed;
   auto id = message.find("id");

@@ -234,15 +234,15 @@ std::string refused_path_text(const std::string& path) {
   return fmt::format("the path {} was not chosen in a file dialog of this run", path);
 }
 
-// Runs work off the main thread when the program has a task runtime.
-void off_main_thread(App& app, std::function<void()> work) {
-  if (app.tasks != nullptr)
-    app.tasks->spawn(std::move(work));
-  else
-    work();
-}
-
 }  // namespace
+
+void run_facility_task(App& app, const std::shared_ptr<CallResponder>& responder,
+                       std::function<void()> work) {
+  if (app.tasks == nullptr) return work();
+  if (auto spawned = app.tasks->spawn(std::move(work)); !spawned)
+    responder->reject(
+        Json(fmt::format("no task could be started: {}", os_error_text(spawned.error().value()))));
+}
 
 Facilities::Facilities(App& app, WindowHost& host) : app_(app), host_(host) { add_built_in(); }
 
@@ -293,7 +293,7 @@ void Facilities::add_built_in() {
     auto bytes = decode_base64(*data);
     if (!bytes) return reject_arg(call, ArgError{"data", "the data is not standard base64"});
     auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
-    off_main_thread(app_, [responder, path = *path, bytes = std::move(*bytes)] {
+    run_facility_task(app_, responder, [responder, path = *path, bytes = std::move(*bytes)] {
       auto written = write_whole_file(path, bytes);
       if (written)
         responder->resolve(Json(nullptr));
@@ -345,7 +345,7 @@ void Facilities::add_built_in() {
     auto bytes = decode_base64(*data);
     if (!bytes) return reject_arg(call, ArgError{"data", "the data is not standard base64"});
     auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
-    off_main_thread(app_, [responder, file, bytes = std::move(*bytes)] {
+    run_facility_task(app_, responder, [responder, file, bytes = std::move(*bytes)] {
       auto written = write_all(file->fd(), bytes);
       if (written)
         responder->resolve(Json(bytes.size()));
@@ -371,7 +371,7 @@ void Facilities::add_built_in() {
           *target)));
     if (app_.opener == nullptr) return call.responder->reject(Json(not_available_text(call.name)));
     auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
-    off_main_thread(app_, [this, responder, target = *target] {
+    run_facility_task(app_, responder, [this, responder, target = *target] {
       auto opened = app_.opener->open(target);
       if (opened)
         responder->resolve(Json(nullptr));

@@ -32,6 +32,11 @@ using FacilityHandler = std::function<void(FacilityCall call)>;
 
 std::string not_available_text(std::string_view name);
 
+// Runs a facility's work off the main thread when the program has a task runtime; when no task
+// can be started the call is refused with the system's reason instead.
+void run_facility_task(App& app, const std::shared_ptr<CallResponder>& responder,
+                       std::function<void()> work);
+
 // plugin:shell|open opens only a mailto: or tel: address or an HTTP or HTTPS link.
 bool shell_open_target_allowed(std::string_view target);
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "common/os_error.h"
@@ -347,9 +348,23 @@ class LinuxProcessRunner : public ProcessRunner {
     // jobs go on draining and reaping it, owning only the queue and their pipe.
     auto out = std::make_shared<UniqueFd>(std::move(output->read));
     auto err = std::make_shared<UniqueFd>(std::move(errors->read));
-    io_.post([out, queue] { read_pieces(*out, ProcessEvent::Kind::Stdout, *queue); });
-    io_.post([err, queue] { read_pieces(*err, ProcessEvent::Kind::Stderr, *queue); });
-    io_.post([pid, queue] { wait_for_child(pid, *queue); });
+    std::function<void()> jobs[] = {
+        [out, queue] { read_pieces(*out, ProcessEvent::Kind::Stdout, *queue); },
+        [err, queue] { read_pieces(*err, ProcessEvent::Kind::Stderr, *queue); },
+        [pid, queue] { wait_for_child(pid, *queue); },
+    };
+    for (auto& job : jobs) {
+      auto posted = io_.post(std::move(job));
+      if (posted) continue;
+      // Without its readers and its waiter nobody would drain or reap the child, so a start
+      // that cannot have them is no start: the child is ended and reaped here (the waiter,
+      // posted last, is never running by then).
+      ::kill(pid, SIGKILL);
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return tl::unexpected(os_error_text(posted.error().value()));
+    }
     return SpawnedProcess{std::make_unique<LinuxChild>(std::move(input->write), pid),
                           std::make_unique<LinuxEvents>(std::move(queue))};
   }

@@ -57,14 +57,23 @@ ElasticPool::~ElasticPool() {
   // whose companion lingers) must not hold up the end of the process.
 }
 
-void ElasticPool::post(std::function<void()> job) {
+tl::expected<void, std::error_code> ElasticPool::post(std::function<void()> job) {
+  std::function<void()> dropped;  // released after the lock: what it holds may post again
   std::lock_guard lock(shared_->mutex);
   shared_->queue.push_back(std::move(job));
   if (shared_->idle >= shared_->queue.size()) {
     shared_->work_ready.notify_one();
-    return;
+    return {};
   }
-  std::thread(worker_loop, shared_).detach();
+  try {
+    std::thread(worker_loop, shared_).detach();
+  } catch (const std::system_error& failure) {
+    // Still under the lock, so the job is the last one queued and no worker has taken it.
+    dropped = std::move(shared_->queue.back());
+    shared_->queue.pop_back();
+    return tl::unexpected(failure.code());
+  }
+  return {};
 }
 
 void ElasticPool::wait_idle() {

@@ -10,6 +10,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <tl/expected.hpp>
 #include <type_traits>
 #include <utility>
 
@@ -23,7 +25,10 @@ class ElasticPool {
   ElasticPool(const ElasticPool&) = delete;
   ElasticPool& operator=(const ElasticPool&) = delete;
 
-  void post(std::function<void()> job);
+  // Queues the job for an idle thread, or starts one for it. When no thread can be started (the
+  // system is out of threads or memory for one) the job is dropped, not queued, and the system's
+  // error comes back, so the caller can answer for it instead of the program ending.
+  [[nodiscard]] tl::expected<void, std::error_code> post(std::function<void()> job);
 
   // Blocks until no job is queued or running (tests and orderly shut-down).
   void wait_idle();
@@ -38,16 +43,23 @@ class TaskRuntime {
  public:
   TaskRuntime();
 
-  // One asynchronous command call.
-  void spawn(std::function<void()> task) { workers_.post(std::move(task)); }
+  // One asynchronous command call; fails as ElasticPool::post does, and the task then never runs.
+  [[nodiscard]] tl::expected<void, std::error_code> spawn(std::function<void()> task) {
+    return workers_.post(std::move(task));
+  }
 
-  // Blocking work whose result the calling task may wait for.
+  // Blocking work whose result the calling task may wait for. Work that cannot be started gives
+  // a future holding the system's error, as work that failed would.
   template <typename F>
   auto spawn_blocking(F&& work) -> std::future<std::invoke_result_t<std::decay_t<F>>> {
     using R = std::invoke_result_t<std::decay_t<F>>;
     auto job = std::make_shared<std::packaged_task<R()>>(std::forward<F>(work));
     auto result = job->get_future();
-    blocking_.post([job] { (*job)(); });
+    if (auto posted = blocking_.post([job] { (*job)(); }); !posted) {
+      std::promise<R> failed;
+      failed.set_exception(std::make_exception_ptr(std::system_error(posted.error())));
+      return failed.get_future();
+    }
     return result;
   }
 

@@ -165,7 +165,14 @@ class SecretServiceVault final : public Vault {
   VaultResult<void> remove(VaultEntry& entry) override {
     GError* error = nullptr;
     if (!secret_item_delete_sync(stored(entry), nullptr, &error)) {
-      return tl::unexpected(take_error(error));
+      // The service no longer knows the item's object: another run deleted it after we found it.
+      const bool gone = error != nullptr && error->domain == G_DBUS_ERROR &&
+                        (error->code == G_DBUS_ERROR_UNKNOWN_METHOD ||
+                         error->code == G_DBUS_ERROR_UNKNOWN_OBJECT ||
+                         error->code == G_DBUS_ERROR_UNKNOWN_INTERFACE);
+      VaultError failure = take_error(error);
+      failure.gone = gone;
+      return tl::unexpected(std::move(failure));
     }
     return {};
   }

@@ -11,10 +11,12 @@
 
 namespace qv {
 
-// A failure as the vault reports it: its message (possibly empty) and its numeric code.
+// A failure as the vault reports it: its message (possibly empty) and its numeric code. `gone`
+// marks a failure that only says the entry no longer exists (another run removed it first).
 struct VaultError {
   std::string message;
   std::uint32_t code = 0;
+  bool gone = false;
 };
 
 template <typename T>
@@ -37,6 +39,7 @@ class Vault {
   virtual VaultResult<void> retrieve_password(VaultEntry& entry) = 0;
   // The fetched password's bytes; the protocol replaces invalid UTF-8.
   virtual VaultResult<std::string> password(VaultEntry& entry) = 0;
+  // Fails with `gone` set when the entry had already left the vault.
   virtual VaultResult<void> remove(VaultEntry& entry) = 0;
   virtual VaultResult<std::unique_ptr<VaultEntry>> create_credential(std::string_view resource,
                                                                      std::string_view user_name,

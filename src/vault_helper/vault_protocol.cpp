@@ -34,6 +34,9 @@ VaultRun failed(const char* format, const VaultError& error) {
   return failed(fmt::format(fmt::runtime(format), vault_error_text(error)));
 }
 
+// Removing an entry that another run removed first has the outcome asked for.
+bool removed_or_gone(const VaultResult<void>& removed) { return removed || removed.error().gone; }
+
 VaultRun run_get(const VaultIo& io, Vault& vault, const std::string& resource) {
   auto user = read_env_setting(io, VAULT_USERNAME_VARIABLE);
   if (!user) return failed(user.error());
@@ -53,9 +56,10 @@ VaultRun run_set(const VaultIo& io, Vault& vault, const std::string& resource) {
   if (!user) return failed(user.error());
   auto secret = read_credential_stdin(io.read_stdin());
   if (!secret) return failed(secret.error());
-  // Replacing is removing and then adding: if adding fails, the old entry is already gone.
+  // Replacing is removing and then adding: if adding fails, the old entry is already gone. Runs
+  // that replace one entry at once may find the same old item; whichever adds last wins.
   if (auto existing = retrieve_existing(vault, resource, *user)) {
-    if (auto removed = vault.remove(*existing); !removed) {
+    if (auto removed = vault.remove(*existing); !removed_or_gone(removed)) {
       return failed(kReplaceFailed, removed.error());
     }
   }
@@ -69,24 +73,27 @@ VaultRun run_remove(const VaultIo& io, Vault& vault, const std::string& resource
   auto user = read_env_setting(io, VAULT_USERNAME_VARIABLE);
   if (!user) return failed(user.error());
   if (auto existing = retrieve_existing(vault, resource, *user)) {
-    if (auto removed = vault.remove(*existing); !removed) {
+    if (auto removed = vault.remove(*existing); !removed_or_gone(removed)) {
       return failed(kRemoveFailed, removed.error());
     }
   }
   return VaultRun{};
 }
 
-// Never reads a password; a resource without entries is an empty list, and an element that
-// cannot be read is left out.
+// Never reads a password; a resource without entries is an empty list (the back end finds
+// none without failing), and an element that cannot be read is left out. A failed search is not
+// an empty list: an entry leaving the vault while the search runs fails it, so it is tried once
+// more and then reported, never answered as "none".
 VaultRun run_list(Vault& vault, const std::string& resource) {
+  auto entries = vault.find_all_by_resource(resource);
+  if (!entries) entries = vault.find_all_by_resource(resource);
+  if (!entries) return failed(list_failed_error());
   Json names = Json::array();
-  if (auto entries = vault.find_all_by_resource(resource)) {
-    for (auto& entry : *entries) {
-      if (!entry) continue;
-      auto name = vault.user_name(*entry);
-      if (!name) continue;
-      names.push_back(decode_utf8_lossy(*name));
-    }
+  for (auto& entry : *entries) {
+    if (!entry) continue;
+    auto name = vault.user_name(*entry);
+    if (!name) continue;
+    names.push_back(decode_utf8_lossy(*name));
   }
   try {
     return VaultRun{VAULT_EXIT_OK, write_json(names), {}};

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <set>
 #include <thread>
 
 #include "app/services.h"
+#include "common/os_error.h"
+#include "support/no_new_threads.h"
 #include "support/recording_call.h"
 
 namespace qv {
@@ -39,8 +42,13 @@ Json echo_args(const CommandSpec& command, const CommandArgs& args) {
         break;
       }
       case ArgKind::EventChannel:
-        args.channel(arg.key)->send(Json(std::string(arg.key)));
-        out[std::string(arg.key)] = "<channel>";
+      case ArgKind::OptionalEventChannel:
+        if (auto channel = args.channel(arg.key)) {
+          channel->send(Json(std::string(arg.key)));
+          out[std::string(arg.key)] = "<channel>";
+        } else {
+          out[std::string(arg.key)] = "<absent>";
+        }
         break;
     }
   }
@@ -51,9 +59,10 @@ class DispatcherTest : public ::testing::Test {
  protected:
   DispatcherTest() : services_(AppPaths{}), dispatcher_(services_.app()) {
     for (const auto& command : command_specs()) {
-      dispatcher_.connect(command.name, [&command](App&, const CommandArgs& args) -> CommandResult<Json> {
-        return echo_args(command, args);
-      });
+      dispatcher_.connect(command.name,
+                          [&command](App&, const CommandArgs& args) -> CommandResult<Json> {
+                            return echo_args(command, args);
+                          });
     }
   }
 
@@ -163,10 +172,15 @@ TEST_F(DispatcherTest, ArgumentErrors) {
        "invalid args `credential` for command `provision_brain`: command provision_brain missing "
        "required key credential"},
       {"missing channel",
-       "ensure_companion",
-       {{"key", "importer"}},
-       "invalid args `onEvent` for command `ensure_companion`: command ensure_companion missing "
-       "required key onEvent"},
+       "import_references",
+       {{"inputPath", "/i"}, {"outputPath", "/o"}, {"accountSelector", "a"}},
+       "invalid args `onEvent` for command `import_references`: command import_references "
+       "missing required key onEvent"},
+      {"null is no channel where one is required",
+       "import_references",
+       {{"inputPath", "/i"}, {"outputPath", "/o"}, {"accountSelector", "a"}, {"onEvent", nullptr}},
+       "invalid args `onEvent` for command `import_references`: invalid type: null, expected a "
+       "channel"},
       {"a value that is no channel",
        "ensure_companion",
        {{"key", "importer"}, {"onEvent", "x"}},
@@ -226,6 +240,19 @@ TEST_F(DispatcherTest, AcceptedArguments) {
        Json::object(),
        {{"basePath", "<absent>"}}},
       {"no arguments", "desktop_status", Json::object(), Json::object()},
+      // Its channel is optional: without it the installation is the same, only unreported.
+      {"ensure_companion without a channel",
+       "ensure_companion",
+       {{"key", "importer"}},
+       {{"key", "importer"}, {"onEvent", "<absent>"}}},
+      {"ensure_companion with a null channel",
+       "ensure_companion",
+       {{"key", "importer"}, {"onEvent", nullptr}},
+       {{"key", "importer"}, {"onEvent", "<absent>"}}},
+      {"ensure_companion with its channel",
+       "ensure_companion",
+       {{"key", "importer"}, {"onEvent", kChannel}},
+       {{"key", "importer"}, {"onEvent", "<channel>"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,6 +284,25 @@ TEST_F(DispatcherTest, FailuresRejectWithTheErrorValueAndExceptionsStillAnswer) 
   auto thrown = call("desktop_status", Json::object());
   EXPECT_FALSE(thrown.ok);
   EXPECT_EQ(thrown.value["message"], "Falha interna do Quorvane Desktop: boom");
+}
+
+TEST_F(DispatcherTest, ACallThatGetsNoThreadIsAnsweredAndTheProgramGoesOn) {
+  {
+    testing::NoNewThreads no_threads;
+    auto recorder = std::make_shared<Recorder>();
+    ASSERT_TRUE(dispatcher_.invoke_handler(make_call("desktop_status", Json::object(), recorder)));
+    EXPECT_EQ(recorder->answers(), 1) << "answered before the handler returned";
+    auto answer = recorder->wait();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->ok);
+    EXPECT_EQ(answer->value,
+              (Json{{"message", "Falha interna do Quorvane Desktop: " + os_error_text(EAGAIN)}}));
+    // The synchronous command needs no thread.
+    auto sync = call("prepare_brain_directory", Json::object());
+    EXPECT_TRUE(sync.ok) << sync.value;
+  }
+  auto later = call("desktop_status", Json::object());
+  EXPECT_TRUE(later.ok) << later.value;
 }
 
 TEST_F(DispatcherTest, SynchronousCommandAnswersBeforeReturning) {

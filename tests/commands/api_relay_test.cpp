@@ -94,6 +94,10 @@ TEST_F(ApiRelayTest, RefusalsAndInvalidAnswers) {
        {{"method", "GET"}, {"path", "/api/admin/x"}},
        Json::object(),
        "A API retornou uma resposta inválida."},
+      {"a NUL and junk after the value",
+       {{"method", "GET"}, {"path", "/api/admin/x"}},
+       {{"steps", {{{"out_hex", "7b7d006a756e6b"}}}}},  // {} NUL junk
+       "A API retornou uma resposta inválida."},
       {"failure default",
        {{"method", "GET"}, {"path", "/api/admin/x"}},
        {{"exit", 1}},

@@ -7,6 +7,8 @@
 namespace qv {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kProfile =
     R"({"installationId":"inst-1","consultancyId":"c-9","profileId":"p-2","userId":"u-3",)"
     R"("username":"ana","displayName":"Ana Souza","consultancyName":"Acme Consultoria",)"
@@ -95,6 +97,8 @@ TEST(BrainRecordsTest, Status) {
       {"a progress line before the document",
        "instalando...\n{\"installed\":false,\"root\":\"/b\"}\n", ""},
       {"two documents", R"({"installed":false,"root":"/b"}{"installed":false,"root":"/b"})", ""},
+      {"a NUL and junk after the document", "{\"installed\":false,\"root\":\"/b\"}\0junk"s, ""},
+      {"a NUL after the document", "{\"installed\":false,\"root\":\"/b\"}\n\0"s, ""},
       {"a byte-order mark in front", "\xEF\xBB\xBF{\"installed\":false,\"root\":\"/b\"}", ""},
       {"a form feed after the document", "{\"installed\":false,\"root\":\"/b\"}\f", ""},
       {"invalid UTF-8 in a text", "{\"installed\":false,\"root\":\"/b\xff\"}", ""},
@@ -165,6 +169,8 @@ TEST(BrainRecordsTest, OperationResult) {
       {"array of eight", R"(["provision","/b","2.0.1",12,null,null,)" + kProfileArray + ",null]",
        ""},
       {"a status where a result is expected", R"({"installed":true,"root":"/b"})", ""},
+      {"a NUL and another document after it",
+       "{" + base + R"(12,"profile":)" + kProfile + "}" + "\0{}"s, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -175,6 +175,10 @@ TEST(OpenLocalFolder, RefusesWhatIsNotAnExistingFolder) {
       {"below a file", (file / "x").string(), kFolderMissing},
       {"file", file.string(), kNotAFolder},
       {"link to a file", (temp.path() / "link-to-file").string(), kNotAFolder},
+      // The system would see only the folder named before the NUL.
+      {"a NUL after an existing folder", temp.path().string() + std::string("\0/nao-existe", 12),
+       kFolderMissing},
+      {"a NUL at the end", temp.path().string() + std::string(1, '\0'), kFolderMissing},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace qv {
 namespace {
+
+using namespace std::string_view_literals;
 
 TEST(Json, ReadsExactlyOneValue) {
   struct Case {
     const char* name;
-    const char* input;
+    std::string_view input;
     const char* expected;  // nullptr: not one JSON value
   };
   const Case cases[] = {
@@ -25,6 +29,10 @@ TEST(Json, ReadsExactlyOneValue) {
       {"empty", "", nullptr},
       {"only white space", " \n", nullptr},
       {"invalid UTF-8 inside a string", "\"a\xFF\"", nullptr},
+      // The reader alone would stop at the NUL and take the text for its first value.
+      {"NUL and junk after the value", "{}\0junk"sv, nullptr},
+      {"NUL right after the value", "[1]\0"sv, nullptr},
+      {"raw NUL inside a string", "\"a\0b\""sv, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -45,6 +53,8 @@ TEST(Json, DuplicateKeysRejectedOnlyWhenAsked) {
   // The same key in sibling objects is not a repeat.
   EXPECT_TRUE(parse_single_json_rejecting_duplicates("[{\"a\":1},{\"a\":2}]").has_value());
   EXPECT_TRUE(parse_single_json_rejecting_duplicates("{\"a\":{\"a\":{\"a\":1}}}").has_value());
+  EXPECT_FALSE(
+      parse_single_json_rejecting_duplicates("{\"a\":1}\0{\"a\":1,\"a\":2}"sv).has_value());
 }
 
 }  // namespace

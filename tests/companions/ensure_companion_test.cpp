@@ -179,6 +179,24 @@ TEST_F(EnsureCompanion, WithoutAChannelTheSameInstallation) {
   EXPECT_EQ(message_of(ensure_companion(machine.app(), "brain", nullptr)), "<success>");
   EXPECT_EQ(testing::read_file(machine.installed(brain())), brain().executable);
   EXPECT_EQ(machine.files(), std::set<std::string>{brain().exe});
+
+  // The page may leave the channel out, or send null for it.
+  for (const Json& args :
+       {Json{{"key", "importer"}}, Json{{"key", "importer"}, {"onEvent", nullptr}}}) {
+    SCOPED_TRACE(write_json(args));
+    Machine page_machine(manifest());
+    Dispatcher dispatcher(page_machine.app());
+    connect_commands(dispatcher);
+    auto recorder = std::make_shared<Recorder>();
+    ASSERT_TRUE(dispatcher.invoke_handler(testing::make_call("ensure_companion", args, recorder)));
+    auto answer = recorder->wait();
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->ok) << answer->text;
+    EXPECT_EQ(answer->text, "null");
+    EXPECT_TRUE(recorder->event_texts().empty());
+    EXPECT_EQ(testing::read_file(page_machine.installed(importer())), importer().executable);
+    EXPECT_EQ(page_machine.files(), std::set<std::string>{importer().exe});
+  }
 }
 
 TEST_F(EnsureCompanion, ManifestAndKeyErrorsComeBeforeAnyDownload) {

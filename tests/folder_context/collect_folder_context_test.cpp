@@ -2,15 +2,19 @@
 
 #include "folder_context/collect_folder_context.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "common/text.h"
 #include "folder_context/canonical_path.h"
@@ -277,6 +281,99 @@ TEST(CollectFolderContext, LinksStayInsideTheRoot) {
       (std::map<std::string, std::uint64_t>{
           {"atalho_de_pasta", 1}, {"atalho_para_fora_da_pasta", 5}, {"tipo_nao_suportado", 2}}));
   expect_consistent(result);
+}
+
+// Keeps exchanging two paths (one in the tree, one beside it) until stopped, so that an entry is
+// a real one at one moment and a link the next.
+class Swapper {
+ public:
+  Swapper(std::filesystem::path a, std::filesystem::path b)
+      : a_(std::move(a)), b_(std::move(b)), thread_([this] {
+          while (!stop_.load())
+            ::renameat2(AT_FDCWD, a_.c_str(), AT_FDCWD, b_.c_str(), RENAME_EXCHANGE);
+        }) {}
+  ~Swapper() {
+    stop_ = true;
+    thread_.join();
+  }
+  Swapper(const Swapper&) = delete;
+  Swapper& operator=(const Swapper&) = delete;
+
+ private:
+  std::filesystem::path a_;
+  std::filesystem::path b_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST(CollectFolderContext, EntriesSwappedForLinksAfterTheListingAreNotFollowed) {
+  struct Case {
+    const char* name;
+    // Builds the tree and returns the entry that the swapper trades with its stand-in beside the
+    // root: a link of the same name pointing outside.
+    std::function<std::filesystem::path(TempTree&)> build;
+  };
+  const Case cases[] = {
+      {"a file swapped for a link to a file outside",
+       [](TempTree& t) {
+         t.write("notas.txt", "dentro");
+         return t.root() / "notas.txt";
+       }},
+      {"a subfolder swapped for a link to a folder outside",
+       [](TempTree& t) {
+         t.write("sub/notas.txt", "dentro");
+         return t.root() / "sub";
+       }},
+      {"a folder on a link's target path swapped for a link",
+       [](TempTree& t) {
+         t.write("alvo/notas.txt", "dentro");
+         t.link("atalho.txt", t.root() / "alvo" / "notas.txt");
+         return t.root() / "alvo";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    const std::filesystem::path entry = c.build(tree);
+    // Outside the root: the secret under the same names, and the link to swap in for the entry.
+    tree.write("fora/notas.txt", "SEGREDO", &tree.outside());
+    tree.write("fora/pasta/notas.txt", "SEGREDO", &tree.outside());
+    const auto stand_in = tree.outside() / "troca";
+    std::filesystem::create_symlink(
+        tree.outside() / "fora" / (std::filesystem::is_directory(entry) ? "pasta" : "notas.txt"),
+        stand_in);
+
+    Swapper swapper(entry, stand_in);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      const auto result = collect_folder_context(tree.root(), kDefaults);
+      ASSERT_EQ(result.text.find("SEGREDO"), std::string::npos)
+          << "attempt " << attempt << " read outside the root:\n"
+          << result.text;
+      expect_consistent(result);
+    }
+  }
+}
+
+// A file that grows past the size limit between its measuring and its reading is never held
+// beyond the limit: it is read as it was measured, or it is too large.
+TEST(CollectFolderContext, AFileThatGrowsPastTheLimitIsNotReadWhole) {
+  TempTree tree;
+  const auto path = tree.write("cresce.txt", "pequeno");
+  const std::string small = header("cresce.txt") + "pequeno\n";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    SCOPED_TRACE(attempt);
+    std::filesystem::resize_file(path, 7);
+    std::thread grower([&] { std::filesystem::resize_file(path, FOLDER_FILE_SIZE_LIMIT + 4096); });
+    const auto result = collect_folder_context(tree.root(), kDefaults);
+    grower.join();
+    if (result.summary.included_files == 1) {
+      EXPECT_EQ(result.text, small);
+    } else {
+      EXPECT_EQ(result.text, "");
+      EXPECT_EQ(counts(result.summary),
+                (std::map<std::string, std::uint64_t>{{"arquivo_grande_demais", 1}}));
+    }
+  }
 }
 
 TEST(CollectFolderContext, DefaultLimitsBoundTheText) {

@@ -31,6 +31,43 @@ TEST(BridgeProtocol, ReadsCallsAndRejectsWhatIsNotOne) {
   }
 }
 
+TEST(BridgeProtocol, LoneSurrogatesReadAsTheReplacementCharacter) {
+  // Texts as the page's JSON.stringify writes them: a lone surrogate travels as its escape.
+  struct Case {
+    const char* name;
+    const char* written;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"cut emoji at the end", R"("ol\ud83d")", "ol\xEF\xBF\xBD"},
+      {"upper-case escape", R"("\uD83D!")", "\xEF\xBF\xBD!"},
+      {"lone low half", R"("\ude00b")",
+       "\xEF\xBF\xBD"
+       "b"},
+      {"high half before another escape", R"("\ud83d\u0041")",
+       "\xEF\xBF\xBD"
+       "A"},
+      {"high half before a whole pair", R"("\ud83d\ud83d\ude00")", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+      {"two low halves", R"("\ude00\ude00")", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"a whole pair stays", R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+      {"an escaped backslash is no escape", R"("\\ud83d")", "\\ud83d"},
+      {"other escapes untouched", R"("\"\n\u00e9")", "\"\n\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text =
+        std::string(R"({"id":9,"cmd":"chat_folder_scan","args":{"path":)") + c.written + "}}";
+    auto call = parse_bridge_call(text);
+    ASSERT_TRUE(call.has_value()) << text;
+    EXPECT_EQ(call->id, 9u);
+    EXPECT_EQ(call->args["path"], c.read);
+  }
+  // In a key as well.
+  auto keyed = parse_bridge_call(R"({"id":1,"cmd":"x","args":{"k\udc00":1}})");
+  ASSERT_TRUE(keyed.has_value());
+  EXPECT_EQ(keyed->args, (Json{{"k\xEF\xBF\xBD", 1}}));
+}
+
 TEST(BridgeProtocol, ChannelReferencesAreExactlyOneKey) {
   EXPECT_EQ(channel_reference(Json{{"__channel", 3}}), 3u);
   EXPECT_FALSE(channel_reference(Json{{"__channel", "3"}}).has_value());

@@ -11,6 +11,7 @@
 
 #include "app/services.h"
 #include "shell/opener.h"
+#include "support/no_new_threads.h"
 #include "support/recording_call.h"
 
 namespace qv {
@@ -248,6 +249,19 @@ TEST_F(FacilitiesTest, WindowWebViewAppAndProcessCommands) {
   auto restart = start("plugin:process|restart", Json::object());
   EXPECT_EQ(window_.actions.back(), "restart");
   EXPECT_EQ(restart->answers(), 0);
+}
+
+TEST_F(FacilitiesTest, WorkThatGetsNoThreadIsRefusedWithTheSystemsReason) {
+  {
+    testing::NoNewThreads no_threads;
+    Answer refused = call("plugin:shell|open", {{"path", "https://example.com"}});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.value,
+              Json("no task could be started: Resource temporarily unavailable (os error 11)"));
+    EXPECT_TRUE(opener_.opened.empty());
+  }
+  EXPECT_TRUE(call("plugin:shell|open", {{"path", "https://example.com"}}).ok);
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{"https://example.com"});
 }
 
 TEST_F(FacilitiesTest, ShellOpenKeepsItsDefaultTargetCheck) {

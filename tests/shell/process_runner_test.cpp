@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <thread>
 
 #include "support/companion_fixture.h"
+#include "support/no_new_threads.h"
 
 namespace qv {
 namespace {
@@ -177,6 +180,26 @@ TEST_F(ProcessRunnerTest, WritingToAChildThatIsGoneFailsWithoutEndingUs) {
   auto wrote = run.child->write(std::string(200000, 'x'));
   ASSERT_FALSE(wrote);
   EXPECT_EQ(wrote.error(), "Broken pipe (os error 32)");
+}
+
+TEST_F(ProcessRunnerTest, AStartWithoutThreadsForItsPipesLeavesNoChildBehind) {
+  auto copy = stand_in("sem-threads", {{"steps", {{{"out", "ok\n"}}}}});
+  {
+    testing::NoNewThreads no_threads;
+    auto refused = runner_->spawn({copy.path(), {}, {}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "Resource temporarily unavailable (os error 11)");
+  }
+  // Nobody could have drained or reaped it: it was ended and reaped before the answer.
+  int status = 0;
+  EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+
+  auto run = spawn(copy);
+  const auto events = drain(*run.events);
+  EXPECT_EQ(pieces(events, Kind::Stdout), std::vector<std::string>{"ok\n"});
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, Kind::Terminated);
 }
 
 TEST_F(ProcessRunnerTest, StartFailuresAreDescribed) {

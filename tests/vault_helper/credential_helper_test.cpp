@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -331,6 +333,66 @@ TEST_F(CredentialHelper, ManyRunsSideBySideKeepEverySecret) {
   const auto names = session_->service_user_names("load", kSchema);
   EXPECT_EQ(names.size(), static_cast<std::size_t>(kThreads * kEntriesPerThread));
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+// Another entry of the resource comes and goes while List searches: the permanent entry is
+// always listed, or the search failed and List says so; it is never an empty success.
+TEST_F(CredentialHelper, ListWhileAnotherEntryComesAndGoesNeverLosesAnEntry) {
+  expect_success(set("list-race", "fixo", "permanente"), "");
+  std::atomic<bool> stop{false};
+  std::thread churn([&stop] {
+    while (!stop.load()) {
+      set("list-race", "vai-e-vem", "passageiro");
+      remove("list-race", "vai-e-vem");
+    }
+  });
+  int failed = 0;
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    const auto r = list("list-race");
+    if (r.exit_code == 1) {
+      ++failed;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "Não foi possível listar as credenciais locais.\n");
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto names = parse_single_json(r.out);
+    ASSERT_TRUE(names && names->is_array()) << r.out;
+    std::set<std::string> listed(names->begin(), names->end());
+    EXPECT_TRUE(listed.count("fixo")) << "attempt " << attempt << " lost the entry: " << r.out;
+    listed.erase("vai-e-vem");
+    EXPECT_EQ(listed, std::set<std::string>{"fixo"}) << r.out;
+  }
+  stop = true;
+  churn.join();
+  EXPECT_LT(failed, 60) << "a search retried once mostly finds the entries";
+  expect_success(list("list-race"), R"(["fixo"])");
+}
+
+// Runs that replace one entry at the same moment: an old item that another run removed first
+// counts as removed, so every run succeeds, one secret is left, and the entry exists once.
+TEST_F(CredentialHelper, SetsOfOneEntryAtOnceAllSucceedAndTheLastWins) {
+  constexpr int kAtOnce = 20;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::string> secrets;
+    for (int i = 0; i < kAtOnce; ++i)
+      secrets.push_back("segredo " + std::to_string(round) + "-" + std::to_string(i));
+    std::vector<ChildResult> results(kAtOnce);
+    std::vector<std::thread> runs;
+    for (int i = 0; i < kAtOnce; ++i)
+      runs.emplace_back([&, i] { results[i] = set("set-race", "ana", secrets[i]); });
+    for (auto& run : runs) run.join();
+    for (int i = 0; i < kAtOnce; ++i) {
+      SCOPED_TRACE(i);
+      expect_success(results[i], "");
+    }
+    const auto stored = get("set-race", "ana");
+    EXPECT_EQ(stored.exit_code, 0);
+    EXPECT_NE(std::find(secrets.begin(), secrets.end(), stored.out), secrets.end()) << stored.out;
+    EXPECT_EQ(session_->service_user_names("set-race", kSchema), std::vector<std::string>{"ana"});
+  }
 }
 
 // Without a reachable vault the open failure is the first thing reported, before the action,

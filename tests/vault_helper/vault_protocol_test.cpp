@@ -26,6 +26,8 @@ struct VaultState {
   std::set<std::string> failing;  // step names
   std::set<std::string> unreadable_names;
   bool null_element = false;
+  int finds_failing = 0;           // this many searches fail before they succeed
+  bool removed_elsewhere = false;  // another run deletes the entry just before remove
   std::vector<std::string> steps;
 
   VaultResult<void> step(const std::string& name) {
@@ -67,6 +69,7 @@ class ScriptedVault final : public Vault {
     if (auto ok = s_.step("remove"); !ok) return ok;
     auto& list = s_.resources[static_cast<Entry&>(e).resource];
     std::erase_if(list, [&](const auto& c) { return c.user == static_cast<Entry&>(e).user; });
+    if (s_.removed_elsewhere) return tl::unexpected(VaultError{"No such object", 19, true});
     return {};
   }
   VaultResult<std::unique_ptr<VaultEntry>> create_credential(std::string_view resource,
@@ -84,6 +87,10 @@ class ScriptedVault final : public Vault {
   VaultResult<std::vector<std::unique_ptr<VaultEntry>>> find_all_by_resource(
       std::string_view resource) override {
     if (auto ok = s_.step("find"); !ok) return tl::unexpected(ok.error());
+    if (s_.finds_failing > 0) {
+      --s_.finds_failing;
+      return tl::unexpected(VaultError{"an item went away", 19});
+    }
     std::vector<std::unique_ptr<VaultEntry>> out;
     if (s_.null_element) out.push_back(nullptr);
     for (const auto& c : s_.resources[std::string(resource)]) {
@@ -184,7 +191,11 @@ TEST(VaultProtocol, FailingStepsGiveTheirOwnText) {
        {"remove"},
        {1, "", "Não foi possível remover a credencial local: remove refused (0x80070005)\n"},
        {"ana"}},
-      {"List: a failed search is an empty list", {"List"}, {"find"}, {0, "[]", ""}, {"ana"}},
+      {"List: a search that keeps failing is reported, not an empty list",
+       {"List"},
+       {"find"},
+       {1, "", "Não foi possível listar as credenciais locais.\n"},
+       {"ana"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,6 +220,41 @@ TEST(VaultProtocol, SetReplacesByRemovingThenAdding) {
   EXPECT_EQ(state.steps, (std::vector<std::string>{"retrieve", "remove", "create", "add"}));
   ASSERT_EQ(state.resources["res"].size(), 1u);
   EXPECT_EQ(state.resources["res"][0].password, "new\n");
+}
+
+TEST(VaultProtocol, AFailedSearchIsTriedOnceMore) {
+  for (int failures : {1, 2}) {
+    SCOPED_TRACE(failures);
+    VaultState state;
+    state.resources["res"] = {{"ana", "1"}};
+    state.finds_failing = failures;
+    const auto result = run(state, {"List"});
+    EXPECT_EQ(state.steps, (std::vector<std::string>{"find", "find"}));
+    if (failures == 1) {
+      EXPECT_EQ(result.exit_code, 0);
+      EXPECT_EQ(result.output, R"(["ana"])");
+    } else {
+      EXPECT_EQ(result.exit_code, 1);
+      EXPECT_EQ(result.output, "");
+      EXPECT_EQ(result.error, "Não foi possível listar as credenciais locais.\n");
+    }
+  }
+}
+
+TEST(VaultProtocol, AnEntryAnotherRunRemovedFirstCountsAsRemoved) {
+  for (const Invocation& invocation : {Invocation{"Set", "ana", "new"}, Invocation{"Remove"}}) {
+    SCOPED_TRACE(invocation.action);
+    VaultState state;
+    state.resources["res"] = {{"ana", "old"}};
+    state.removed_elsewhere = true;
+    const auto result = run(state, invocation);
+    EXPECT_EQ(result.exit_code, 0) << result.error;
+    EXPECT_EQ(result.error, "");
+    std::vector<std::string> passwords;
+    for (const auto& credential : state.resources["res"]) passwords.push_back(credential.password);
+    EXPECT_EQ(passwords, invocation.input.empty() ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{"new"});
+  }
 }
 
 TEST(VaultProtocol, ListSkipsWhatItCannotReadAndNeverReadsPasswords) {

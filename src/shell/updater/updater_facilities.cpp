@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 
-#include "shell/task_runtime.h"
 #include "shell/updater/updater.h"
 
 namespace qv {
@@ -36,13 +35,6 @@ std::optional<std::uint32_t> resource_id(const Json& value) {
   return static_cast<std::uint32_t>(number);
 }
 
-void run_task(App& app, std::function<void()> work) {
-  if (app.tasks != nullptr)
-    app.tasks->spawn(std::move(work));
-  else
-    work();
-}
-
 }  // namespace
 
 void add_updater_facilities(Facilities& facilities, App& app) {
@@ -57,7 +49,7 @@ void add_updater_facilities(Facilities& facilities, App& app) {
     }
     if (app.updater == nullptr) return call.responder->reject(Json(NO_UPDATER_TEXT));
     auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
-    run_task(app, [updater = app.updater, &resources, responder, timeout] {
+    run_facility_task(app, responder, [updater = app.updater, &resources, responder, timeout] {
       auto found = updater->check(timeout);
       if (!found) return responder->reject(Json(found.error()));
       if (!*found) return responder->resolve(Json(nullptr));
@@ -82,7 +74,7 @@ void add_updater_facilities(Facilities& facilities, App& app) {
     if (app.updater == nullptr) return call.responder->reject(Json(NO_UPDATER_TEXT));
     auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
     // The task holds the update itself: the page may release its id while the install runs.
-    run_task(app, [updater = app.updater, update, channel, responder] {
+    run_facility_task(app, responder, [updater = app.updater, update, channel, responder] {
       auto installed = updater->download_and_install(
           update->update(),
           [&channel](const DownloadEvent& event) { channel->send(download_event_json(event)); });

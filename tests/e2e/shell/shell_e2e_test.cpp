@@ -233,6 +233,22 @@ TEST_F(ShellEndToEnd, ManyCallsAtOnceEachGetTheirOwnAnswerOnce) {
   }
 }
 
+TEST_F(ShellEndToEnd, ACallHoldingHalfAnEmojiIsAnswered) {
+  // A text cut in the middle of a surrogate pair, as a length limit in the page might leave it.
+  const Json answers = run_async(
+      "const done = arguments[arguments.length - 1];"
+      "const bridge = window.__QUORVANE_BRIDGE__;"
+      "const half = '\\u{1F600}'.slice(0, 1);"
+      "Promise.all(["
+      "  bridge.invoke('chat_folder_scan', { path: 'pasta' + half }),"
+      "  bridge.invoke('no_such_' + half),"
+      "].map((p) => p.then((v) => ['ok', v], (e) => ['err', e]))).then(done);");
+  ASSERT_TRUE(answers.is_array()) << write_json(answers);
+  EXPECT_EQ(answers[0],
+            Json::array({"err", {{"message", "Escolha uma pasta pelo caminho completo."}}}));
+  EXPECT_EQ(answers[1], Json::array({"err", "Command no_such_\xEF\xBF\xBD not found"}));
+}
+
 TEST_F(ShellEndToEnd, ThePageStaysOnItsOwnOriginUnderItsPolicy) {
   // A script the policy names no hash for does not run.
   EXPECT_EQ(run("const s = document.createElement('script');"

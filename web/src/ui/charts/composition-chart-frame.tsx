@@ -55,6 +55,7 @@ export function CompositionChartFrame({
       <div aria-hidden="true" style={{ width: size, height: size }}>
         <PieChart width={size} height={size} accessibilityLayer={false}>
           <Pie
+            rootTabIndex={-1}
             data={drawn}
             dataKey="value"
             nameKey="label"

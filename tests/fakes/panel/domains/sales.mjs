@@ -1,4 +1,4 @@
-// Sales, reports and goals.
+// Sales, their breakdowns, seasonality, forecasts and goals.
 // The sales overview, its category breakdown and its products answer from the catalogue below
 // (acc-1: 120 listings that sold, over three pages of 50; acc-2: a sync error and no products);
 // the other routes answer an empty record or list until a screen needs more.
@@ -7,10 +7,6 @@ import { json } from "../common.mjs";
 export const ROUTES = [
   ["salesOverview", "GET", "/api/admin/accounts/:accountId/sales"],
   ["salesProducts", "GET", "/api/admin/accounts/:accountId/sales/products"],
-  ["reportPerformance", "GET", "/api/admin/accounts/:accountId/reports/performance"],
-  ["reportPerformanceExport", "GET", "/api/admin/accounts/:accountId/reports/performance/export"],
-  ["reportProducts", "GET", "/api/admin/accounts/:accountId/reports/products"],
-  ["reportProductsExport", "GET", "/api/admin/accounts/:accountId/reports/products/export"],
   ["salesBreakdown", "GET", "/api/admin/accounts/:accountId/sales/breakdown"],
   ["salesBreakdownTopListings", "GET", "/api/admin/accounts/:accountId/sales/breakdown/top-listings"],
   ["salesSeasonality", "GET", "/api/admin/accounts/:accountId/sales/seasonality"],
@@ -23,8 +19,6 @@ export const ROUTES = [
   ["salesGoalSuggestedLevels", "GET", "/api/admin/accounts/:accountId/sales/goals/suggested-levels"],
   ["salesGoalProductPlan", "GET", "/api/admin/accounts/:accountId/sales/goals/:goalId/product-plan"],
   ["salesHorizonForecast", "GET", "/api/admin/accounts/:accountId/sales/forecast-horizon"],
-  ["generateAccountReport", "POST", "/api/admin/accounts/:accountId/reports/generate"],
-  ["accountReport", "GET", "/api/admin/account-reports/:reportId"],
 ];
 
 // A square picture as a data address, so no request leaves the machine.

@@ -6,8 +6,6 @@ import { error, json } from "../common.mjs";
 export const ROUTES = [
   ["signals", "GET", "/api/admin/signals"],
   ["setSignalState", "PATCH", "/api/admin/signals/:signalId/state"],
-  ["appNotifications", "GET", "/api/admin/app-notifications"],
-  ["setAppNotificationState", "PATCH", "/api/admin/app-notifications/:notificationId/state"],
   ["notificationRules", "GET", "/api/admin/notification-rules"],
   ["simulateNotificationRule", "POST", "/api/admin/notification-rules/simulate"],
   ["createNotificationRule", "POST", "/api/admin/notification-rules", "rule"],

@@ -1,7 +1,7 @@
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { basename, dirname, join } from "node:path";
+import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { defineConfig, type Plugin } from "vite";
 import { entrySizeReport, entrySizes } from "./scripts/entry-size.mjs";
@@ -14,13 +14,19 @@ const webDir = dirname(fileURLToPath(import.meta.url));
 const FACILITY_MODULES = new Set(["dialog.ts", "fs.ts", "updater.ts", "process.ts"]);
 
 // The shell admits the entry page's inline scripts by hash: write those hashes beside the build
-// (outside dist, whose file set the program embeds) for the asset tool and the tests.
+// (outside dist, whose file set the program embeds) for the asset tool and the tests. A build
+// into another folder (--outDir, for a test run of its own) leaves them alone.
 function inlineScriptHashFile(): Plugin {
+  let outDir = join(webDir, "dist");
   return {
     name: "quorvane-inline-script-hashes",
     apply: "build",
+    configResolved(config) {
+      outDir = resolve(config.root, config.build.outDir);
+    },
     closeBundle() {
-      const html = readFileSync(join(webDir, "dist", "index.html"), "utf8");
+      if (outDir !== join(webDir, "dist")) return;
+      const html = readFileSync(join(outDir, "index.html"), "utf8");
       const out = join(webDir, "build-meta", "csp-hashes.json");
       mkdirSync(dirname(out), { recursive: true });
       writeFileSync(out, `${JSON.stringify({ "/index.html": inlineScriptHashes(html) }, null, 2)}\n`);

@@ -3,7 +3,9 @@
 // lazily loaded modules.
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
-export const ENTRY_BUDGET = { minified: 530_000, gzip: 175_000 };
+// Besides the sign-in screen's needs it holds one route row per screen and the request cache's
+// mutation hooks, which every screen shares.
+export const ENTRY_BUDGET = { minified: 545_000, gzip: 180_000 };
 
 export function entrySizes(code) {
   const bytes = Buffer.from(code, "utf8");

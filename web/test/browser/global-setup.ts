@@ -9,7 +9,8 @@ import type { TestProject } from "vitest/node";
 const webDir = fileURLToPath(new URL("../..", import.meta.url));
 
 export default async function setup(project: TestProject) {
-  const distDir = join(webDir, "dist");
+  // QUORVANE_DIST_DIR: a build of the page made elsewhere (vite build --outDir), for a run of its own.
+  const distDir = process.env.QUORVANE_DIST_DIR ?? join(webDir, "dist");
   if (!existsSync(join(distDir, "index.html"))) {
     throw new Error(`the page is not built: run "npm run build" in ${webDir} first`);
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -275,6 +276,121 @@ TEST_F(ShellEndToEnd, ThePageStaysOnItsOwnOriginUnderItsPolicy) {
   run("location.href = 'https://example.com/'; return null;");
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(run("return location.origin + location.pathname;"), "quorvane://localhost/vendas/123");
+}
+
+// A loopback listener that only counts who connected to it.
+class Listener {
+ public:
+  explicit Listener(int port = 0) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const int yes = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+             ::listen(fd_, 16) == 0;
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~Listener() { ::close(fd_); }
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+
+  bool bound() const { return bound_; }
+  int port() const { return port_; }
+  // The connections that arrived since the last look.
+  int connections() {
+    int count = 0;
+    for (int client; (client = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK)) >= 0; ++count)
+      ::close(client);
+    return count;
+  }
+  // Proves the listener counts: one connection of our own.
+  bool counts_a_connection() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    const bool connected =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return connected && connections() == 1;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  bool bound_ = false;
+};
+
+TEST_F(ShellEndToEnd, ErrorAnswersOfTheSchemeAreUnderThePolicyToo) {
+  // A frame of an error answer is a document of the page's own origin: without the policy a
+  // script could run there with the bridge one parent away.
+  for (const char* path : {"/%zz", "/%2", "/%00"}) {
+    SCOPED_TRACE(path);
+    const Json outcome =
+        run_async(fmt::format("const done = arguments[arguments.length - 1];"
+                              "const frame = document.createElement('iframe');"
+                              "frame.onload = () => {{"
+                              "  try {{ done(['ran', frame.contentWindow.eval('1 + 1')]); }}"
+                              "  catch (e) {{ done(['refused', e.name]); }}"
+                              "  finally {{ frame.remove(); }}"
+                              "}};"
+                              "frame.src = '{}'; document.body.append(frame);",
+                              path));
+    EXPECT_EQ(outcome, Json::array({"refused", "EvalError"}));
+  }
+}
+
+TEST_F(ShellEndToEnd, NothingConnectsOutOfTheWindowBeforeOrWithoutANavigation) {
+  Listener hinted;
+  Listener clicked;
+  ASSERT_TRUE(hinted.bound() && clicked.bound());
+  run(fmt::format(
+      "for (const [rel, href] of [['preconnect', 'http://127.0.0.1:{0}/'],"
+      "    ['dns-prefetch', 'http://127.0.0.1:{0}/'], ['prefetch', 'http://127.0.0.1:{0}/a'],"
+      "    ['preload', 'http://127.0.0.1:{0}/b']]) {{"
+      "  const link = document.createElement('link'); link.rel = rel; link.href = href;"
+      "  if (rel === 'preload') link.as = 'fetch';"
+      "  document.head.append(link);"
+      "}}"
+      "const a = document.createElement('a'); a.id = 'outside'; a.textContent = 'fora';"
+      "a.href = 'http://127.0.0.1:{1}/x'; a.style = 'display:block;padding:20px';"
+      "document.body.prepend(a); return null;",
+      hinted.port(), clicked.port()));
+  const Json by_css = {{"using", "css selector"}, {"value", "#outside"}};
+  Reply element = http("POST", session_url("/element"), &by_css);
+  ASSERT_EQ(element.status, 200) << write_json(element.body);
+  const std::string id = element.body["value"].begin().value().get<std::string>();
+  const Json nothing = Json::object();
+  http("POST", session_url(fmt::format("/element/{}/click", id)), &nothing);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  EXPECT_EQ(run("return location.origin;"), "quorvane://localhost");
+  EXPECT_EQ(hinted.connections(), 0);
+  EXPECT_EQ(clicked.connections(), 0);
+  EXPECT_TRUE(hinted.counts_a_connection());
+  EXPECT_TRUE(clicked.counts_a_connection());
+}
+
+TEST_F(ShellEndToEnd, TheBridgesNamedHostNeverReachesLoopback) {
+  // The policy admits connections to the bridge's host, which here would be 127.0.0.1:80.
+  Listener http_port(80);
+  if (!http_port.bound()) GTEST_SKIP() << "port 80 of 127.0.0.1 cannot be taken here";
+  const Json outcome = run_async(
+      "const done = arguments[arguments.length - 1];"
+      "const tries = ['http://ipc.localhost/probe', 'http://IPC.localhost./x?y=1',"
+      "  'http://user@ipc.localhost:80/z'].map((url) => fetch(url).then("
+      "    (r) => 'answered ' + r.status, (e) => e.name));"
+      "Promise.all(tries).then(done);");
+  EXPECT_EQ(outcome, Json::array({"TypeError", "TypeError", "TypeError"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(http_port.connections(), 0);
+  EXPECT_TRUE(http_port.counts_a_connection());
 }
 
 // Processes of the fixture program that run with this suite's private home.

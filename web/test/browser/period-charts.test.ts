@@ -176,7 +176,7 @@ describe("chart frames", () => {
     expect(await page.locator(".recharts-cartesian-grid-horizontal line").count()).toBe(0);
     // The categories run down the left axis, 96 px wide, left of every bar.
     const label = (await page.locator("svg text", { hasText: "2026-03-01" }).boundingBox())!;
-    const plot = (await page.locator("svg.recharts-surface[role=application]").boundingBox())!;
+    const plot = (await page.locator("figure svg.recharts-surface").first().boundingBox())!;
     expect(label.x + label.width).toBeLessThanOrEqual(plot.x + 96);
   });
 

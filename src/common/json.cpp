@@ -13,15 +13,36 @@ bool holds_nul(std::string_view text) { return text.find('\0') != std::string_vi
 
 }  // namespace
 
+bool json_nesting_within(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;  // the escaped character cannot end the string
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
 std::optional<Json> parse_single_json(std::string_view text) {
-  if (holds_nul(text)) return std::nullopt;
+  if (holds_nul(text) || !json_nesting_within(text)) return std::nullopt;
   Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::nullopt;
   return value;
 }
 
 std::optional<Json> parse_single_json_rejecting_duplicates(std::string_view text) {
-  if (holds_nul(text)) return std::nullopt;
+  if (holds_nul(text) || !json_nesting_within(text)) return std::nullopt;
   // One set of seen keys per open object; the callback sees every key before its value.
   std::vector<std::set<std::string>> open_objects;
   bool duplicate = false;

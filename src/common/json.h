@@ -2,6 +2,7 @@
 // JSON as the program holds it: generic values keep object keys in ascending byte order
 // (nlohmann's objects are std::map) and are written compactly.
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -13,8 +14,17 @@ using Json = nlohmann::json;
 // Records with declared fields are built in this type, so their keys keep the declared order.
 using OrderedJson = nlohmann::ordered_json;
 
-// Exactly one JSON value with only white space around it; nullopt otherwise. Integers that fit in
-// 64 bits stay exact; other numbers become doubles.
+// Containers nested deeper than this make a text unreadable. Copying, writing and comparing
+// values recurse, so a hostile text of some 100 KB nested 50,000 deep would exhaust the stack;
+// nothing the page, the companions or the release host send comes near this.
+inline constexpr std::size_t kJsonNestingLimit = 256;
+
+// Whether no array or object in the text is nested deeper than the limit. Reads the text as JSON
+// tokens (brackets inside strings do not count) without building anything.
+bool json_nesting_within(std::string_view text, std::size_t limit = kJsonNestingLimit);
+
+// Exactly one JSON value with only white space around it, nested no deeper than the limit;
+// nullopt otherwise. Integers that fit in 64 bits stay exact; other numbers become doubles.
 std::optional<Json> parse_single_json(std::string_view text);
 
 // As parse_single_json, but an object that repeats a key makes the whole text unreadable.

@@ -80,8 +80,85 @@ std::string replace_lone_surrogates(std::string_view text) {
 
 }  // namespace
 
+// Reads only the call's id, its command and which argument goes too deep, without building
+// anything: the parser keeps its own stack on the heap, so any depth is safe to read this way.
+class ShallowCallReader : public nlohmann::json_sax<Json> {
+ public:
+  std::optional<std::uint64_t> id;
+  std::optional<std::string> cmd;
+  std::optional<std::string> deep_argument;
+
+  bool null() override { return scalar(); }
+  bool boolean(bool) override { return scalar(); }
+  bool number_integer(number_integer_t) override { return scalar(); }
+  bool number_unsigned(number_unsigned_t value) override {
+    if (depth_ == 1 && key_ == "id") id = value;
+    return scalar();
+  }
+  bool number_float(number_float_t, const string_t&) override { return scalar(); }
+  bool string(string_t& value) override {
+    if (depth_ == 1 && key_ == "cmd") cmd = value;
+    return scalar();
+  }
+  bool binary(binary_t&) override { return scalar(); }
+  bool start_object(std::size_t) override { return open(); }
+  bool key(string_t& name) override {
+    if (depth_ == 1) key_ = name;
+    if (depth_ == 2 && in_args_) argument_ = name;
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool scalar() { return true; }
+  bool open() {
+    ++depth_;
+    if (depth_ == 2) in_args_ = key_ == "args";
+    if (depth_ > kJsonNestingLimit && in_args_ && !deep_argument && !argument_.empty())
+      deep_argument = argument_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+  std::size_t depth_ = 0;
+  std::string key_;
+  std::string argument_;
+  bool in_args_ = false;
+};
+
+std::optional<BridgeCall> refused_deep_call(std::string_view text) {
+  ShallowCallReader reader;
+  try {
+    if (!Json::sax_parse(text.begin(), text.end(), &reader, Json::input_format_t::json, true))
+      return std::nullopt;
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+  if (!reader.id || !reader.cmd) return std::nullopt;
+  BridgeCall call;
+  call.id = *reader.id;
+  call.cmd = *reader.cmd;
+  call.args = Json::object();
+  const std::string reason = fmt::format("nested deeper than {} levels", kJsonNestingLimit);
+  call.refusal = Json(reader.deep_argument
+                          ? fmt::format("invalid args `{}` for command `{}`: {}",
+                                        *reader.deep_argument, call.cmd, reason)
+                          : fmt::format("invalid args for command `{}`: {}", call.cmd, reason));
+  return call;
+}
+
 std::optional<BridgeCall> parse_bridge_call(std::string_view text) {
-  auto parsed = parse_single_json(replace_lone_surrogates(text));
+  const std::string readable = replace_lone_surrogates(text);
+  if (readable.find('\0') == std::string::npos && !json_nesting_within(readable))
+    return refused_deep_call(readable);
+  auto parsed = parse_single_json(readable);
   if (!parsed || !parsed->is_object()) return std::nullopt;
   const Json& message = *parsed;
   auto id = message.find("id");

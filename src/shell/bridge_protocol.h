@@ -18,9 +18,13 @@ struct BridgeCall {
   std::uint64_t id = 0;
   std::string cmd;
   Json args;  // as sent; a missing or null "args" reads as {}
+  // Set when the call cannot be read whole (nested too deep): the argument error to answer it
+  // with, instead of running it.
+  std::optional<Json> refusal;
 };
 
-// Nullopt when the text is not one call (wrong shape, not JSON, no numeric id).
+// Nullopt when the text is not one call (wrong shape, not JSON, no numeric id). A call nested
+// deeper than the JSON limit whose id and command can still be read gets a refusal.
 std::optional<BridgeCall> parse_bridge_call(std::string_view text);
 
 // The channel id of an argument value, when the value is a channel reference.

@@ -159,6 +159,10 @@ void PageBridge::receive(const std::string& text) {
   auto message = parse_bridge_call(text);
   if (!message) return;  // not from our bridge: it has no call id to answer
   const std::uint64_t page = queue_->page();
+  if (message->refusal) {
+    BridgeResponder(queue_, page, message->id).reject(*message->refusal);
+    return;
+  }
   Call call;
   call.name = std::move(message->cmd);
   call.args = std::move(message->args);

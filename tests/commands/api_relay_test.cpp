@@ -98,6 +98,10 @@ TEST_F(ApiRelayTest, RefusalsAndInvalidAnswers) {
        {{"method", "GET"}, {"path", "/api/admin/x"}},
        {{"steps", {{{"out_hex", "7b7d006a756e6b"}}}}},  // {} NUL junk
        "A API retornou uma resposta inválida."},
+      {"an answer nested fifty thousand deep",
+       {{"method", "GET"}, {"path", "/api/admin/x"}},
+       {{"steps", {{{"out", std::string(50'000, '[') + std::string(50'000, ']')}}}}},
+       "A API retornou uma resposta inválida."},
       {"failure default",
        {{"method", "GET"}, {"path", "/api/admin/x"}},
        {{"exit", 1}},

@@ -57,5 +57,43 @@ TEST(Json, DuplicateKeysRejectedOnlyWhenAsked) {
       parse_single_json_rejecting_duplicates("{\"a\":1}\0{\"a\":1,\"a\":2}"sv).has_value());
 }
 
+// Containers `depth` deep, alternating arrays and objects, around `inner`.
+std::string nested(std::size_t depth, const std::string& inner = "1") {
+  std::string open;
+  std::string close;
+  for (std::size_t i = 0; i < depth; ++i) {
+    open += i % 2 == 0 ? "[" : "{\"k\":";
+    close.insert(0, i % 2 == 0 ? "]" : "}");
+  }
+  return open + inner + close;
+}
+
+TEST(Json, TextsNestedBeyondTheLimitAreUnreadableAndReadingThemIsSafe) {
+  EXPECT_TRUE(parse_single_json(nested(kJsonNestingLimit)).has_value());
+  EXPECT_TRUE(parse_single_json_rejecting_duplicates(nested(kJsonNestingLimit)).has_value());
+  EXPECT_FALSE(parse_single_json(nested(kJsonNestingLimit + 1)).has_value());
+  EXPECT_FALSE(parse_single_json_rejecting_duplicates(nested(kJsonNestingLimit + 1)).has_value());
+  // Deep enough to exhaust the stack of a recursive reader or copy.
+  EXPECT_FALSE(parse_single_json(nested(50'000)).has_value());
+  EXPECT_FALSE(parse_single_json(std::string(200'000, '[')).has_value());
+
+  struct Case {
+    const char* name;
+    std::string text;
+    bool within;
+  };
+  const Case cases[] = {
+      {"brackets inside a string do not count", "[\"" + std::string(300, '[') + "\"]", true},
+      {"an escaped quote does not end the string", "[\"\\\"" + std::string(300, '{') + "\"]", true},
+      {"an escaped backslash does", "[\"\\\\\"," + std::string(300, '[') + "]", false},
+      {"siblings do not add up", "[" + nested(200) + "," + nested(200) + "]", true},
+      {"closing more than was opened is no depth", "]]]]" + nested(10), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(json_nesting_within(c.text), c.within);
+  }
+}
+
 }  // namespace
 }  // namespace qv

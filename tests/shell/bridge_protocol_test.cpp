@@ -68,6 +68,36 @@ TEST(BridgeProtocol, LoneSurrogatesReadAsTheReplacementCharacter) {
   EXPECT_EQ(keyed->args, (Json{{"k\xEF\xBF\xBD", 1}}));
 }
 
+TEST(BridgeProtocol, ACallNestedTooDeepIsRefusedByItsIdWithoutBeingRead) {
+  const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+  const auto call = parse_bridge_call(
+      R"({"id":9,"cmd":"chat_folder_scan","args":{"other":1,"path":)" + deep + "}}");
+  ASSERT_TRUE(call.has_value());
+  EXPECT_EQ(call->id, 9u);
+  EXPECT_EQ(call->cmd, "chat_folder_scan");
+  EXPECT_EQ(call->args, Json::object());
+  EXPECT_EQ(call->refusal,
+            Json("invalid args `path` for command `chat_folder_scan`: nested deeper than 256 "
+                 "levels"));
+
+  // The id may come last.
+  const auto id_last = parse_bridge_call(R"({"cmd":"x","args":)" + deep + R"(,"id":4})");
+  ASSERT_TRUE(id_last.has_value());
+  EXPECT_EQ(id_last->id, 4u);
+  EXPECT_EQ(id_last->refusal, Json("invalid args for command `x`: nested deeper than 256 levels"));
+
+  // Without an id or a command there is no one to answer; a broken text is no call.
+  EXPECT_FALSE(parse_bridge_call(R"({"cmd":"x","args":)" + deep + "}").has_value());
+  EXPECT_FALSE(parse_bridge_call(R"({"id":1,"args":)" + deep + "}").has_value());
+  EXPECT_FALSE(parse_bridge_call(deep).has_value());
+  EXPECT_FALSE(parse_bridge_call(R"({"id":1,"cmd":"x","args":)" + deep).has_value());
+
+  // Within the limit the call is read as always.
+  const auto fine = parse_bridge_call(R"({"id":2,"cmd":"x","args":{"a":[[[1]]]}})");
+  ASSERT_TRUE(fine.has_value());
+  EXPECT_FALSE(fine->refusal.has_value());
+}
+
 TEST(BridgeProtocol, ChannelReferencesAreExactlyOneKey) {
   EXPECT_EQ(channel_reference(Json{{"__channel", 3}}), 3u);
   EXPECT_FALSE(channel_reference(Json{{"__channel", "3"}}).has_value());

@@ -328,6 +328,29 @@ class Listener {
   bool bound_ = false;
 };
 
+TEST_F(ShellEndToEnd, AMessageNestedFiftyThousandDeepIsRefusedAndTheProgramGoesOn) {
+  // Sent past the page's bridge, as a hostile page could: the raw text of a call.
+  const Json answers = run_async(
+      "const done = arguments[arguments.length - 1];"
+      "const seen = [];"
+      "window.addEventListener('quorvane:answer', (e) => seen.push(JSON.parse(e.detail)));"
+      "const deep = '['.repeat(50000) + ']'.repeat(50000);"
+      "const send = (text) => window.dispatchEvent(new CustomEvent('quorvane:call', { detail: text "
+      "}));"
+      "send('{\"id\":900001,\"cmd\":\"chat_folder_scan\",\"args\":{\"path\":' + deep + '}}');"
+      "send(deep);"
+      "window.__QUORVANE_BRIDGE__.invoke('no_such_command').catch((e) => {"
+      "  setTimeout(() => done([seen.filter((m) => m.id === 900001), e]), 200);"
+      "});");
+  ASSERT_TRUE(answers.is_array()) << write_json(answers);
+  EXPECT_EQ(answers[0], Json::array({{{"id", 900001},
+                                      {"ok", false},
+                                      {"value",
+                                       "invalid args `path` for command `chat_folder_scan`: "
+                                       "nested deeper than 256 levels"}}}));
+  EXPECT_EQ(answers[1], "Command no_such_command not found");
+}
+
 TEST_F(ShellEndToEnd, ErrorAnswersOfTheSchemeAreUnderThePolicyToo) {
   // A frame of an error answer is a document of the page's own origin: without the policy a
   // script could run there with the bridge one parent away.

@@ -5,9 +5,13 @@ import { get, pick, post, type Body } from "./request";
 const A = "/api/admin";
 const account = (accountId: string) => `${A}/accounts/${seg(accountId)}`;
 
+// A change to a campaign or an ad, as a proposal that waits for approval.
 export interface AdsProposal {
   operationType: string;
-  [key: string]: unknown;
+  targetId?: string;
+  change: Record<string, unknown>;
+  rationale: string;
+  idempotencyKey: string;
 }
 
 export const adsApi = {

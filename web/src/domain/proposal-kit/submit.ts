@@ -1,0 +1,64 @@
+// Sending a proposal: the idempotency key held across retries, the failure toast under the
+// form's subject, and the created proposal for the result panel.
+import { useMutation } from "@tanstack/react-query";
+import { useIdempotencyKeys } from "./idempotency";
+
+export interface ProposalRequest {
+  operationType: string;
+  targetId?: string;
+  change: Record<string, unknown>;
+  rationale: string;
+}
+
+export interface SentProposal extends ProposalRequest {
+  idempotencyKey: string;
+}
+
+export interface CreatedProposal {
+  id: string;
+  nextStep: string | null;
+}
+
+export function readCreatedProposal(answer: unknown): CreatedProposal {
+  const record = (typeof answer === "object" && answer !== null ? answer : {}) as Record<string, unknown>;
+  return {
+    id: typeof record.id === "string" || typeof record.id === "number" ? String(record.id) : "",
+    nextStep: typeof record.nextStep === "string" && record.nextStep.trim() !== "" ? record.nextStep : null,
+  };
+}
+
+export interface ProposalSubmitOptions {
+  send: (proposal: SentProposal) => Promise<unknown>;
+  // The failure toast reads "<subject>: <message>"; without one, the message alone.
+  errorSubject?: string;
+  onCreated?: (created: CreatedProposal, sent: SentProposal) => void;
+}
+
+export interface ProposalSubmit {
+  submit: (request: ProposalRequest, keyPrefix: string, keyTarget: string) => void;
+  created: CreatedProposal | null;
+  pending: boolean;
+  // "Criar outra proposta": the form starts again with a new key.
+  reset: () => void;
+}
+
+export function useProposalSubmit({ send, errorSubject, onCreated }: ProposalSubmitOptions): ProposalSubmit {
+  const keys = useIdempotencyKeys();
+  const mutation = useMutation({
+    mutationFn: async (proposal: SentProposal) => readCreatedProposal(await send(proposal)),
+    meta: errorSubject ? { errorSubject } : undefined,
+    onSuccess: (created, sent) => {
+      keys.forget();
+      onCreated?.(created, sent);
+    },
+  });
+  return {
+    submit: (request, keyPrefix, keyTarget) => mutation.mutate({ ...request, idempotencyKey: keys.keyFor(keyPrefix, keyTarget, request) }),
+    created: mutation.data ?? null,
+    pending: mutation.isPending,
+    reset: () => {
+      keys.forget();
+      mutation.reset();
+    },
+  };
+}

@@ -1,9 +1,12 @@
 // The built screens, one list per domain; each domain's routes.ts names its screens by loader.
 import type { ScreenRoute } from "@/frame/screen-route";
 import { routes as ads } from "@/features/ads/routes";
+import { routes as agent } from "@/features/agent/routes";
 import { routes as approvals } from "@/features/approvals/routes";
 import { routes as automations } from "@/features/automations/routes";
+import { routes as billing } from "@/features/billing/routes";
 import { routes as brainVault } from "@/features/brain-vault/routes";
+import { routes as capabilities } from "@/features/capabilities/routes";
 import { routes as clientDetail } from "@/features/client-detail/routes";
 import { routes as clients } from "@/features/clients/routes";
 import { routes as decisionCase } from "@/features/decision-case/routes";
@@ -26,6 +29,7 @@ import { routes as shipping } from "@/features/shipping/routes";
 import { routes as signIn } from "@/features/sign-in/routes";
 import { routes as signals } from "@/features/signals/routes";
 import { routes as stock } from "@/features/stock/routes";
+import { routes as users } from "@/features/users/routes";
 import { routes as whatsapp } from "@/features/whatsapp/routes";
 
 export const SCREEN_ROUTES: readonly ScreenRoute[] = [
@@ -56,4 +60,8 @@ export const SCREEN_ROUTES: readonly ScreenRoute[] = [
   ...financial,
   ...reports,
   ...stock,
+  ...users,
+  ...billing,
+  ...capabilities,
+  ...agent,
 ];

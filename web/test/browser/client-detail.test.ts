@@ -9,17 +9,9 @@ const NOW = "2026-12-05T13:00:00Z";
 const DAY = 86_400_000;
 
 // The browser edition of the built page at a fixed time, signed in as ana.
-const it = base.extend("open", async ({ openPage, distServer }) => async (path: string, timezoneId = "America/Sao_Paulo"): Promise<Page> => {
-  const { page } = await openPage({
-    server: distServer,
-    user: "ana",
-    clock: NOW,
-    timezoneId,
-    context: { serviceWorkers: "block", reducedMotion: "reduce", viewport: { width: 1400, height: 900 } },
-  });
-  await page.goto(distServer.origin + path);
-  return page;
-});
+const it = base.extend("open", async ({ openScreen }) => (path: string, timezoneId = "America/Sao_Paulo") =>
+  openScreen(path, { clock: NOW, timezoneId }),
+);
 
 const screen = (page: Page) => page.locator('[data-screen="raiox"]');
 const sent = (panel: PanelServer, method: string, path: string) => panel.requests.filter((r) => r.method === method && r.path.split("?")[0] === path);

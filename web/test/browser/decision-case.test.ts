@@ -6,15 +6,9 @@ import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
 
-const it = base.extend("open", async ({ openPage, distServer }) => async (caseId: string, user: FixtureUser = "ana"): Promise<Page> => {
-  const { page } = await openPage({
-    server: distServer,
-    user,
-    context: { serviceWorkers: "block", reducedMotion: "reduce", viewport: { width: 1400, height: 900 } },
-  });
-  await page.goto(`${distServer.origin}/decisoes/${caseId}`);
-  return page;
-});
+const it = base.extend("open", async ({ openScreen }) => (caseId: string, user: FixtureUser = "ana") =>
+  openScreen(`/decisoes/${caseId}`, { user }),
+);
 
 type CasesState = { decisionCases: Record<string, unknown>[]; proposals: Record<string, unknown>[] };
 const stateOf = (panel: PanelServer) => panel.state as unknown as CasesState;

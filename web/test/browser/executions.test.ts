@@ -7,15 +7,7 @@ import { seedExecutionRun, type PanelServer } from "../../../tests/fakes/panel/s
 import { describe, expect, it as base } from "../support/fixture";
 
 // The browser edition of the built page, signed in as ana; the service worker is kept out.
-const it = base.extend("open", async ({ openPage, distServer }) => async (path = "/execucoes"): Promise<Page> => {
-  const { page } = await openPage({
-    server: distServer,
-    user: "ana",
-    context: { serviceWorkers: "block", reducedMotion: "reduce", viewport: { width: 1400, height: 900 } },
-  });
-  await page.goto(distServer.origin + path);
-  return page;
-});
+const it = base.extend("open", async ({ openScreen }) => (path = "/execucoes") => openScreen(path));
 
 const screen = (page: Page) => page.locator('[data-screen="execucoes"]');
 const detail = (page: Page) => page.locator("[data-run-detail]");

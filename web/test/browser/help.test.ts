@@ -4,15 +4,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it as base } from "../support/fixture";
 
-const it = base.extend("open", async ({ openPage, distServer }) => async (path: string): Promise<Page> => {
-  const { page } = await openPage({
-    server: distServer,
-    user: "carla",
-    context: { serviceWorkers: "block", reducedMotion: "reduce", viewport: { width: 1400, height: 900 } },
-  });
-  await page.goto(distServer.origin + path);
-  return page;
-});
+const it = base.extend("open", async ({ openScreen }) => (path: string) => openScreen(path, { user: "carla" }));
 
 const screen = (page: Page) => page.locator('[data-screen="ajuda"]');
 const topics = (page: Page) => screen(page).getByRole("navigation", { name: "Tópicos de ajuda" });

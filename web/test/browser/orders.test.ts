@@ -9,17 +9,9 @@ import { describe, expect, it as base } from "../support/fixture";
 const CLOCK = "2026-12-05T15:00:00Z";
 const ORDERS = "/api/admin/accounts/acc-1/orders";
 
-const it = base.extend("open", async ({ openPage, distServer }) => async (timezoneId?: string): Promise<Page> => {
-  const { page } = await openPage({
-    server: distServer,
-    user: "ana",
-    clock: CLOCK,
-    ...(timezoneId ? { timezoneId } : {}),
-    context: { serviceWorkers: "block", reducedMotion: "reduce", viewport: { width: 1500, height: 900 } },
-  });
-  await page.goto(distServer.origin + "/vendas/pedidos");
-  return page;
-});
+const it = base.extend("open", async ({ openScreen }) => (timezoneId?: string) =>
+  openScreen("/vendas/pedidos", { clock: CLOCK, timezoneId, viewport: { width: 1500, height: 900 } }),
+);
 
 const screen = (page: Page) => page.locator('[data-screen="vendas-pedidos"]');
 const row = (page: Page, orderId: string) => screen(page).locator("tr", { has: page.getByText(`#${orderId}`, { exact: true }) });

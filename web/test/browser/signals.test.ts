@@ -5,15 +5,7 @@ import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base } from "../support/fixture";
 
-const it = base.extend("open", async ({ openPage, distServer }) => async (path = "/sinais"): Promise<Page> => {
-  const { page } = await openPage({
-    server: distServer,
-    user: "ana",
-    context: { serviceWorkers: "block", reducedMotion: "reduce", viewport: { width: 1400, height: 900 } },
-  });
-  await page.goto(distServer.origin + path);
-  return page;
-});
+const it = base.extend("open", async ({ openScreen }) => (path = "/sinais") => openScreen(path));
 
 // The parts of the state this screen's tests set up.
 type QueueState = { signals: Record<string, unknown>[]; decisionCases: Record<string, unknown>[]; accounts: Record<string, unknown>[] };

@@ -57,6 +57,18 @@ export interface OpenedPage {
   close(): Promise<void>;
 }
 
+// How a screen's test opens the built page: see `openScreen`.
+export interface ScreenOptions {
+  user?: FixtureUser | null; // ana unless told
+  timezoneId?: string;
+  clock?: ClockTime | null;
+  viewport?: { width: number; height: number };
+  // Set in local storage before the page's own scripts run.
+  storage?: Record<string, string>;
+  bridge?: FakeBridgeScript;
+  acceptDownloads?: boolean;
+}
+
 interface Fixtures {
   $worker: { harness: Harness; distServer: StaticServer };
   $test: {
@@ -65,6 +77,9 @@ interface Fixtures {
     clock: ClockTime | null;
     panel: PanelServer;
     openPage: (options?: PageOptions) => Promise<OpenedPage>;
+    // The built page at `path`, as the screens' tests open it: signed in, no service worker,
+    // reduced motion, a desktop window.
+    openScreen: (path: string, options?: ScreenOptions) => Promise<Page>;
     page: Page;
   };
 }
@@ -146,6 +161,28 @@ export const test = base.extend<Fixtures>({
     const failure = ledger.failure();
     if (failure) throw new Error(failure);
   },
+  // In the tuple form: its value is a function of two arguments, like a fixture itself.
+  openScreen: [
+    async ({ openPage, distServer }, use) => {
+      await use(async (path: string, screen: ScreenOptions = {}) => {
+        const { user = "ana", viewport = { width: 1400, height: 900 }, storage, acceptDownloads, ...options } = screen;
+        const { page, context } = await openPage({
+          ...options,
+          server: distServer,
+          user,
+          context: { serviceWorkers: "block", reducedMotion: "reduce", viewport, ...(acceptDownloads ? { acceptDownloads } : {}) },
+        });
+        if (storage) {
+          await context.addInitScript((entries) => {
+            for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+          }, storage);
+        }
+        await page.goto(distServer.origin + path);
+        return page;
+      });
+    },
+    { scope: "test" },
+  ],
   page: async ({ openPage }, use) => {
     await use((await openPage()).page);
   },

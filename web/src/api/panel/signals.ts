@@ -19,8 +19,8 @@ export const signalsApi = {
     get(`${A}/notification-rules${accountId ? `?accountId=${encodeURIComponent(accountId)}` : ""}`),
   simulateNotificationRule: (body: { account: unknown; [key: string]: unknown }) => post(`${A}/notification-rules/simulate`, body),
   createNotificationRule: <T = unknown>(body: Body) => pick<T>(post(`${A}/notification-rules`, body), "rule"),
-  patchNotificationRule: (ruleId: string, body: { isEnabled: boolean; [key: string]: unknown }) =>
-    patch(`${A}/notification-rules/${seg(ruleId)}`, body),
+  // Sends only the fields given: a switch, or the changed fields of an adjustment.
+  patchNotificationRule: (ruleId: string, body: Body) => patch(`${A}/notification-rules/${seg(ruleId)}`, body),
   setSignalConcernEnabled: (accountId: string, concernId: string, enabled: boolean) =>
     patch(`${account(accountId)}/signal-concerns/${seg(concernId)}`, { enabled }),
   signalRuleActivity: (accountId: string) => get(`${A}/signal-rule-activity?accountId=${encodeURIComponent(accountId)}`),

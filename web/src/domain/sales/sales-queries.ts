@@ -6,11 +6,17 @@ import type { ResolvedRange } from "@/ui/charts/period";
 import { salesKeys } from "./keys";
 import { readClassification, readFinancialProducts } from "./records";
 
-export function financialOverviewQuery(accountId: string, range: ResolvedRange) {
+// The entry holds the answer as it came, so the finance centre and the sales margins read one
+// cached answer each their own way.
+export function financialOverviewAnswerQuery(accountId: string, range: ResolvedRange) {
   return queryOptions({
     queryKey: salesKeys.financialOverview(accountId, range),
-    queryFn: async () => readFinancialProducts(await panelApi.financialOverview(accountId, range)),
+    queryFn: (): Promise<unknown> => panelApi.financialOverview(accountId, range),
   });
+}
+
+export function financialOverviewQuery(accountId: string, range: ResolvedRange) {
+  return queryOptions({ ...financialOverviewAnswerQuery(accountId, range), select: readFinancialProducts });
 }
 
 export function listingClassificationQuery(accountId: string) {

@@ -16,14 +16,14 @@ import { useRowSelection } from "@/domain/sales/use-row-selection";
 import type { ResolvedRange } from "@/ui/charts/period";
 import { Sparkline } from "@/ui/charts/sparkline";
 import { formatCount, formatMoney, formatPercent } from "@/ui/format/numbers";
-import { DataTable, PageNavigation, type Column, type Pagination } from "@/ui/table/data-table";
+import { DataTable, PageNavigation, type Column } from "@/ui/table/data-table";
 import { exportFileName } from "@/ui/table/export-name";
 import { Card, CardDescription, CardTitle, LoadErrorCard } from "@/ui/widgets/card";
 import { HoverCard } from "@/ui/widgets/hover-card";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { salesProductsQuery, type SalesProductRow } from "./sales-queries";
-import { marginPercent, marginText, pageFilterNotice, productsEmptyText, serverPaging } from "./sales-rules";
+import { marginPercent, marginText, pageControls, pageFilterNotice, productsEmptyText, serverPaging } from "./sales-rules";
 import { useDebouncedText } from "./use-debounced";
 
 export interface SalesTabProps {
@@ -234,13 +234,7 @@ export function ProductsTab({ accountId, accountLabel, range }: SalesTabProps) {
     },
   ];
 
-  const pagination: Pagination = {
-    page: paging.page,
-    pageCount: paging.pageCount,
-    onPrevious: () => paging.previous !== null && setOffset(paging.previous),
-    onNext: () => paging.next !== null && setOffset(paging.next),
-    disabled: products.isFetching,
-  };
+  const pagination = pageControls(paging, setOffset, products.isFetching);
 
   const analyse = () => analyseListings(selection, { label: accountLabel, id: accountId }, "Vendas · Produtos", navigate);
 

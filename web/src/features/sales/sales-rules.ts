@@ -1,21 +1,11 @@
 // The sales overview's own rules: header lines, sales states, the headline cards, the category
 // slices, the products page and its filters, and the margin of a listing.
-import { changeText, NO_COMPARISON_BASE, type ChangeText } from "@/domain/sales/change-text";
+import { changeText, NO_COMPARISON_BASE, salesState, type ChangeText } from "@/domain/sales/change-text";
 import type { FinancialProduct } from "@/domain/sales/records";
-import type { Tone } from "@/domain/labels/tone";
 import { formatCount, formatMoney, formatNumber, formatPercent, isFiniteNumber, MISSING } from "@/ui/format/numbers";
+import type { Pagination } from "@/ui/table/data-table";
 
-export type SalesState = "ok" | "no_sales" | "sync_error" | "not_synced";
-
-const STATES: Record<SalesState, { readable: boolean; badge?: { label: string; tone: Tone } }> = {
-  ok: { readable: true },
-  no_sales: { readable: true, badge: { label: "sem venda no período", tone: "neutral" } },
-  sync_error: { readable: true, badge: { label: "sincronização com erro", tone: "negative" } },
-  not_synced: { readable: false, badge: { label: "pedidos não sincronizados", tone: "warning" } },
-};
-
-// An unknown state reads as not synchronised: nothing is shown as if it were measured.
-export const salesState = (state: unknown) => STATES[(typeof state === "string" && Object.hasOwn(STATES, state) ? state : "not_synced") as SalesState];
+export { salesState, type SalesState } from "@/domain/sales/change-text";
 
 // "05/03" from "2026-03-05"; a text that does not split into three parts stays as it is.
 function dayMonth(day: string): string {
@@ -159,6 +149,17 @@ export function serverPaging(offset: number, matched: unknown, nextOffset: unkno
     pageCount,
     previous: offset > 0 ? Math.max(0, offset - size) : null,
     next: num(nextOffset),
+  };
+}
+
+// The table's page controls for a server page: no step past either end, none while fetching.
+export function pageControls(paging: ServerPaging, setOffset: (offset: number) => void, fetching: boolean): Pagination {
+  return {
+    page: paging.page,
+    pageCount: paging.pageCount,
+    onPrevious: () => paging.previous !== null && setOffset(paging.previous),
+    onNext: () => paging.next !== null && setOffset(paging.next),
+    disabled: fetching,
   };
 }
 

@@ -86,8 +86,8 @@ export interface PanelServer {
   /** Every API request, in order of arrival; control routes are not recorded. */
   requests: RecordedPanelRequest[];
   readonly state: PanelState;
-  /** Answers `status` (default 500) with `body` for method and path (without query), `times` times (default always). */
-  failOn(method: string, path: string, options?: { status?: number; body?: unknown; times?: number }): void;
+  /** Answers `status` (default 500) with `body` for method and path (without query), `times` times (default always), once the first `after` calls (default 0) have gone through. */
+  failOn(method: string, path: string, options?: { status?: number; body?: unknown; times?: number; after?: number }): void;
   /** Each request to method and path (without query) takes the next answer; then the route answers as usual. */
   script(method: string, path: string, answers: PanelAnswer[]): void;
   /** Holds the answers to method and path (without query) until the returned release is called. */

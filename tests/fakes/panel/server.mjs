@@ -7,7 +7,7 @@
 // state-changing request; the importer companion sends "Authorization: Bearer <sessionToken>".
 //
 // As a program: node server.mjs [--port N]   prints {"origin": "..."} on one line, then serves.
-// Control routes: GET /__panel/requests, POST /__panel/fail {method, path, status, body, times},
+// Control routes: GET /__panel/requests, POST /__panel/fail {method, path, status, body, times, after},
 // POST /__panel/script {method, path, answers}, POST /__panel/reset.
 import { randomBytes } from "node:crypto";
 import { createServer } from "node:http";
@@ -139,10 +139,17 @@ export function createPanelServer() {
   }
 
   function takeOverride(method, path) {
-    const override = overrides.find((o) => o.method === method && o.path === path && o.remaining > 0);
-    if (!override) return undefined;
-    override.remaining--;
-    return override.answer;
+    for (const override of overrides) {
+      if (override.method !== method || override.path !== path || override.remaining <= 0) continue;
+      // A failure set to start later lets this call through to what comes after it.
+      if (override.passing > 0) {
+        override.passing--;
+        continue;
+      }
+      override.remaining--;
+      return override.answer;
+    }
+    return undefined;
   }
 
   function control(request, url) {
@@ -151,8 +158,8 @@ export function createPanelServer() {
     try {
       if (at === "GET /__panel/requests") return json(200, { requests: panel.requests });
       if (at === "POST /__panel/fail") {
-        const { method, path, status, body, times } = order();
-        panel.failOn(method, path, { status, body, times });
+        const { method, path, status, body, times, after } = order();
+        panel.failOn(method, path, { status, body, times, after });
         return { status: 204 };
       }
       if (at === "POST /__panel/script") {
@@ -176,11 +183,13 @@ export function createPanelServer() {
     get state() {
       return state;
     },
-    // Answer `status` (with `body`) for method and path (without query), `times` times or always.
-    failOn(method, path, { status = 500, body = { message: "Falha simulada do servidor." }, times = Infinity } = {}) {
+    // Answer `status` (with `body`) for method and path (without query), `times` times or always,
+    // once the first `after` calls (default none) have gone through.
+    failOn(method, path, { status = 500, body = { message: "Falha simulada do servidor." }, times = Infinity, after = 0 } = {}) {
       checkTarget(method, path);
       checkStatus(status);
-      overrides.push({ method: method.toUpperCase(), path, answer: json(status, body), remaining: times });
+      if (!Number.isInteger(after) || after < 0) throw new TypeError(`stand-in panel: a failure starts after a whole number of calls, not ${JSON.stringify(after)}`);
+      overrides.push({ method: method.toUpperCase(), path, answer: json(status, body), remaining: times, passing: after });
     },
     // Each request to method and path (without query) takes the next of `answers` ({status, body,
     // headers?}); once they are used up the route answers as usual again.

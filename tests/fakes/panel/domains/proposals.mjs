@@ -261,6 +261,118 @@ function proposalFixtures(now) {
   ];
 }
 
+// Proposals that left the queues: what the clean-up counts and deletes. None has a batch.
+function terminalFixtures(now) {
+  const at = (offset) => new Date(now + offset).toISOString();
+  const closed = (id, accountId, status, operationType, targetId) => ({
+    id,
+    accountId,
+    accountName: ACCOUNT_NAMES[accountId],
+    operationType,
+    targetId,
+    targetTitle: null,
+    requestedChange: {},
+    rationale: "",
+    riskLevel: "normal",
+    expiresAt: at(-30 * HOUR),
+    createdAt: at(-50 * HOUR),
+    batchId: null,
+    status,
+    requiredApprovals: 1,
+    approvals: [],
+  });
+  return [
+    closed("prop-old-expired-1", "acc-1", "expired", "listing.price.update", "MLB4012340001"),
+    closed("prop-old-expired-2", "acc-1", "expired", "listing.pause", "MLB4012340002"),
+    closed("prop-old-expired-3", "acc-2", "expired", "listing.price.update", "MLB5023450003"),
+    closed("prop-old-rejected", "acc-1", "rejected", "listing.content.update", "MLB4012340004"),
+    closed("prop-old-failed", "acc-2", "failed", "listing.activate", "MLB5023450005"),
+  ];
+}
+
+// Executed changes measured a week later: with a signal (one undoable content change, one stock
+// change without undo, one publication undone by pausing, one already seen) and one without.
+function verificationFixtures() {
+  const verification = (fields) => ({
+    accountId: "acc-1",
+    status: "pending",
+    hasMeasurableSignal: true,
+    visitsBefore: null,
+    visitsAfter: null,
+    salesUnitsBefore: null,
+    salesUnitsAfter: null,
+    ...fields,
+    accountName: ACCOUNT_NAMES[fields.accountId ?? "acc-1"],
+  });
+  return [
+    verification({
+      id: "ver-content",
+      proposalId: "prop-done-content",
+      operationType: "listing.content.update",
+      itemId: "MLB4012345701",
+      itemTitle: "Kit 3 panos de microfibra",
+      itemThumbnailUrl: THUMBNAIL,
+      visitsBefore: 120,
+      visitsAfter: 180,
+      salesUnitsBefore: 9,
+      salesUnitsAfter: 7,
+      description: { title: "Título novo no kit de panos", message: "As visitas subiram 50% nos 7 dias depois da mudança." },
+    }),
+    verification({
+      id: "ver-stock",
+      proposalId: "prop-done-stock",
+      accountId: "acc-2",
+      operationType: "inventory.stock.update",
+      itemId: "MLB5023456789",
+      itemTitle: "Vaso autoirrigável 22 cm",
+      stockMode: "seller_warehouse",
+      visitsBefore: 40,
+      visitsAfter: 40,
+      salesUnitsBefore: 2,
+      salesUnitsAfter: null,
+      description: { title: "Estoque reposto no vaso", message: "As visitas ficaram iguais; as vendas ainda não foram medidas." },
+    }),
+    verification({
+      id: "ver-publish",
+      proposalId: "prop-done-publish",
+      operationType: "listing.publish",
+      itemId: "MLB4099999901",
+      itemTitle: "Organizador de gavetas 6 divisórias",
+      visitsBefore: 0,
+      visitsAfter: 35,
+      salesUnitsBefore: 0,
+      salesUnitsAfter: 3,
+      description: { title: "Anúncio novo publicado", message: "35 visitas e 3 vendas na primeira semana." },
+    }),
+    verification({
+      id: "ver-seen",
+      proposalId: "prop-done-seen",
+      operationType: "listing.price.update",
+      itemId: "MLB4012345789",
+      itemTitle: "Suporte articulado para monitor",
+      status: "acknowledged",
+      visitsBefore: 300,
+      visitsAfter: 260,
+      salesUnitsBefore: 12,
+      salesUnitsAfter: 15,
+      description: { title: "Preço do suporte reduzido", message: "Menos visitas, mais vendas." },
+    }),
+    verification({
+      id: "ver-flat",
+      proposalId: "prop-done-flat",
+      operationType: "promotion.item.indicate",
+      itemId: "MLB4012345767",
+      itemTitle: "Cadeira de escritório ergonômica",
+      hasMeasurableSignal: false,
+      visitsBefore: 80,
+      visitsAfter: 81,
+      salesUnitsBefore: 4,
+      salesUnitsAfter: 4,
+      description: { title: "Cadeira na campanha de dezembro", message: "Nada mudou de forma perceptível." },
+    }),
+  ];
+}
+
 export function initialState() {
   const now = Date.now();
   return {
@@ -268,7 +380,11 @@ export function initialState() {
     // status (pending, approved, execution_interrupted, executed, rejected), approvals (user ids),
     // requiredApprovals, createdAt, executionFailure (a run's execution of it fails once with this
     // reason), rejection, execution.
-    proposals: proposalFixtures(now),
+    proposals: [...proposalFixtures(now), ...terminalFixtures(now)],
+    // As the results tab delivers them; see verificationFixtures.
+    outcomeVerifications: verificationFixtures(),
+    // How many execute-all calls arrived, for proposals approved between two of them.
+    executeAllCalls: 0,
     proposalBatchLabels: { "batch-centro": "Ajustes de dezembro — Loja Centro", "batch-waiting": "Ads de verão", "batch-approved": "Campanha de dezembro" },
     // Newest first; see runView for the record.
     executionRuns: [],
@@ -546,6 +662,102 @@ function validPolicy(body) {
   return null;
 }
 
+// ---- Clean-up
+
+const CLEANUP_STATUSES = ["expired", "rejected", "cancelled", "failed", "stale", "execution_interrupted"];
+
+// A pending or approved proposal past its expiry counts as expired, as the panel closes it so.
+function cleanupStatus(p) {
+  if (p.status === "pending" && isExpired(p)) return "expired";
+  return p.status;
+}
+
+const cleanable = (state, statuses, accountId) =>
+  state.proposals.filter((p) => statuses.includes(cleanupStatus(p)) && (!accountId || p.accountId === accountId));
+
+// ---- Queue seeds
+
+const generated = (now, i, fields) => ({
+  id: `prop-gen-${String(i + 1).padStart(2, "0")}`,
+  accountId: i % 2 === 0 ? "acc-1" : "acc-2",
+  accountName: ACCOUNT_NAMES[i % 2 === 0 ? "acc-1" : "acc-2"],
+  operationType: "listing.price.update",
+  targetId: `MLB47${String(1000000 + i).padStart(8, "0")}`,
+  targetTitle: `${SEED_TITLES[i % SEED_TITLES.length]} — item ${i + 1}`,
+  requestedChange: { price: 100 + i },
+  previousValues: { price: 110 + i },
+  rationale: "Preço acima da mediana dos concorrentes diretos.",
+  riskLevel: i % 5 === 0 ? "high" : "normal",
+  expiresAt: new Date(now + 20 * HOUR).toISOString(),
+  createdAt: new Date(now - 2 * HOUR).toISOString(),
+  batchId: null,
+  status: "pending",
+  requiredApprovals: 1,
+  approvals: [],
+  ...fields,
+});
+
+const QUEUE_SEEDS = {
+  // Nothing pending, approved or measured.
+  empty: (state) => {
+    state.proposals = state.proposals.filter((p) => p.status !== "pending" && !isAwaitingExecution(p));
+    state.outcomeVerifications = [];
+  },
+  // Fifty pending in place of the fixtures' pending ones: the queue's limit.
+  "fifty-pending": (state, now) => {
+    state.proposals = [...state.proposals.filter((p) => p.status !== "pending"), ...Array.from({ length: 50 }, (_, i) => generated(now, i))];
+  },
+  // Twenty-three approved in place of the fixtures' approved ones, two of them expired: three pages of ten.
+  "twenty-three-approved": (state, now) => {
+    state.proposals = [
+      ...state.proposals.filter((p) => !isAwaitingExecution(p)),
+      ...Array.from({ length: 23 }, (_, i) =>
+        generated(now, i, { status: "approved", approvedAt: new Date(now - HOUR).toISOString(), ...(i === 4 || i === 15 ? { expiresAt: new Date(now - HOUR).toISOString() } : {}) }),
+      ),
+    ];
+  },
+  // Sixty approved: more than the list shows.
+  "sixty-approved": (state, now) => {
+    state.proposals = [
+      ...state.proposals.filter((p) => !isAwaitingExecution(p)),
+      ...Array.from({ length: 60 }, (_, i) => generated(now, i, { status: "approved", approvedAt: new Date(now - HOUR).toISOString() })),
+    ];
+  },
+  // The interrupted proposal stops midway every time and stays in the queue.
+  "interrupted-returns": (state) => {
+    const p = findProposal(state, "prop-interrupted");
+    if (p) p.stuck = true;
+  },
+  // An approved proposal already past its expiry, beside the interrupted one.
+  "expired-approved": (state, now) => {
+    state.proposals.push(
+      generated(now, 90, {
+        id: "prop-approved-expired",
+        accountId: "acc-2",
+        accountName: ACCOUNT_NAMES["acc-2"],
+        targetTitle: "Balde dobrável 10 litros",
+        status: "approved",
+        approvedAt: new Date(now - 30 * HOUR).toISOString(),
+        expiresAt: new Date(now - 2 * HOUR).toISOString(),
+      }),
+    );
+  },
+  // prop-1 gets its approval while the second execute-all page is asked for.
+  "approval-between-pages": (state) => {
+    const p = findProposal(state, "prop-1");
+    if (p) p.approvedOnExecuteAllCall = 2;
+  },
+};
+
+export const PROPOSAL_QUEUE_SEEDS = Object.keys(QUEUE_SEEDS);
+
+// Changes the queues of the state as the named seed says; seeds combine.
+export function seedProposalQueue(state, name) {
+  const apply = QUEUE_SEEDS[name];
+  if (!apply) throw new TypeError(`stand-in panel: no proposal queue seed ${JSON.stringify(name)}; there are ${PROPOSAL_QUEUE_SEEDS.join(", ")}`);
+  apply(state, Date.now());
+}
+
 const accountKnown = (state, accountId) => state.accounts.some((a) => a.id === accountId);
 const accountNotFound = () => error(404, "Cliente não encontrado.", "account_not_found");
 
@@ -579,12 +791,90 @@ export const HANDLERS = {
     const proposal = findProposal(state, params.proposalId);
     return executable(proposal) ?? json(200, { ok: true, ...execute(proposal) });
   },
+  // One page of the approved queue, in its order: expired ones are refused and closed, a stuck one
+  // stops midway again and stays, a failing one fails and leaves; the rest are executed.
   executeAllProposals: ({ state, who, body }) => {
     const refused = wrongPassword(who, body?.currentPassword);
     if (refused) return refused;
-    const ready = state.proposals.filter((p) => !executable(p)).slice(0, Number(body?.maxProposals ?? Infinity));
-    for (const p of ready) execute(p);
-    return json(200, { executed: ready.length });
+    state.executeAllCalls += 1;
+    for (const p of state.proposals) {
+      if (p.status === "pending" && p.approvedOnExecuteAllCall === state.executeAllCalls) {
+        p.status = "approved";
+        p.approvedAt = new Date().toISOString();
+      }
+    }
+    const max = Number.isInteger(body?.maxProposals) && body.maxProposals >= 0 ? body.maxProposals : 10;
+    const page = state.proposals.filter(isAwaitingExecution).slice(0, max);
+    const results = page.map((p) => {
+      if (isExpired(p) && p.status !== "execution_interrupted") {
+        p.status = "expired";
+        return { proposalId: p.id, outcome: "error", detail: "A proposta expirou e foi recusada pelo Quorvane." };
+      }
+      if (p.stuck) {
+        p.status = "execution_interrupted";
+        return { proposalId: p.id, outcome: "error", detail: "A execução parou no meio; a proposta continua na fila." };
+      }
+      if (p.executionFailure) {
+        p.status = "failed";
+        return { proposalId: p.id, outcome: "error", detail: p.executionFailure };
+      }
+      execute(p);
+      return { proposalId: p.id, outcome: "executed", detail: "Executada." };
+    });
+    return json(200, { results });
+  },
+
+  outcomeVerificationsPending: ({ state, query }) =>
+    json(200, { verifications: state.outcomeVerifications.slice(0, limitOf(query, 50)) }),
+  acknowledgeOutcomeVerification: ({ state, params, body }) => {
+    const found = state.outcomeVerifications.find((v) => v.id === params.verificationId);
+    if (!found || (body?.accountId !== undefined && body.accountId !== found.accountId)) {
+      return error(404, "Verificação não encontrada.", "outcome_verification_not_found");
+    }
+    found.status = "acknowledged";
+    return json(200, { ok: true });
+  },
+
+  // Reverses what can be reversed, pauses a publication, and says why the rest was not tried.
+  undoProposals: ({ state, who, body }) => {
+    const refused = wrongPassword(who, body?.currentPassword);
+    if (refused) return refused;
+    const ids = body?.proposalIds;
+    if (!Array.isArray(ids) || ids.length === 0 || !ids.every((id) => typeof id === "string")) {
+      return error(400, "Escolha ao menos uma proposta.", "proposal_ids_required");
+    }
+    const results = ids.map((proposalId) => {
+      const verification = state.outcomeVerifications.find((v) => v.proposalId === proposalId);
+      const kind = verification?.operationType ?? findProposal(state, proposalId)?.operationType;
+      if (!kind) return { proposalId, outcome: "error", detail: "Proposta não encontrada." };
+      if (kind === "listing.content.update" || kind === "promotion.item.indicate") return { proposalId, outcome: "reversed", detail: "Valor anterior reaplicado." };
+      if (kind === "listing.publish") return { proposalId, outcome: "paused", detail: "Anúncio pausado." };
+      if (kind === "inventory.stock.update") return { proposalId, outcome: "skipped_irreversible", detail: "Estoque não tem desfazer." };
+      return { proposalId, outcome: "error", detail: `A operação "${kind}" não tem desfazer.` };
+    });
+    return json(200, { results });
+  },
+
+  cleanupProposalCount: ({ state, query }) => {
+    const statuses = query.getAll("statuses");
+    const accountId = query.get("accountId");
+    return json(200, { total: cleanable(state, statuses, accountId).length });
+  },
+  // Deletes for good what never changed a listing; closes, without deleting, what stopped midway.
+  runProposalCleanup: ({ state, who, body }) => {
+    const refused = wrongPassword(who, body?.currentPassword);
+    if (refused) return refused;
+    const statuses = body?.statuses;
+    if (!Array.isArray(statuses) || statuses.length === 0 || !statuses.every((s) => CLEANUP_STATUSES.includes(s))) {
+      return error(400, "Escolha ao menos um tipo de proposta para excluir.", "cleanup_statuses_required");
+    }
+    const chosen = cleanable(state, statuses, body.accountId);
+    const byStatus = {};
+    for (const p of chosen) byStatus[cleanupStatus(p)] = (byStatus[cleanupStatus(p)] ?? 0) + 1;
+    const deleted = chosen.filter((p) => p.status !== "execution_interrupted");
+    for (const p of chosen) if (p.status === "execution_interrupted") p.status = "closed";
+    state.proposals = state.proposals.filter((p) => !deleted.includes(p));
+    return json(200, { deleted: deleted.length, byStatus });
   },
 
   rejectProposal: ({ state, params, body, who }) => {

@@ -55,13 +55,15 @@ export const proposalsApi = {
     get<T>(`${account(accountId)}/automation-circuit-breakers/${seg(breakerKey)}`),
   resetCircuitBreaker: (accountId: string, breakerKey: string) =>
     post(`${account(accountId)}/automation-circuit-breakers/${seg(breakerKey)}/reset`),
-  undoProposals: (proposalIds: string[]) => post(`${P}/undo`, { proposalIds }),
+  // Undo and clean-up rewrite or erase many proposals at once: both ask for the password again.
+  undoProposals: (proposalIds: string[], currentPassword: string) => post(`${P}/undo`, { proposalIds, currentPassword }),
   cleanupProposalCount: (statuses: string[], accountId?: string) =>
     get(`${P}/deletable-count${query([...statuses.map((s): [string, string] => ["statuses", s]), ["accountId", accountId]])}`),
-  runProposalCleanup: (statuses: string[], accountId?: string) => {
+  runProposalCleanup: (statuses: string[], accountId: string | undefined, currentPassword: string) => {
     const body: Body = {};
     if (statuses.length > 0) body.statuses = statuses;
     if (accountId) body.accountId = accountId;
+    body.currentPassword = currentPassword;
     return post(`${P}/delete-terminal`, body);
   },
 };

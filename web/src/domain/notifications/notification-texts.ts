@@ -51,9 +51,22 @@ function linkTextFor(path: string): string {
   return "Abrir →";
 }
 
+// A path of this page: one leading "/" and nothing that a URL parser would read as another
+// host ("//", "/\", or either once tabs and line breaks are dropped, as parsers do).
+const PROBE_ORIGIN = "http://quorvane.invalid";
+
+export function isPagePath(path: string): boolean {
+  if (!path.startsWith("/") || path.startsWith("//") || path.startsWith("/\\")) return false;
+  try {
+    return new URL(path, PROBE_ORIGIN).origin === PROBE_ORIGIN;
+  } catch {
+    return false;
+  }
+}
+
 export function notificationDestination(fields: NotificationDestinationFields): NotificationDestination {
   const path = fields.destinationPath;
-  if (fields.destinationType === "route" && typeof path === "string" && path !== "") {
+  if (fields.destinationType === "route" && typeof path === "string" && isPagePath(path)) {
     return { kind: "route", path, linkText: linkTextFor(path) };
   }
   const reason = fields.destinationReason;

@@ -1,0 +1,103 @@
+// "Executar todas": the approved queue executed page by page until it stops moving. The server
+// takes the next page of the queue on each call, so the loop ends when a page comes back empty
+// (drained) or holds only proposals already seen (stalled: an interrupted one keeps returning),
+// and a failure midway keeps what the earlier pages did. One loop at a time in the whole page.
+import { toApiError } from "@/api/errors";
+
+export const EXECUTE_ALL_PAGE_SIZE = 10;
+
+export const EXECUTE_ALL_BUSY = 'Já existe um "Executar todas" em andamento. Espere ele terminar antes de disparar outro.';
+
+export interface ExecuteResult {
+  proposalId: string;
+  outcome: "executed" | "error" | string;
+  detail: string;
+}
+
+export type StopReason = "drained" | "stalled" | "failed";
+
+export interface ExecuteAllProgress {
+  pages: number;
+  processed: number;
+  executed: number;
+  failed: number;
+  // What the queue was known to hold: the list's count or, past it, what was processed.
+  total: number;
+}
+
+export type ExecuteAllOutcome =
+  | { ok: true; results: ExecuteResult[]; stop: StopReason; message: string | null; progress: ExecuteAllProgress }
+  | { ok: false; error: unknown };
+
+const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
+
+export function readExecuteResults(answer: unknown): ExecuteResult[] {
+  const list = isRecord(answer) ? answer.results : undefined;
+  if (!Array.isArray(list)) return [];
+  return list.filter(isRecord).map((item) => ({
+    proposalId: typeof item.proposalId === "string" ? item.proposalId : String(item.proposalId ?? ""),
+    outcome: typeof item.outcome === "string" ? item.outcome : "error",
+    detail: typeof item.detail === "string" ? item.detail : "",
+  }));
+}
+
+export function progressOf(results: readonly ExecuteResult[], pages: number, knownTotal: number): ExecuteAllProgress {
+  const executed = results.filter((r) => r.outcome === "executed").length;
+  return { pages, processed: results.length, executed, failed: results.length - executed, total: Math.max(knownTotal, results.length) };
+}
+
+let running = false;
+
+// Runs the loop unless one already runs; the flag is released however the loop ends.
+export async function executeAll(
+  callPage: () => Promise<unknown>,
+  knownTotal: number,
+  onProgress: (progress: ExecuteAllProgress) => void = () => {},
+): Promise<ExecuteAllOutcome | { ok: false; busy: true }> {
+  if (running) return { ok: false, busy: true };
+  running = true;
+  try {
+    return await loop(callPage, knownTotal, onProgress);
+  } finally {
+    running = false;
+  }
+}
+
+export const isExecuteAllRunning = () => running;
+
+async function loop(callPage: () => Promise<unknown>, knownTotal: number, onProgress: (progress: ExecuteAllProgress) => void): Promise<ExecuteAllOutcome> {
+  const seen = new Set<string>();
+  const results: ExecuteResult[] = [];
+  let pages = 0;
+  for (;;) {
+    let answer: unknown;
+    try {
+      answer = await callPage();
+    } catch (error) {
+      if (results.length === 0) return { ok: false, error };
+      return { ok: true, results, stop: "failed", message: toApiError(error).message, progress: progressOf(results, pages, knownTotal) };
+    }
+    pages++;
+    const page = readExecuteResults(answer);
+    const fresh = page.filter((r) => !seen.has(r.proposalId));
+    for (const r of fresh) {
+      seen.add(r.proposalId);
+      results.push(r);
+    }
+    const progress = progressOf(results, pages, knownTotal);
+    onProgress(progress);
+    if (page.length === 0) return { ok: true, results, stop: "drained", message: null, progress };
+    if (fresh.length === 0) return { ok: true, results, stop: "stalled", message: null, progress };
+  }
+}
+
+export const progressText = (p: ExecuteAllProgress) =>
+  `${p.processed} de ${p.total >= 50 ? `pelo menos ${p.total}` : p.total} processadas — ${p.executed} executada(s), ${p.failed} com erro`;
+
+export function stopText(stop: StopReason, message: string | null): string {
+  if (stop === "drained") return "A fila de propostas aguardando execução foi até o fim.";
+  if (stop === "stalled") {
+    return "O lote parou porque a fila deixou de andar: as propostas que sobraram voltaram a aparecer sem serem resolvidas (é o caso de execução interrompida, que continua na fila). Trate-as individualmente antes de rodar de novo.";
+  }
+  return `O lote parou antes do fim da fila: ${message ?? ""}`;
+}

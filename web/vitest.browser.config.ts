@@ -1,5 +1,6 @@
 // The built page and the test harness in a real Chromium (Debian's), served from 127.0.0.1.
 import { availableParallelism } from "node:os";
+import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
 // Each worker drives one Chromium, whose renderers take about a core of their own beside the
@@ -8,6 +9,8 @@ import { defineConfig } from "vitest/config";
 const workers = Math.max(1, Math.min(4, Math.floor(availableParallelism() / 2)));
 
 export default defineConfig({
+  // The tests read the page's own tables (addresses, screens) with the page's alias.
+  resolve: { alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) } },
   test: {
     include: ["test/browser/**/*.test.ts"],
     environment: "node",

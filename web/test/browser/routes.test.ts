@@ -3,6 +3,11 @@
 // module that fails to load leaves the frame with a retry, and pointing at an entry preloads it.
 import type { Page } from "playwright-core";
 import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
+import { SCREEN_ROUTES } from "@/app/screens";
+import { ADDRESSES } from "@/frame/navigation";
+
+// An address of the signed-in frame that no screen is built for yet, while there is one.
+const UNBUILT = ADDRESSES.find((a) => a.guard === "signed-in" && !a.path.includes(":") && !SCREEN_ROUTES.some((r) => r.path === a.path));
 
 // A browser-edition page of the built page, signed in as the user given; the service worker is
 // kept out so that the test sees every module request.
@@ -47,10 +52,10 @@ describe("built screens", () => {
     expect(tokens).toEqual(["cubic-bezier(0, 0, .2, 1)", "cubic-bezier(.4, 0, 1, 1)", "cubic-bezier(.4, 0, .2, 1)", "cubic-bezier(.34, 1.56, .64, 1)", "linear"]);
   });
 
-  it("an address whose screen is not built draws its frame with an empty main area", async ({ open, origin }) => {
+  it.skipIf(!UNBUILT)("an address whose screen is not built draws its frame with an empty main area", async ({ open, origin }) => {
     const page = await open("ana");
-    await page.goto(`${origin}/vendas/categorias`);
-    await page.locator('[data-shell][data-nav-key="vendas-categorias"]').waitFor();
+    await page.goto(`${origin}${UNBUILT!.path}`);
+    await page.locator(`[data-shell][data-nav-key="${UNBUILT!.navKey}"]`).waitFor();
     await expect.poll(() => page.locator("[data-shell] main").innerText()).toBe("");
   });
 });

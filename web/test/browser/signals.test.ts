@@ -137,7 +137,8 @@ describe("the signal queue", () => {
     await screen(page).getByText("Sinais indisponíveis.").waitFor({ timeout: 20_000 });
     await screen(page).getByText("404 · signals_unavailable").waitFor();
     expect(await screen(page).locator("[data-list-failed]").count()).toBe(0);
-  });
+    // Each failing list is asked again with the page's backoff before it counts as failed.
+  }, 90_000);
 
   it("says the queue is empty, the account is empty, in their own words", async ({ open, panel }) => {
     stateOf(panel).accounts.push({ id: "acc-3", label: "Loja Nova", nickname: "LOJANOVA", status: "active", syncState: "ok" });

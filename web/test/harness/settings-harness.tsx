@@ -27,7 +27,7 @@ function Shell({ navKey, children }: ShellProps) {
 }
 
 const SCREENS: ScreenRoute[] = [
-  ...SCREEN_ROUTES.filter((route) => route.path !== "/login"),
+  ...SCREEN_ROUTES.filter((route) => route.path !== "/login" && route.path !== "/"),
   { path: "/", guard: "signed-in", navKey: "home", title: "Visão geral", Screen: () => <p data-screen="home">início</p> },
   { path: "/login", guard: "none", Screen: () => <p data-screen="login">entrar</p> },
 ];

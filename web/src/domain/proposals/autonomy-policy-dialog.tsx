@@ -86,7 +86,7 @@ export function AutonomyPolicyForm({ proposal, onClose, onSigned }: AutonomyPoli
   const admin = isOwnerOrAdmin(identity.data);
   const wide = admin && allAccounts;
   const cap = parseAutonomyCap(capText);
-  const totpEnabled = identity.data?.user.totpEnabled;
+  const totpEnabled = identity.data?.user?.totpEnabled;
   // Said once the identity answered (or failed): while it loads the button only waits.
   const totpMissing = !identity.isPending && totpEnabled !== true;
   const canSign = canSignAutonomy(capText, totpEnabled, sign.isPending);

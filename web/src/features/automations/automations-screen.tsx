@@ -35,7 +35,7 @@ export function AutomationsScreen() {
   const { accounts, isLoading, isError, error, selectedAccount, selectAccount } = useSelectedAccount();
   const identity = useQuery(identityQuery());
   const [tab, setTab] = useState<Tab>("preocupacoes");
-  const totp = identity.data?.user.totpEnabled === true;
+  const totp = identity.data?.user?.totpEnabled === true;
   if (isLoading) return <SkeletonCardStack />;
   if (isError)
     return (

@@ -102,7 +102,7 @@ function VaultBody({ owner, record }: { owner: VaultOwner; record: VaultRecord |
 
 export function BrainVaultScreen() {
   const identity = useQuery(identityQuery());
-  const userId = identity.data?.user.id;
+  const userId = identity.data?.user?.id;
   const consultancyId = identity.data?.consultancy.id ?? identity.data?.consultancy.slug ?? "";
   const owner = useMemo<VaultOwner | null>(() => (userId ? { userId, consultancyId } : null), [userId, consultancyId]);
   const vault = useQuery(brainVaultQuery(owner !== null));

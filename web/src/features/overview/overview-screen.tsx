@@ -171,7 +171,7 @@ export function OverviewScreen() {
   return (
     <div className="flex flex-col gap-6" data-screen="visao-geral">
       <PageHeader
-        title={`Olá, ${identity.data?.user.displayName ?? ""}`}
+        title={`Olá, ${identity.data?.user?.displayName ?? ""}`}
         description={headerDescription(identity.data?.consultancy.name ?? "", data?.coverage)}
         helpTopic="hoje"
         actions={<PeriodPicker selection={period.selection} onChoosePreset={period.onChoosePreset} onChangeRange={period.onChangeRange} fromLabel="De" toLabel="Até" />}

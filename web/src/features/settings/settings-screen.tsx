@@ -141,7 +141,7 @@ function Security() {
       </div>
       <div className="flex flex-col gap-2" data-totp-block="">
         <h3 className="text-body font-semibold text-ink">Verificação em duas etapas</h3>
-        {identity.data && <TotpEnrolment enabled={identity.data.user.totpEnabled === true} mode="optional" />}
+        {identity.data?.user && <TotpEnrolment enabled={identity.data.user.totpEnabled === true} mode="optional" />}
       </div>
     </Section>
   );

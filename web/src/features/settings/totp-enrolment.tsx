@@ -199,5 +199,5 @@ export function TotpEnrolment({ enabled, mode }: { enabled: boolean; mode: Enrol
 // The enrolment gate's widget: the workspace requires the code for everyone.
 export function RequiredTotpEnrolment() {
   const identity = useQuery(identityQuery());
-  return <TotpEnrolment enabled={identity.data?.user.totpEnabled === true} mode="required" />;
+  return <TotpEnrolment enabled={identity.data?.user?.totpEnabled === true} mode="required" />;
 }

@@ -1,0 +1,117 @@
+// The initial catalogue: one proposed product per SKU, reviewed and confirmed in one go.
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { panelApi } from "@/api/panel";
+import { QueryState } from "@/ui/query-state";
+import { Button } from "@/ui/widgets/button";
+import { Card, CardTitle } from "@/ui/widgets/card";
+import { Input } from "@/ui/widgets/fields";
+import { stockKeys } from "./keys";
+import { readCommitResults, type CommitResult, type PreviewGroup } from "./records";
+import { bootstrapPreviewQuery } from "./stock-queries";
+import { bootstrapGroups } from "./stock-rules";
+
+function Groups({ accountId, groups }: { accountId: string; groups: PreviewGroup[] }) {
+  const client = useQueryClient();
+  const [excluded, setExcluded] = useState<Set<string>>(new Set());
+  const [quantities, setQuantities] = useState<Record<string, string>>(() => Object.fromEntries(groups.map((g) => [g.sku, String(g.proposedQuantity)])));
+  const [problem, setProblem] = useState<string | null>(null);
+  const [results, setResults] = useState<CommitResult[] | null>(null);
+  const commit = useMutation({
+    mutationFn: (body: { groups: unknown[] }) => panelApi.bootstrapCommit(accountId, body),
+    meta: { errorSubject: "Cadastro inicial do estoque mestre" },
+    onSuccess: async (answer) => {
+      setResults(readCommitResults(answer));
+      await Promise.all(
+        [stockKeys.products(accountId), stockKeys.unlinked(accountId), stockKeys.bootstrapPreview(accountId)].map((queryKey) => client.invalidateQueries({ queryKey })),
+      );
+    },
+  });
+  return (
+    <form
+      className="flex flex-col gap-2"
+      onSubmit={(e) => {
+        e.preventDefault();
+        const check = bootstrapGroups(groups.filter((g) => !excluded.has(g.sku)), quantities);
+        if (!check.ok) {
+          setProblem(check.error);
+          return;
+        }
+        setProblem(null);
+        commit.mutate({ groups: check.groups });
+      }}
+    >
+      <ul className="flex flex-col gap-2">
+        {groups.map((g) => (
+          <li key={g.sku} className="flex flex-wrap items-center gap-3" data-bootstrap-group={g.sku}>
+            <input
+              type="checkbox"
+              aria-label={`Incluir ${g.sku}`}
+              checked={!excluded.has(g.sku)}
+              onChange={(e) =>
+                setExcluded((current) => {
+                  const next = new Set(current);
+                  if (e.target.checked) next.delete(g.sku);
+                  else next.add(g.sku);
+                  return next;
+                })
+              }
+            />
+            <span className="font-mono text-body text-ink">{g.sku}</span>
+            <span className="text-caption text-muted">{`${g.listings.length} ${g.listings.length === 1 ? "anúncio" : "anúncios"}`}</span>
+            <Input
+              aria-label={`Saldo de ${g.sku}`}
+              inputMode="numeric"
+              className="h-8 w-28"
+              value={quantities[g.sku] ?? ""}
+              onChange={(e) => setQuantities({ ...quantities, [g.sku]: e.target.value })}
+            />
+          </li>
+        ))}
+      </ul>
+      {problem && (
+        <p role="alert" className="text-caption text-negative">
+          {problem}
+        </p>
+      )}
+      <div>
+        <Button type="submit" size="sm" disabled={commit.isPending}>
+          Confirmar cadastro
+        </Button>
+      </div>
+      {results && (
+        <ul className="flex flex-col gap-1" data-bootstrap-results="">
+          {results.map((r) => (
+            <li key={r.sku} className={r.status === "created" ? "text-caption text-ink" : "text-caption text-negative"}>
+              {r.status === "created" ? `${r.sku}: criado` : `${r.sku}: falhou — ${r.error ?? r.status}`}
+            </li>
+          ))}
+        </ul>
+      )}
+    </form>
+  );
+}
+
+export function BootstrapPanel({ accountId, onClose }: { accountId: string; onClose: () => void }) {
+  const preview = useQuery(bootstrapPreviewQuery(accountId));
+  return (
+    <Card kind="grade" data-bootstrap-panel="">
+      <div className="flex items-start justify-between gap-3">
+        <CardTitle>Cadastro inicial — revise antes de confirmar</CardTitle>
+        <Button size="sm" variant="ghost" onClick={onClose}>
+          Fechar
+        </Button>
+      </div>
+      <p className="mb-3 text-body text-muted">
+        Cada grupo abaixo propõe o maior saldo entre os anúncios do mesmo SKU. Ajuste o número, desmarque o que não quiser criar agora.
+      </p>
+      <QueryState
+        query={preview}
+        loadingLabel="Buscando anúncios ainda não cadastrados…"
+        emptyTitle="Nenhum anúncio com SKU aguardando cadastro — tudo já tem produto ou vínculo."
+      >
+        {(groups) => <Groups accountId={accountId} groups={groups} />}
+      </QueryState>
+    </Card>
+  );
+}

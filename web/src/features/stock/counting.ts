@@ -1,0 +1,3 @@
+// Counts in the Brazilian way, and the word that agrees with them.
+export const plural = (n: number, one: string, many: string) => (n === 1 ? one : many);
+export const pt = (n: number) => n.toLocaleString("pt-BR");

@@ -1,0 +1,21 @@
+// The stock keys, as the panel's other clients name them. Writes invalidate by prefix.
+export const stockKeys = {
+  incidents: (accountId: string) => ["oversell-incidents", accountId] as const,
+  products: (accountId: string) => ["stock-products", accountId] as const,
+  costs: (accountId: string) => ["product-costs", accountId] as const,
+  linkListingsOf: (productId: string) => ["product-link-listings", productId] as const,
+  linkListings: (productId: string, dateFrom: string, dateTo: string) => ["product-link-listings", productId, dateFrom, dateTo] as const,
+  batchLinks: (productId: string) => ["product-link-listings", productId, "lote"] as const,
+  movements: (productId: string) => ["product-movements", productId] as const,
+  rupture: (accountId: string, dateFrom: string, dateTo: string) => ["stock-rupture-risks", accountId, dateFrom, dateTo] as const,
+  unlinked: (accountId: string) => ["unlinked-listings", accountId] as const,
+  previewSelectionOf: (accountId: string) => ["bootstrap-preview-selection", accountId] as const,
+  previewSelection: (accountId: string, ids: readonly string[]) => ["bootstrap-preview-selection", accountId, ids.join(",")] as const,
+  bootstrapPreview: (accountId: string) => ["bootstrap-preview", accountId] as const,
+  autopilot: (accountId: string) => ["stock-autopilot", accountId] as const,
+  summary: (accountId: string, window: "all" | "recent") => ["stock-autopilot-summary", accountId, window] as const,
+  actions: (accountId: string) => ["stock-autopilot-actions", accountId] as const,
+  productLinks: (productId: string) => ["product-links", productId] as const,
+  plan: (accountId: string) => ["inventory-intelligence", accountId] as const,
+  artifacts: () => ["artifacts"] as const,
+};

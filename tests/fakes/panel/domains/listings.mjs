@@ -1,5 +1,6 @@
 // Listings, the listing studio, history and pricing.
-// Every route answers an empty record or list until a screen needs more.
+// acc-1's listing page, pricing and descriptions answer from fixtures; the other routes answer an
+// empty record or list until a screen needs more.
 import { json } from "../common.mjs";
 import { SALES_CATALOGUE } from "./sales.mjs";
 
@@ -62,7 +63,86 @@ const CLASSIFIED = [
   },
 ];
 
+// acc-1's listings as the account's listing page gives them, with their nature.
+const ACCOUNT_LISTINGS = SALES_CATALOGUE.map((p, i) => ({
+  itemId: p.itemId,
+  title: p.title,
+  sellerSku: p.sellerSku,
+  thumbnailUrl: p.thumbnailUrl,
+  status: p.status,
+  currencyId: "BRL",
+  fulfillment: i % 6 === 0,
+  logisticType: i % 6 === 0 ? "fulfillment" : "cross_docking",
+  catalogListing: i % 4 === 1 ? true : i % 4 === 3 ? null : false,
+  catalogProductId: i % 4 === 1 ? `MLBP${i}` : null,
+  variationsCount: i % 5 === 2 ? (i % 10 === 2 ? 1 : 3) : 0,
+}));
+
+// Pricing: MLB1000001 priced with the figures of the suggested-price example; MLB1000002 blocked
+// by its cost and category, MLB1000003 by its price and listing type; the rest priced.
+const BLOCKED = { MLB1000002: ["product_cost", "category"], MLB1000003: ["listing_price", "listing_type"] };
+
+function pricingOf(itemId) {
+  if (BLOCKED[itemId]) return { priced: false, missing: BLOCKED[itemId] };
+  const first = itemId === "MLB1000001";
+  const unitCost = first ? 30 : 40;
+  const currentPrice = first ? 79.9 : 120;
+  const commissionPercent = 16;
+  const commissionFixedFee = first ? 6 : 0;
+  const taxRatePercent = 6;
+  const totalUnitCost = unitCost + 3;
+  const commissionAmount = Math.round((currentPrice * commissionPercent) / 100 * 100) / 100 + commissionFixedFee;
+  const margin = Math.round((currentPrice - totalUnitCost - commissionAmount - (currentPrice * taxRatePercent) / 100) * 100) / 100;
+  return {
+    priced: true,
+    currentPrice,
+    currentMarginAmount: margin,
+    currentMarginPercent: Math.round((margin / currentPrice) * 10000) / 100,
+    unitCost,
+    packagingCost: 2,
+    handlingCost: 1,
+    totalUnitCost,
+    commissionPercent,
+    commissionAmountAtCurrentPrice: commissionAmount,
+    commissionFixedFee,
+    feeSource: first ? "cache" : "live",
+    feeFetchedAt: first ? "2026-12-05T13:00:00Z" : "agora há pouco",
+    taxRatePercent,
+    taxRateSource: first ? "product" : "account",
+    markupPercent: Math.round(((currentPrice - totalUnitCost) / totalUnitCost) * 10000) / 100,
+    markupAmount: Math.round((currentPrice - totalUnitCost) * 100) / 100,
+    desiredMarginRatePercent: 20,
+  };
+}
+
+function descriptionOf(itemId) {
+  if (itemId === "MLB1000002") return { coverage: "missing", note: "A captura de descrições desta conta ainda não rodou." };
+  if (itemId === "MLB1000003") return { coverage: "captured", plainText: null, note: null };
+  return { coverage: "captured", plainText: `Descrição de ${itemId}.\nGarantia de 90 dias.`, truncated: itemId === "MLB1000001", fetchedAt: "2026-12-04T15:30:00Z", note: "Texto sem formatação." };
+}
+
+const SORTABLE = new Set(["title", "status"]);
+
 export const HANDLERS = {
+  accountListings: ({ params, query }) => {
+    const all = params.accountId === "acc-1" ? ACCOUNT_LISTINGS : [];
+    const status = query.get("status");
+    const needle = (query.get("search") ?? "").trim().toLowerCase();
+    let found = all.filter(
+      (l) => (!status || l.status === status) && (!needle || [l.itemId, l.title, l.sellerSku].some((v) => typeof v === "string" && v.toLowerCase().includes(needle))),
+    );
+    const by = query.get("sortBy");
+    if (SORTABLE.has(by)) {
+      const sign = query.get("sortDir") === "desc" ? -1 : 1;
+      found = [...found].sort((a, b) => sign * String(a[by]).localeCompare(String(b[by]), "pt-BR"));
+    }
+    const limit = Number(query.get("limit")) > 0 ? Number(query.get("limit")) : 50;
+    const offset = Number(query.get("offset")) || 0;
+    const page = found.slice(offset, offset + limit);
+    return json(200, { listings: page, totals: { matched: found.length }, pagination: { nextOffset: offset + limit < found.length ? offset + limit : null } });
+  },
+  pricing: ({ params }) => json(200, pricingOf(params.itemId)),
+  listingDescription: ({ params }) => json(200, descriptionOf(params.itemId)),
   listingClassification: ({ params }) => json(200, { listings: params.accountId === "acc-1" ? CLASSIFIED : [] }),
   searchListings: ({ query }) => {
     const needle = (query.get("q") ?? "").trim().toLowerCase();

@@ -8,7 +8,8 @@ const account = (accountId: string) => `${A}/accounts/${seg(accountId)}`;
 export interface ProductCostsFile {
   filename: string;
   contentBase64: string;
-  columnMapping: Record<string, unknown>;
+  // Absent on the first send; the server asks for it when it cannot tell the columns apart.
+  columnMapping?: Record<string, unknown>;
   [key: string]: unknown;
 }
 

@@ -9,6 +9,7 @@
 // all but ROUTES optional. A route with neither a handler nor a fixture answers {}, or an empty
 // list under its field. Paths under /api/admin/ need a session (`who`); the others are public.
 export * as accountDetail from "./domains/account-detail.mjs";
+export * as agentKeys from "./domains/agent-keys.mjs";
 export * as accounts from "./domains/accounts.mjs";
 export * as ads from "./domains/ads.mjs";
 export * as billing from "./domains/billing.mjs";

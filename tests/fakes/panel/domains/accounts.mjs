@@ -307,8 +307,61 @@ const NOTIFICATIONS = [
   { id: "ntf-2", severity: "info", title: "Backfill concluído", message: "Histórico de Núcleo completo.", createdAt: null },
 ];
 
+// The catalogue: a screen, a screen reached from an account, a chat-only tool that writes, a
+// conversation ability, and a route that is not an address of the page.
+const CAPABILITY_CATALOG = {
+  total: 5,
+  counts: { "sem-tela": 1, tela: 3, "so-agente": 1 },
+  groups: [
+    {
+      key: "estoque",
+      label: "Estoque",
+      description: "Ruptura, cobertura e reposição.",
+      total: 3,
+      capabilities: [
+        { name: "stock_overview", title: "Painel de estoque", summary: "Estoque crítico e cobertura por anúncio.", route: "/inventory", surfaceKind: "tela", destructive: false },
+        { name: "account_detail", title: "Detalhe da conta", summary: "Números de uma conta.", route: "/clientes/$accountId", surfaceKind: "tela", destructive: false },
+        { name: "pause_listing", title: "Pausar anúncio", summary: "Pausa um anúncio no Mercado Livre.", route: null, surfaceKind: "sem-tela", destructive: true },
+      ],
+    },
+    {
+      key: "conversa",
+      label: "Conversa",
+      description: "O que só se faz conversando.",
+      total: 2,
+      capabilities: [
+        { name: "explain_metric", title: "Explicar métrica", summary: "Explica o que um número quer dizer.", route: null, surfaceKind: "so-agente", destructive: false },
+        { name: "outside_link", title: "Página externa", summary: "Uma rota que não é deste painel.", route: "//outro.exemplo/x", surfaceKind: "tela", destructive: false },
+      ],
+    },
+  ],
+};
+
+// One section of each coverage: measured with items, not measured, and a coverage the page does not know.
+const OPERATION_DIGEST = {
+  periodFrom: "2026-11-28",
+  periodTo: "2026-12-05",
+  generatedAt: "2026-12-05T12:30:00Z",
+  sections: [
+    {
+      key: "tokens",
+      title: "Conexões",
+      coverage: "complete",
+      items: [
+        { accountId: "acc-1", accountName: "Casa & Jardim", message: "Token expirado.", action: "Reconecte a conta." },
+        { accountId: null, accountName: null, message: "Sincronização atrasada.", action: "Aguarde a próxima janela." },
+      ],
+    },
+    { key: "sync", title: "Sincronização", coverage: "complete", items: [] },
+    { key: "fiscal", title: "Fiscal", coverage: "missing", items: [{ accountId: null, accountName: null, message: "Sem fonte de dado fiscal.", action: "Nada a fazer ainda." }] },
+    { key: "reputacao", title: "Reputação", coverage: "partial", items: [{ accountId: "acc-2", accountName: "Núcleo", message: "Reputação caindo.", action: "Veja as reclamações." }] },
+  ],
+};
+
 export const FIXTURES = {
   consultancyOverview: OVERVIEW,
+  capabilityCatalog: CAPABILITY_CATALOG,
+  operationDigest: OPERATION_DIGEST,
 };
 
 const managing = (who) => who.user.role === "owner" || who.user.role === "admin";

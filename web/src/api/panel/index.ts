@@ -52,3 +52,5 @@ export const panelApi = {
 };
 
 export type PanelApi = typeof panelApi;
+
+export { agentKeysApi } from "./agent-keys";

@@ -1,0 +1,4 @@
+// The catalogue's key, as the panel names it.
+export const capabilityKeys = {
+  catalog: () => ["capability-catalog"] as const,
+};

@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "commands/error_value.h"
 #include "common/json.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 
@@ -14,12 +14,14 @@ class Dispatcher;
 class Opener;
 
 // The only hosts open_external_url opens, compared whole with the parsed host (lower case, ASCII).
-inline constexpr std::array<std::string_view, 5> ALLOWED_EXTERNAL_HOSTS = {
-    "claude.ai",                 // the outside AI assistant
-    "obsidian.md",               // the outside note-taking application
-    "gitforwindows.org",         // downloads of Git for Windows
-    "app.quorvane.com.br",       // the panel's own web application
-    "auth.mercadolivre.com.br",  // the marketplace's authorisation pages
+inline constexpr std::array<std::string_view, 7> ALLOWED_EXTERNAL_HOSTS = {
+    "claude.ai",                    // the outside AI assistant
+    "obsidian.md",                  // the outside note-taking application
+    "gitforwindows.org",            // downloads of Git for Windows
+    "app.quorvane.com.br",          // the panel's own web application
+    "auth.mercadolivre.com.br",     // the marketplace's authorisation pages
+    "produto.mercadolivre.com.br",  // the marketplace's listing pages
+    "www.mercadolivre.com.br",      // the marketplace's site
 };
 
 // Answers null once the opener has taken the parsed URL's serialisation.

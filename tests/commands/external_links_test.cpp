@@ -15,9 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/dispatcher.h"
+#include "app/connect_commands.h"
 #include "app/services.h"
-#include "shell/opener.h"
+#include "dispatch/dispatcher.h"
+#include "platform/opener.h"
 #include "support/recording_call.h"
 #include "support/temp_files.h"
 
@@ -71,6 +72,10 @@ TEST(OpenExternalUrl, OpensTheSerialisationOfAllowedHttpsAddresses) {
       {"panel page", "https://app.quorvane.com.br/privacy", "https://app.quorvane.com.br/privacy"},
       {"marketplace authorisation", "https://auth.mercadolivre.com.br/authorization?a=1&b=2",
        "https://auth.mercadolivre.com.br/authorization?a=1&b=2"},
+      {"marketplace listing", "https://produto.mercadolivre.com.br/MLB-1234-cadeira-_JM",
+       "https://produto.mercadolivre.com.br/MLB-1234-cadeira-_JM"},
+      {"marketplace site", "https://www.mercadolivre.com.br/p/MLB123",
+       "https://www.mercadolivre.com.br/p/MLB123"},
       {"upper case scheme and host", "HTTPS://APP.Quorvane.COM.BR/Terms",
        "https://app.quorvane.com.br/Terms"},
       {"port, path, query and fragment kept", " https://claude.ai:8443/a b?q=ç#frag\n",
@@ -107,6 +112,7 @@ TEST(OpenExternalUrl, RefusesBeforeOpening) {
       {"password", "https://:pw@claude.ai/", kNotAllowed},
       {"sub-domain", "https://www.claude.ai/", kNotAllowed},
       {"ends with an allowed name", "https://evilclaude.ai/", kNotAllowed},
+      {"another marketplace host", "https://lista.mercadolivre.com.br/x", kNotAllowed},
       {"allowed name as a prefix", "https://claude.ai.example.com/", kNotAllowed},
       {"trailing dot", "https://claude.ai./", kNotAllowed},
       {"parent domain of an allowed host", "https://mercadolivre.com.br/", kNotAllowed},

@@ -15,10 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/connect_commands.h"
+#include "app/dispatcher.h"
 #include "app/services.h"
-#include "dispatch/dispatcher.h"
-#include "platform/opener.h"
+#include "shell/opener.h"
 #include "support/recording_call.h"
 #include "support/temp_files.h"
 

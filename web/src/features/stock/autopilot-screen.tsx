@@ -35,7 +35,7 @@ import {
 } from "./autopilot-rules";
 import { stockKeys } from "./keys";
 import type { Product } from "./records";
-import { StockScreen, useTotpEnabled } from "./stock-pieces";
+import { StockScreen, useTotpEnabled } from "./stock-frame";
 import { actionsQuery, autopilotQuery, batchLinksQuery, productLinksQuery, productsQuery, summaryQuery } from "./stock-queries";
 import { plural } from "./counting";
 

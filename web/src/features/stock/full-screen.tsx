@@ -35,7 +35,7 @@ import {
   type TriState,
 } from "./full-rules";
 import { stockKeys } from "./keys";
-import { ExportAllButton, StockScreen } from "./stock-pieces";
+import { ExportAllButton, StockScreen } from "./stock-frame";
 import { LOGISTICS } from "./stock-rules";
 import { planQuery } from "./stock-queries";
 

@@ -19,7 +19,7 @@ import { StatusBadge } from "@/ui/widgets/status-badge";
 import { stockKeys } from "./keys";
 import { ProductDetail } from "./product-detail";
 import type { Product, ProductCost, RuptureItem } from "./records";
-import { ExportAllButton, StockScreen } from "./stock-pieces";
+import { ExportAllButton, StockScreen } from "./stock-frame";
 import { costsQuery, incidentsQuery, productsQuery, ruptureQuery } from "./stock-queries";
 import {
   approvedCosts,

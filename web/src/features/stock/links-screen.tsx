@@ -18,7 +18,7 @@ import { StatusBadge } from "@/ui/widgets/status-badge";
 import { BootstrapPanel } from "./bootstrap-panel";
 import { stockKeys } from "./keys";
 import type { Product, UnlinkedListings } from "./records";
-import { ExportAllButton, StockScreen } from "./stock-pieces";
+import { ExportAllButton, StockScreen } from "./stock-frame";
 import { previewSelectionQuery, productsQuery, unlinkedQuery } from "./stock-queries";
 import {
   filterGroups,

@@ -19,7 +19,7 @@ import { StatusBadge } from "@/ui/widgets/status-badge";
 import type { Tone } from "@/ui/widgets/tone";
 import { stockKeys } from "./keys";
 import type { LinkListing, Product, ProductCost } from "./records";
-import { Hint, MarketplaceLink, useTotpEnabled } from "./stock-pieces";
+import { Hint, MarketplaceLink, useTotpEnabled } from "./stock-frame";
 import { linkListingsQuery, movementsQuery } from "./stock-queries";
 import { checkMovement, checkRationale, confirmedLinks, keyFor, MOVEMENT_KINDS, movementLine, proposalBlock, RATIONALE_ERROR } from "./stock-rules";
 

@@ -1,4 +1,4 @@
-// Pieces the four stock screens share: the screen frame with its account, the export of a capped
+// What the four stock screens share: the screen frame with its account, the export of a capped
 // table, the 2FA reading and the way out to a listing on the marketplace.
 import { useQuery } from "@tanstack/react-query";
 import { useState, type ReactNode } from "react";

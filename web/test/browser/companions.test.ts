@@ -396,7 +396,7 @@ describe("local importer", () => {
     expect(stored[0]).toMatchObject({ accountMeliUserId: "987654321", accountLabel: "Casa & Jardim", batchDirectory: complete.batchDirectory, items: 3, createdAt: NOW });
     expect(stored[0].id).toBe(`${Date.parse(NOW)}-987654321`);
 
-    await page.getByRole("button", { name: "Abrir a pasta do pacote de Casa & Jardim" }).click();
+    await page.getByRole("button", { name: "Abrir pasta do pacote de Casa & Jardim" }).click();
     await poll(async () => (await callsOf(page, "open_local_folder")).map((c) => c.args)).toEqual([{ path: complete.batchDirectory }]);
     expect(errors).toEqual([]);
   });

@@ -5,7 +5,6 @@
 import { error, json } from "../common.mjs";
 
 export const ROUTES = [
-  ["createArtifactFromMessage", "POST", "/api/admin/ai/messages/:messageId/artifacts"],
   ["artifacts", "GET", "/api/admin/ai/artifacts", "artifacts"],
   ["artifact", "GET", "/api/admin/ai/artifacts/:artifactId"],
   ["updateArtifact", "PATCH", "/api/admin/ai/artifacts/:artifactId", "artifact"],
@@ -16,7 +15,6 @@ export const ROUTES = [
   ["briefingSchedules", "GET", "/api/admin/ai/briefing-schedules", "schedules"],
   ["saveBriefingSchedule", "POST", "/api/admin/ai/briefing-schedules"],
   ["runBriefingScheduleNow", "POST", "/api/admin/ai/briefing-schedules/:scheduleId/run"],
-  ["convertMessage", "POST", "/api/admin/ai/messages/:messageId/convert"],
 ];
 
 const HOUR = 3_600_000;

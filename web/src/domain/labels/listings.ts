@@ -53,3 +53,15 @@ export function remainingCount(total: number, shown: number): number | undefined
   if (!total) return undefined;
   return Math.max(0, total - shown);
 }
+
+// Where a catalogue listing stands in the buy box; the listings' history and the promotion impact
+// both show it.
+const BUY_BOX_STATUS: LabelTable = {
+  winning: { label: "Ganhando o buybox", tone: "positive" },
+  sharing_first_place: { label: "Dividindo o primeiro lugar", tone: "accent" },
+  competing: { label: "Competindo", tone: "warning" },
+  listed: { label: "Listado no catálogo", tone: "neutral" },
+  not_listed: { label: "Fora do catálogo", tone: "negative" },
+};
+
+export const buyBoxStatus = (status: string): Label => labelOf(BUY_BOX_STATUS, status);

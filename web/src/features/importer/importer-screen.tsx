@@ -341,7 +341,7 @@ function HistoryCard({ history, desktop }: { history: HistoryEntry[]; desktop: b
                 <p className="text-caption text-ink">{historyLine(entry)}</p>
               </div>
               {desktop && folder && (
-                <Button size="sm" variant="unselected" aria-label={`Abrir a pasta do pacote de ${entry.accountLabel}`} onClick={() => void openFolder(folder)}>
+                <Button size="sm" variant="unselected" aria-label={`Abrir pasta do pacote de ${entry.accountLabel}`} onClick={() => void openFolder(folder)}>
                   Abrir pasta
                 </Button>
               )}

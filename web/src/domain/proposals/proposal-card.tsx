@@ -1,7 +1,7 @@
 // One proposal under review: what it changes and why, and its steps — approve, execute on the
 // marketplace, reject with a category and reason, delete. Approving does not change the account;
 // executing does, at once. While any of its requests runs, every button waits.
-import { useReducer, useState } from "react";
+import { useState } from "react";
 import { useNavigate } from "react-router";
 import type { ChatSearch } from "@/domain/labels/chat-drafts";
 import { Button } from "@/ui/widgets/button";
@@ -10,8 +10,6 @@ import { cx } from "@/ui/widgets/class-names";
 import { Textarea } from "@/ui/widgets/fields";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { AutonomyPolicyDialog } from "./autonomy-policy-dialog";
-import { useCardActions } from "./card-actions";
-import { cardFlow, initialFlowOf } from "./card-flow";
 import { EvidencePanel } from "./evidence-panel";
 import { hasTitle, isProposalExpired, proposalTitle, type CardStep, type Proposal, type ReviewState } from "./proposal";
 import {
@@ -23,10 +21,10 @@ import {
   REJECTION_REASON_MAX,
   rejectionCounter,
   technicalRows,
-  validateRejection,
 } from "./proposal-language";
 import { ChangeLines, ProposalThumbnail, RiskBadge } from "./proposal-views";
 import { useNow } from "./use-now";
+import { useProposalCard } from "./use-proposal-card";
 
 // The chat opens a new conversation about this proposal.
 export function askAiPath(proposalId: string): string {
@@ -127,36 +125,15 @@ function Confirm({ step, text, busy, confirmLabel, busyLabel, destructive, onCan
 export function ProposalCard({ proposal, onEngage, onSettled, onDismiss, now: fixedNow }: ProposalCardProps) {
   const now = useNow(fixedNow);
   const navigate = useNavigate();
-  // The review state lives as long as the card: the table keys each row, so a row that moves keeps it.
-  const [flow, dispatch] = useReducer(cardFlow, proposal, initialFlowOf);
-  const actions = useCardActions(proposal, { onEngage, onSettled, onDismiss }, dispatch);
-  const [category, setCategory] = useState<string | null>(null);
-  const [reason, setReason] = useState("");
-  const [formError, setFormError] = useState<string | null>(null);
+  const { flow, actions, busy, start, reject, rejection } = useProposalCard(proposal, { onEngage, onSettled, onDismiss });
+  const { category, setCategory, reason, setReason, formError } = rejection;
   const [autonomyOpen, setAutonomyOpen] = useState(false);
 
-  const busy = actions.busy;
   const expired = isProposalExpired(proposal, now);
   const review = flow.review.state;
   const allowed = allowedActions(review, expired);
   const anyAction = allowed.approve || allowed.execute || allowed.reject;
   const finished = review === "executed" || review === "rejected";
-
-  const start = (step: CardStep) => {
-    if (step === "reject" && !busy) setFormError(null);
-    dispatch({ type: "start", step, busy });
-  };
-
-  const reject = () => {
-    if (busy) return;
-    const check = validateRejection(category, reason);
-    if (!check.ok) {
-      setFormError(check.error);
-      return;
-    }
-    setFormError(null);
-    actions.reject(check.reason, check.category);
-  };
 
   const title = proposalTitle(proposal);
   const subLine = [proposal.accountName, hasTitle(proposal) ? proposal.targetId : undefined].filter(Boolean).join(" · ");

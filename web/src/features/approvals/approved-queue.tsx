@@ -1,14 +1,13 @@
 // The approved queue: a table of what waits for execution and, under each row, its card. An
 // interrupted proposal can only be executed again (to reconcile what stayed applied), never
 // rejected; an expired one can no longer be executed.
-import { useReducer, useState } from "react";
-import { useCardActions } from "@/domain/proposals/card-actions";
-import { cardFlow, initialFlowOf } from "@/domain/proposals/card-flow";
+import { useState } from "react";
 import { EvidencePanel } from "@/domain/proposals/evidence-panel";
 import { isProposalExpired, proposalTitle, type Proposal } from "@/domain/proposals/proposal";
-import { dateTimeText, riskRank, validateRejection, waitingText } from "@/domain/proposals/proposal-language";
+import { dateTimeText, riskRank, waitingText } from "@/domain/proposals/proposal-language";
 import { RejectForm } from "@/domain/proposals/proposal-card";
 import { ChangeLines, CompactChangeCell, ListingTarget, ProposalThumbnail, RiskBadge } from "@/domain/proposals/proposal-views";
+import { useProposalCard } from "@/domain/proposals/use-proposal-card";
 import { DataTable, type Column } from "@/ui/table/data-table";
 import { NARROW_WINDOW_QUERY, useMediaQuery } from "@/ui/table/use-media-query";
 import { Button } from "@/ui/widgets/button";
@@ -48,32 +47,13 @@ export interface ApprovedCardProps {
 }
 
 export function ApprovedCard({ proposal, now, onEngage, onSettled, onDismiss }: ApprovedCardProps) {
-  const [flow, dispatch] = useReducer(cardFlow, proposal, initialFlowOf);
-  const actions = useCardActions(proposal, { onEngage, onSettled, onDismiss }, dispatch);
-  const [category, setCategory] = useState<string | null>(null);
-  const [reason, setReason] = useState("");
-  const [formError, setFormError] = useState<string | null>(null);
-  const busy = actions.busy;
+  const { flow, actions, busy, start, reject, rejection } = useProposalCard(proposal, { onEngage, onSettled, onDismiss });
+  const { category, setCategory, reason, setReason, formError } = rejection;
   const expired = isProposalExpired(proposal, now);
   const interrupted = isInterrupted(proposal);
   const review = flow.review.state;
   const awaiting = review === "approved";
   const title = proposalTitle(proposal);
-
-  const start = (step: "idle" | "confirm-execute" | "reject") => {
-    if (step === "reject" && !busy) setFormError(null);
-    dispatch({ type: "start", step, busy });
-  };
-  const reject = () => {
-    if (busy) return;
-    const check = validateRejection(category, reason);
-    if (!check.ok) {
-      setFormError(check.error);
-      return;
-    }
-    setFormError(null);
-    actions.reject(check.reason, check.category);
-  };
 
   return (
     <Card

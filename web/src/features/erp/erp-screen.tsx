@@ -6,13 +6,12 @@ import { Link } from "react-router";
 import { openExternalUrl } from "@/api/external";
 import { panelApi } from "@/api/panel";
 import { identityQuery, isOwnerOrAdmin } from "@/core/identity-queries";
-import { useSelectedAccount } from "@/core/selected-account";
-import { AccountPicker } from "@/domain/accounts/account-picker";
+import { AccountGate } from "@/domain/accounts/account-gate";
 import { formatDateTime } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
 import { DataTable, type Column } from "@/ui/table/data-table";
 import { Button } from "@/ui/widgets/button";
-import { Card, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
+import { Card } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
@@ -229,32 +228,24 @@ function Divergences({ accountId }: { accountId: string }) {
 }
 
 export function ErpScreen() {
-  const { accounts, isLoading, isError, error, selectedAccount, selectAccount } = useSelectedAccount();
   const identity = useQuery(identityQuery());
   return (
-    <div className="flex flex-col gap-6" data-screen="erp">
-      {isLoading ? (
-        <SkeletonTable rows={5} columns={6} />
-      ) : isError ? (
+    <AccountGate
+      screen="erp"
+      skeleton={<SkeletonTable rows={5} columns={6} />}
+      header={<Header />}
+      noAccount={{
+        title: "Nenhuma conta conectada",
+        description: "A divergência compara o catálogo do ERP com os anúncios de uma conta MELI — conecte uma conta primeiro.",
+      }}
+    >
+      {(account, accountSelector) => (
         <>
-          <Header />
-          <LoadErrorCard error={error} />
-        </>
-      ) : !selectedAccount ? (
-        <>
-          <Header />
-          <EmptyState
-            title="Nenhuma conta conectada"
-            description="A divergência compara o catálogo do ERP com os anúncios de uma conta MELI — conecte uma conta primeiro."
-          />
-        </>
-      ) : (
-        <>
-          <Header accountSelector={<AccountPicker accounts={accounts} selectedId={selectedAccount.id} onChange={selectAccount} />} />
-          <ConnectionCard key={`c-${selectedAccount.id}`} accountId={selectedAccount.id} canConnect={isOwnerOrAdmin(identity.data)} />
-          <Divergences key={`d-${selectedAccount.id}`} accountId={selectedAccount.id} />
+          <Header accountSelector={accountSelector} />
+          <ConnectionCard key={`c-${account.id}`} accountId={account.id} canConnect={isOwnerOrAdmin(identity.data)} />
+          <Divergences key={`d-${account.id}`} accountId={account.id} />
         </>
       )}
-    </div>
+    </AccountGate>
   );
 }

@@ -3,14 +3,13 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState, type ReactNode } from "react";
 import { panelApi } from "@/api/panel";
-import { useSelectedAccount } from "@/core/selected-account";
-import { AccountPicker } from "@/domain/accounts/account-picker";
+import { AccountGate } from "@/domain/accounts/account-gate";
 import { labelOf } from "@/domain/labels/tone";
 import { EvidencePanel, useNow } from "@/domain/proposals";
 import { SectionTabs } from "@/domain/tabs/section-tabs";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
-import { Card, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
+import { Card } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
@@ -142,27 +141,22 @@ function AccountView({ accountId }: { accountId: string }) {
 }
 
 export function FindingsScreen() {
-  const { accounts, isLoading, isError, error, selectedAccount, selectAccount } = useSelectedAccount();
   return (
-    <div className="flex flex-col gap-6" data-screen="achados">
-      {isLoading ? (
-        <SkeletonCardStack />
-      ) : isError ? (
+    <AccountGate
+      screen="achados"
+      skeleton={<SkeletonCardStack />}
+      header={<Header />}
+      noAccount={{
+        title: "Nenhuma conta conectada",
+        description: "Achados e pesquisas de NCM pertencem a uma conta MELI — conecte uma conta primeiro.",
+      }}
+    >
+      {(account, accountSelector) => (
         <>
-          <Header />
-          <LoadErrorCard error={error} />
-        </>
-      ) : !selectedAccount ? (
-        <>
-          <Header />
-          <EmptyState title="Nenhuma conta conectada" description="Achados e pesquisas de NCM pertencem a uma conta MELI — conecte uma conta primeiro." />
-        </>
-      ) : (
-        <>
-          <Header accountSelector={<AccountPicker accounts={accounts} selectedId={selectedAccount.id} onChange={selectAccount} />} />
-          <AccountView key={selectedAccount.id} accountId={selectedAccount.id} />
+          <Header accountSelector={accountSelector} />
+          <AccountView key={account.id} accountId={account.id} />
         </>
       )}
-    </div>
+    </AccountGate>
   );
 }

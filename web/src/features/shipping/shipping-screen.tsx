@@ -2,15 +2,14 @@
 // only: nothing here dispatches, prints labels or issues invoices.
 import { useQuery } from "@tanstack/react-query";
 import { useState, type ReactNode } from "react";
-import { useSelectedAccount } from "@/core/selected-account";
-import { AccountPicker } from "@/domain/accounts/account-picker";
+import { AccountGate } from "@/domain/accounts/account-gate";
 import type { Account } from "@/domain/accounts/vocabulary";
 import { LinhaDeKpis } from "@/ui/charts/kpi-row";
 import { formatCount } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
 import { DataTable, type Column } from "@/ui/table/data-table";
 import { ListingIdentityCell } from "@/ui/table/value-cells";
-import { EmptyState, LoadErrorCard, UnmeasuredState } from "@/ui/widgets/card";
+import { UnmeasuredState } from "@/ui/widgets/card";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -210,28 +209,14 @@ function QueueView({ account, accountSelector }: { account: Account; accountSele
 }
 
 export function ShippingScreen() {
-  const { accounts, isLoading, isError, error, selectedAccount, selectAccount } = useSelectedAccount();
   return (
-    <div className="flex flex-col gap-6" data-screen="expedicao">
-      {isLoading ? (
-        <SkeletonTable rows={5} columns={6} />
-      ) : isError ? (
-        <>
-          <Header />
-          <LoadErrorCard error={error} />
-        </>
-      ) : !selectedAccount ? (
-        <>
-          <Header />
-          <EmptyState title="Nenhuma conta conectada ainda" description="Conecte uma conta do Mercado Livre para ver a fila de expedição." />
-        </>
-      ) : (
-        <QueueView
-          key={selectedAccount.id}
-          account={selectedAccount}
-          accountSelector={<AccountPicker accounts={accounts} selectedId={selectedAccount.id} onChange={selectAccount} />}
-        />
-      )}
-    </div>
+    <AccountGate
+      screen="expedicao"
+      skeleton={<SkeletonTable rows={5} columns={6} />}
+      header={<Header />}
+      noAccount={{ title: "Nenhuma conta conectada ainda", description: "Conecte uma conta do Mercado Livre para ver a fila de expedição." }}
+    >
+      {(account, accountSelector) => <QueueView key={account.id} account={account} accountSelector={accountSelector} />}
+    </AccountGate>
   );
 }

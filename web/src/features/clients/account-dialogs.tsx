@@ -3,6 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { useId, useState } from "react";
 import { toApiError } from "@/api/errors";
 import { accountDisplayName, accountMeliId, type Account } from "@/domain/accounts/vocabulary";
+import { roleLabel } from "@/domain/labels/roles";
 import { Button } from "@/ui/widgets/button";
 import { Input, Select, Textarea } from "@/ui/widgets/fields";
 import { ModalDialog } from "@/ui/widgets/modal-dialog";
@@ -10,8 +11,6 @@ import { StatusBadge } from "@/ui/widgets/status-badge";
 import { canRemoveAccount } from "./account-rules";
 import { accountMembersQuery, useMemberChange, useRemoveAccount, type AccountMember } from "./clients-queries";
 
-const ROLE_LABELS: Record<string, string> = { owner: "Proprietário", admin: "Administrador", consultant: "Consultor", viewer: "Somente leitura" };
-const roleLabel = (role: string | null | undefined) => (role && Object.hasOwn(ROLE_LABELS, role) ? ROLE_LABELS[role] : (role ?? "—"));
 const PERMISSION_LABELS = { manage: "Gerência", view: "Leitura" } as const;
 
 export function ErrorBox({ error }: { error: unknown }) {

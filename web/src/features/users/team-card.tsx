@@ -3,6 +3,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useId, useState } from "react";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
+import { roleLabel } from "@/domain/labels/roles";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
@@ -17,7 +18,6 @@ import {
   orphansTitle,
   PERMISSIONS,
   permissionWord,
-  roleLabel,
   transferDoneText,
   transferQuestion,
   type TeamMember,

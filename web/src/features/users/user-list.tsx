@@ -5,6 +5,7 @@ import { toApiError } from "@/api/errors";
 import { panelApi } from "@/api/panel";
 import { identityKey } from "@/core/identity-queries";
 import { toast } from "@/core/toasts";
+import { roleLabel } from "@/domain/labels/roles";
 import { formatDateTime } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
@@ -14,7 +15,7 @@ import { ModalDialog } from "@/ui/widgets/modal-dialog";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { usersKeys } from "./keys";
 import { usersQuery } from "./users-queries";
-import { accountsText, INVITABLE_ROLES, inviteValid, removalMatches, renameValid, roleLabel, rowActions, type PlatformUser } from "./users-rules";
+import { accountsText, INVITABLE_ROLES, inviteValid, removalMatches, renameValid, rowActions, type PlatformUser } from "./users-rules";
 
 export interface Me {
   id: string;

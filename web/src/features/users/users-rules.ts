@@ -8,8 +8,6 @@ const num = (value: unknown) => (typeof value === "number" && Number.isFinite(va
 const list = (value: unknown, field?: string): unknown[] =>
   Array.isArray(value) ? value : field && Array.isArray(obj(value)[field]) ? (obj(value)[field] as unknown[]) : [];
 
-export const ROLE_LABELS: Record<string, string> = { owner: "Proprietário", admin: "Administrador", consultant: "Consultor", viewer: "Somente leitura" };
-export const roleLabel = (role: string) => ROLE_LABELS[role] ?? role;
 export const INVITABLE_ROLES = ["admin", "consultant", "viewer"] as const;
 
 export interface PlatformUser {

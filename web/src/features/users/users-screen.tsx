@@ -5,6 +5,7 @@ import { useId, useState } from "react";
 import { panelApi } from "@/api/panel";
 import { identityQuery } from "@/core/identity-queries";
 import { toast } from "@/core/toasts";
+import { roleLabel } from "@/domain/labels/roles";
 import { formatDateTime } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
@@ -16,7 +17,7 @@ import { usersKeys } from "./keys";
 import { TeamCard } from "./team-card";
 import { UsersCard, WriteError, type Me } from "./user-list";
 import { auditQuery, invitesQuery, tenantSecurityQuery, usersQuery, versionsQuery } from "./users-queries";
-import { auditEvent, countWord, inviteStatus, roleLabel, versionLine, type PlatformInvite } from "./users-rules";
+import { auditEvent, countWord, inviteStatus, versionLine, type PlatformInvite } from "./users-rules";
 
 function VersionsCard() {
   const versions = useQuery(versionsQuery());

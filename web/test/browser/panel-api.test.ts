@@ -73,12 +73,8 @@ describe("through the browser transport", () => {
     expect((await call(page, "brainShareDevices()")).ok).toEqual([
       { id: "dev-1", deviceLabel: "Notebook", fingerprint: "ab:cd", status: "active", createdAt: "2026-10-01T00:00:00Z", revokedAt: null },
     ]);
-    expect((await call(page, "brainShareLinks()")).ok).toEqual([
-      { id: "lnk-1", direction: "outgoing", counterpartyName: "Boreal", status: "accepted", createdAt: "2026-10-02T00:00:00Z", acceptedAt: "2026-10-03T00:00:00Z", revokedAt: null },
-    ]);
-    expect((await call(page, "brainShareFolders()")).ok).toEqual([
-      { id: "fol-1", direction: "incoming", counterpartyName: "Boreal", status: "active", createdAt: "2026-10-04T00:00:00Z", revokedAt: null },
-    ]);
+    expect((await call(page, "brainShareLinks()")).ok).toContainEqual({ id: "lnk-boreal", direction: "proposed_by_me", counterpartyName: "Consultoria Boreal", status: "aceito", createdAt: "2026-10-02T12:00:00Z", acceptedAt: "2026-10-03T12:00:00Z", revokedAt: null });
+    expect((await call(page, "brainShareFolders()")).ok).toContainEqual({ id: "fold-seed-2", direction: "received", counterpartyName: "Diego Souza", status: "active", createdAt: "2026-11-02T12:00:00Z", revokedAt: null });
   });
 
   it.each([

@@ -1,6 +1,7 @@
 // Writing files into a folder on the user's disk chosen once through the browser's directory
 // picker; the folder's handle is remembered in IndexedDB so later saves go straight to it. Where
 // the picker is missing (the desktop window among them) callers offer downloads instead.
+import { objectStore } from "@/core/object-store";
 import { checkRelativePath, conflictName } from "./relative-path";
 
 export { checkRelativePath, conflictName, UnsafeRelativePathError } from "./relative-path";
@@ -58,7 +59,6 @@ export async function ensurePermission(handle: FolderHandle): Promise<boolean> {
 
 // The remembered folder.
 export const LOCAL_VAULT_DATABASE = "quorvane-local-vault";
-const STORE = "handles";
 const KEY = "vault-directory";
 
 const STORE_TEXTS = {
@@ -68,52 +68,11 @@ const STORE_TEXTS = {
   read: "Não foi possível ler a pasta do vault.",
 } as const;
 
-const failure = (error: DOMException | null | undefined, text: string) => error ?? new Error(text);
+const store = objectStore(LOCAL_VAULT_DATABASE, "handles", STORE_TEXTS);
 
-function openStore(): Promise<IDBDatabase> {
-  return new Promise((resolve, reject) => {
-    let request: IDBOpenDBRequest;
-    try {
-      request = indexedDB.open(LOCAL_VAULT_DATABASE, 1);
-    } catch (error) {
-      reject(error instanceof Error ? error : new Error(STORE_TEXTS.open));
-      return;
-    }
-    request.onupgradeneeded = () => {
-      if (!request.result.objectStoreNames.contains(STORE)) request.result.createObjectStore(STORE);
-    };
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(failure(request.error, STORE_TEXTS.open));
-  });
-}
+export const rememberFolder = (handle: FolderHandle): Promise<void> => store.put(handle, KEY);
 
-export async function rememberFolder(handle: FolderHandle): Promise<void> {
-  const db = await openStore();
-  try {
-    await new Promise<void>((resolve, reject) => {
-      const transaction = db.transaction(STORE, "readwrite");
-      transaction.objectStore(STORE).put(handle, KEY);
-      transaction.oncomplete = () => resolve();
-      transaction.onerror = () => reject(failure(transaction.error, STORE_TEXTS.save));
-      transaction.onabort = () => reject(failure(transaction.error, STORE_TEXTS.aborted));
-    });
-  } finally {
-    db.close();
-  }
-}
-
-export async function recallFolder(): Promise<FolderHandle | null> {
-  const db = await openStore();
-  try {
-    return await new Promise<FolderHandle | null>((resolve, reject) => {
-      const request = db.transaction(STORE, "readonly").objectStore(STORE).get(KEY);
-      request.onsuccess = () => resolve((request.result as FolderHandle | undefined) ?? null);
-      request.onerror = () => reject(failure(request.error, STORE_TEXTS.read));
-    });
-  } finally {
-    db.close();
-  }
-}
+export const recallFolder = async (): Promise<FolderHandle | null> => (await store.get<FolderHandle>(KEY)) ?? null;
 
 // The writer.
 export interface WrittenFile {

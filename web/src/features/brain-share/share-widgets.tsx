@@ -1,0 +1,110 @@
+// Small pieces the share's sections have in common: a write's failure beside its action, the
+// revocation asked for in place, a status badge from a label table and a list of discarded paths.
+import { useMutation, type UseMutationResult } from "@tanstack/react-query";
+import { useId, useState, type ReactNode } from "react";
+import { toApiError } from "@/api/errors";
+import type { Label } from "@/domain/labels/tone";
+import { Button } from "@/ui/widgets/button";
+import { Card } from "@/ui/widgets/card";
+import { Input } from "@/ui/widgets/fields";
+import { StatusBadge } from "@/ui/widgets/status-badge";
+
+export function AlertText({ children }: { children: ReactNode }) {
+  return (
+    <p role="alert" className="mt-2 text-body text-negative">
+      {children}
+    </p>
+  );
+}
+
+export const WriteError = ({ error }: { error: unknown }) => <AlertText>{toApiError(error).message}</AlertText>;
+
+export interface FieldFormCardProps {
+  id: string;
+  title: string;
+  description: ReactNode;
+  fieldLabel: string;
+  placeholder: string;
+  action: string;
+  pendingAction: string;
+  // The value to send, or null with `invalidText` shown.
+  check: (input: string) => string | null;
+  invalidText: string;
+  submit: UseMutationResult<unknown, Error, string>;
+  dataAttribute: `data-${string}`;
+}
+
+// A card with one text field checked here before its write; the field empties once it is done.
+export function FieldFormCard(props: FieldFormCardProps) {
+  const { id, title, description, fieldLabel, placeholder, action, pendingAction, check, invalidText, submit, dataAttribute } = props;
+  const fieldId = useId();
+  const [value, setValue] = useState("");
+  const [invalid, setInvalid] = useState(false);
+  const send = () => {
+    const checked = check(value);
+    setInvalid(checked === null);
+    if (checked !== null) submit.mutate(checked, { onSuccess: () => setValue("") });
+  };
+  return (
+    <Card kind="grade" density="compact" aria-labelledby={id} {...{ [dataAttribute]: "" }}>
+      <h3 id={id} className="text-heading text-ink">
+        {title}
+      </h3>
+      <p className="mt-1 text-body text-muted">{description}</p>
+      <div className="mt-3 flex flex-col gap-1">
+        <label htmlFor={fieldId} className="font-mono text-label text-muted uppercase">
+          {fieldLabel}
+        </label>
+        <Input
+          id={fieldId}
+          value={value}
+          placeholder={placeholder}
+          className="max-w-md"
+          onChange={(event) => setValue(event.target.value)}
+          onKeyDown={(event) => event.key === "Enter" && send()}
+        />
+      </div>
+      <div className="mt-3">
+        <Button disabled={submit.isPending} onClick={send}>
+          {submit.isPending ? pendingAction : action}
+        </Button>
+      </div>
+      {invalid && <AlertText>{invalidText}</AlertText>}
+      {submit.isError && <WriteError error={submit.error} />}
+    </Card>
+  );
+}
+
+export const LabelBadge = ({ label }: { label: Label }) => <StatusBadge tone={label.tone}>{label.label}</StatusBadge>;
+
+export function RevokeConfirm({ question, revoke, onDone }: { question: ReactNode; revoke: () => Promise<unknown>; onDone: () => void }) {
+  const mutation = useMutation({ mutationFn: revoke, onSuccess: onDone, meta: { errorHandledLocally: true } });
+  return (
+    <div className="mt-3 rounded border border-line p-3" data-revoke-confirm="">
+      <p className="text-body text-ink">{question}</p>
+      <div className="mt-2 flex gap-2">
+        <Button variant="secondary" size="sm" disabled={mutation.isPending} onClick={onDone}>
+          Cancelar
+        </Button>
+        <Button variant="destructive" size="sm" disabled={mutation.isPending} onClick={() => mutation.mutate()}>
+          {mutation.isPending ? "Revogando…" : "Confirmar revogação"}
+        </Button>
+      </div>
+      {mutation.isError && <WriteError error={mutation.error} />}
+    </div>
+  );
+}
+
+export function PathList({ title, paths }: { title: string; paths: readonly string[] }) {
+  if (paths.length === 0) return null;
+  return (
+    <div className="mt-2" data-discarded="">
+      <p className="text-body text-muted">{title}</p>
+      <ul className="mt-1 font-mono text-caption text-muted">
+        {paths.map((path, i) => (
+          <li key={`${i}-${path}`}>{path}</li>
+        ))}
+      </ul>
+    </div>
+  );
+}

@@ -17,6 +17,41 @@ export function ProposalFormCard({ title, children, formKey }: { title: string; 
   );
 }
 
+// The card of one proposal form: the result panel once the proposal exists, else the fields, the
+// listed errors, what blocks writing (if anything) and the actions.
+export function ProposalFormFrame({
+  title,
+  created,
+  errors,
+  block = null,
+  onAnother,
+  actions,
+  children,
+}: {
+  title: string;
+  created: CreatedProposal | null;
+  errors: readonly string[];
+  block?: string | null;
+  onAnother: () => void;
+  actions: ReactNode;
+  children: ReactNode;
+}) {
+  return (
+    <ProposalFormCard title={title}>
+      {created ? (
+        <ProposalResult created={created} onAnother={onAnother} />
+      ) : (
+        <>
+          {children}
+          <SubmitErrors errors={errors} />
+          <BlockNote message={block} />
+          {actions}
+        </>
+      )}
+    </ProposalFormCard>
+  );
+}
+
 export function Field({ label, children }: { label: string; children: (id: string) => ReactNode }) {
   const id = useId();
   return (

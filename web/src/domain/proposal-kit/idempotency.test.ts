@@ -4,6 +4,7 @@ import { idempotencyKeyFor, mintIdempotencyKey, type HeldKey } from "./idempoten
 describe("the idempotency key", () => {
   it("reads prefix, target and the moment", () => {
     expect(mintIdempotencyKey("ads-campaign-update", "camp-1", 1764950400000)).toBe("ads-campaign-update:camp-1:1764950400000");
+    expect(mintIdempotencyKey("promotion-campaign-create", "", 1764950400000)).toBe("promotion-campaign-create:1764950400000");
   });
 
   it("is kept while the content is the same and minted again when it changes", () => {

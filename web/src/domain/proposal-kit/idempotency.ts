@@ -9,7 +9,8 @@ export interface HeldKey {
   key: string;
 }
 
-export const mintIdempotencyKey = (prefix: string, target: string, nowMs: number) => `${prefix}:${target}:${nowMs}`;
+// A request without a target (a campaign still to be made) leaves no gap: "<prefix>:<ms>".
+export const mintIdempotencyKey = (prefix: string, target: string, nowMs: number) => (target === "" ? `${prefix}:${nowMs}` : `${prefix}:${target}:${nowMs}`);
 
 // The key for this content: the held one when the content is the same, else a new one.
 export function idempotencyKeyFor(held: HeldKey | null, content: string, mint: () => string): HeldKey {

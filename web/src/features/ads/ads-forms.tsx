@@ -2,18 +2,7 @@
 // nothing here changes the campaign on the marketplace.
 import { useState, type ReactNode } from "react";
 import { useAdsWriteBlock } from "@/domain/proposal-kit/ads-write";
-import {
-  BlockNote,
-  ChoiceButtons,
-  Field,
-  FormActions,
-  ProposalFormCard,
-  ProposalResult,
-  RationaleField,
-  SubmitButton,
-  SubmitErrors,
-  TextField,
-} from "@/domain/proposal-kit/form-parts";
+import { ChoiceButtons, Field, FormActions, ProposalFormCard, ProposalFormFrame, RationaleField, SubmitButton, TextField } from "@/domain/proposal-kit/form-parts";
 import { ListingPicker } from "@/domain/proposal-kit/listing-picker";
 import { listingIdOf } from "@/domain/proposal-kit/rules";
 import { useProposalSubmit, type CreatedProposal, type SentProposal } from "@/domain/proposal-kit/submit";
@@ -76,29 +65,21 @@ function useFields<T extends object>(start: () => T) {
   return { fields, set, reset: () => setFields(start()) };
 }
 
-// The card: the result panel once the proposal exists, else the fields, the listed errors, the
-// block and the actions.
 function AdsFormCard({ title, form, onAnother, actions, children }: { title: string; form: AdsForm; onAnother: () => void; actions: ReactNode; children: ReactNode }) {
-  const created = form.sender.created;
   return (
-    <ProposalFormCard title={title}>
-      {created ? (
-        <ProposalResult
-          created={created}
-          onAnother={() => {
-            onAnother();
-            form.again();
-          }}
-        />
-      ) : (
-        <>
-          {children}
-          <SubmitErrors errors={form.errors} />
-          <BlockNote message={form.block} />
-          {actions}
-        </>
-      )}
-    </ProposalFormCard>
+    <ProposalFormFrame
+      title={title}
+      created={form.sender.created}
+      errors={form.errors}
+      block={form.block}
+      onAnother={() => {
+        onAnother();
+        form.again();
+      }}
+      actions={actions}
+    >
+      {children}
+    </ProposalFormFrame>
   );
 }
 

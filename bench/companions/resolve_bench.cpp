@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "common/json.h"
 #include "companions/companion_manager.h"
 #include "companions/locate.h"
+#include "dispatch/app.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "config/app_config.h"
+#include "platform/embedded_front_end.h"
 #include "shell/asset_scheme.h"
-#include "shell/embedded_front_end.h"
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);

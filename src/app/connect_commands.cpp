@@ -1,19 +1,19 @@
-#include "app/dispatcher.h"
+#include "app/connect_commands.h"
+
 #include "commands/api_relay.h"
-#include "commands/chat_folder_commands.h"
 #include "commands/brain_commands.h"
+#include "commands/chat_folder_commands.h"
 #include "commands/chat_stream.h"
+#include "commands/companion_commands.h"
 #include "commands/external_links.h"
 #include "commands/import_references.h"
 #include "commands/session_commands.h"
-#include "companions/companion_status.h"
-#include "companions/ensure_companion.h"
+#include "dispatch/dispatcher.h"
 
 namespace qv {
 
 void connect_commands(Dispatcher& dispatcher) {
   connect_companion_commands(dispatcher);
-  connect_companion_download_commands(dispatcher);
   connect_chat_folder_commands(dispatcher);
   connect_session_commands(dispatcher);
   connect_api_relay_commands(dispatcher);

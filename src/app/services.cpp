@@ -4,7 +4,7 @@
 
 #include "companions/builtin_manifest.h"
 #include "config/app_config.h"
-#include "shell/known_folders.h"
+#include "platform/known_folders.h"
 #include "shell/updater/restart.h"
 
 namespace qv {

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app.h"
-#include "app/app_state.h"
 #include "companions/companion_manager.h"
-#include "shell/opener.h"
-#include "shell/process_runner.h"
-#include "shell/task_runtime.h"
+#include "dispatch/app.h"
+#include "dispatch/app_state.h"
+#include "platform/opener.h"
+#include "platform/process_runner.h"
+#include "platform/task_runtime.h"
 #include "shell/updater/updater.h"
 
 namespace qv {

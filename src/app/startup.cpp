@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatcher.h"
+#include "app/connect_commands.h"
 #include "app/services.h"
 #include "common/os_error.h"
-#include "shell/embedded_front_end.h"
+#include "dispatch/dispatcher.h"
+#include "platform/embedded_front_end.h"
 #include "shell/updater/restart.h"
 #include "shell/updater/updater_facilities.h"
 

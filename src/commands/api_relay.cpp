@@ -1,9 +1,9 @@
 #include "commands/api_relay.h"
 
-#include "app/dispatcher.h"
 #include "commands/api_checks.h"
 #include "commands/companion_runner.h"
 #include "commands/session_commands.h"
+#include "dispatch/dispatcher.h"
 
 namespace qv {
 

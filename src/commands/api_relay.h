@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app.h"
-#include "commands/error_value.h"
 #include "common/json.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 

@@ -1,11 +1,11 @@
 #include "commands/brain_commands.h"
 
-#include "app/app_state.h"
-#include "app/dispatcher.h"
 #include "commands/brain_folder.h"
 #include "commands/companion_runner.h"
 #include "commands/panel_url_check.h"
 #include "common/text.h"
+#include "dispatch/app_state.h"
+#include "dispatch/dispatcher.h"
 
 namespace qv {
 

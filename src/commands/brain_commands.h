@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "app/app.h"
 #include "commands/brain_records.h"
-#include "commands/error_value.h"
 #include "common/json.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <tl/expected.hpp>
 
-#include "app/app.h"
-#include "commands/error_value.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/dispatcher.h"
 #include "common/json.h"
 #include "common/text.h"
+#include "dispatch/dispatcher.h"
 #include "folder_context/canonical_path.h"
 
 namespace qv {

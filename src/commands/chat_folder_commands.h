@@ -13,9 +13,9 @@
 #include <tl/expected.hpp>
 #include <type_traits>
 
-#include "commands/error_value.h"
+#include "dispatch/error_value.h"
 #include "folder_context/collect_folder_context.h"
-#include "shell/task_runtime.h"
+#include "platform/task_runtime.h"
 
 namespace qv {
 

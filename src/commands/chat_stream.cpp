@@ -4,10 +4,10 @@
 
 #include <exception>
 
-#include "app/dispatcher.h"
 #include "commands/streaming_runner.h"
 #include "common/text.h"
-#include "shell/task_runtime.h"
+#include "dispatch/dispatcher.h"
+#include "platform/task_runtime.h"
 
 namespace qv {
 

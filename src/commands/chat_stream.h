@@ -8,11 +8,11 @@
 #include <string_view>
 #include <tl/expected.hpp>
 
-#include "app/app.h"
-#include "commands/error_value.h"
 #include "common/json.h"
-#include "shell/event_channel.h"
-#include "shell/process_runner.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
+#include "dispatch/event_channel.h"
+#include "platform/process_runner.h"
 
 namespace qv {
 

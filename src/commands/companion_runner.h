@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/error_value.h"
-#include "shell/process_runner.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
+#include "platform/process_runner.h"
 
 namespace qv {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <system_error>
 
-#include "app/dispatcher.h"
 #include "common/text.h"
 #include "common/url.h"
+#include "dispatch/dispatcher.h"
 #include "folder_context/canonical_path.h"
-#include "shell/opener.h"
+#include "platform/opener.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "commands/error_value.h"
 #include "common/json.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 

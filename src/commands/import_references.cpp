@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app_state.h"
-#include "app/dispatcher.h"
 #include "commands/streaming_runner.h"
 #include "common/text.h"
+#include "dispatch/app_state.h"
+#include "dispatch/dispatcher.h"
 
 namespace qv {
 

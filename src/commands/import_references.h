@@ -6,10 +6,10 @@
 #include <string_view>
 #include <tl/expected.hpp>
 
-#include "app/app.h"
-#include "commands/error_value.h"
 #include "common/json.h"
-#include "shell/event_channel.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
+#include "dispatch/event_channel.h"
 
 namespace qv {
 

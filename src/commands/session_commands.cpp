@@ -1,9 +1,9 @@
 #include "commands/session_commands.h"
 
-#include "app/dispatcher.h"
 #include "commands/companion_runner.h"
 #include "commands/panel_url_check.h"
 #include "common/text.h"
+#include "dispatch/dispatcher.h"
 
 namespace qv {
 

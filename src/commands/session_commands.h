@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "app/app.h"
-#include "commands/error_value.h"
 #include "common/json.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 

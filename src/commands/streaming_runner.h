@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/error_value.h"
 #include "common/json.h"
-#include "shell/event_channel.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
+#include "dispatch/event_channel.h"
 
 namespace qv {
 

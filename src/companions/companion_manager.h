@@ -12,10 +12,10 @@
 #include <tl/expected.hpp>
 #include <vector>
 
-#include "commands/error_value.h"
 #include "common/guarded.h"
 #include "companions/download_guard.h"
 #include "companions/manifest.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 

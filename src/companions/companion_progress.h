@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/json.h"
-#include "shell/event_channel.h"
+#include "dispatch/event_channel.h"
 
 namespace qv {
 

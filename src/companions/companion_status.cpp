@@ -1,6 +1,5 @@
 #include "companions/companion_status.h"
 
-#include "app/dispatcher.h"
 #include "companions/companion_error.h"
 #include "companions/companion_manager.h"
 #include "companions/locate.h"
@@ -26,18 +25,6 @@ CommandResult<std::vector<CompanionStatus>> companion_status_list(const App& app
     list.push_back({entry.key, entry.label, found->has_value(), entry.payload_bytes});
   }
   return list;
-}
-
-void connect_companion_commands(Dispatcher& dispatcher) {
-  dispatcher.connect("companion_status",
-                     [](App& app, const CommandArgs&) -> CommandResult<WireJson> {
-                       auto list = companion_status_list(app);
-                       if (!list) return tl::unexpected(list.error());
-                       OrderedJson records = OrderedJson::array();
-                       for (const auto& status : *list)
-                         records.push_back(companion_status_json(status));
-                       return WireJson::record(records);
-                     });
 }
 
 }  // namespace qv

@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/error_value.h"
 #include "common/json.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
-
-class Dispatcher;
 
 struct CompanionStatus {
   std::string key;
@@ -25,8 +23,5 @@ OrderedJson companion_status_json(const CompanionStatus& status);
 // One record per companion in manifest order; the first resolve that fails ends the list. The
 // first call in a process hashes every installed companion once.
 CommandResult<std::vector<CompanionStatus>> companion_status_list(const App& app);
-
-// companion_status
-void connect_companion_commands(Dispatcher& dispatcher);
 
 }  // namespace qv

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "commands/error_value.h"
 #include "companions/companion_progress.h"
 #include "companions/http_download.h"
 #include "companions/manifest.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 

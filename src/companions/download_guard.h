@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "commands/error_value.h"
 #include "common/guarded.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 
@@ -22,8 +22,8 @@ inline constexpr char DOWNLOADS_BROKEN_TEXT[] =
 struct CompanionDownloads {
   // DOWNLOADS_IN_PROGRESS: locked only to add or remove a key.
   Guarded<std::vector<std::string>> in_progress;
-  // A certificate authority trusted in addition to the system's, so that tests can serve
-  // payloads from a stand-in release host. Nothing in the program sets it.
+  // A certificate authority trusted in addition to the system's, so that tests and the stand-in
+  // variant can serve payloads from a stand-in release host. The product build never sets it.
   std::optional<std::filesystem::path> extra_ca_file;
 };
 

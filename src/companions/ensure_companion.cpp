@@ -7,7 +7,6 @@
 #include <exception>
 #include <system_error>
 
-#include "app/dispatcher.h"
 #include "companions/companion_error.h"
 #include "companions/companion_manager.h"
 #include "companions/download.h"
@@ -16,7 +15,7 @@
 #include "companions/payload_error.h"
 #include "companions/verify_and_unpack.h"
 #include "companions/write_failure.h"
-#include "shell/task_runtime.h"
+#include "platform/task_runtime.h"
 
 namespace qv {
 
@@ -131,15 +130,6 @@ CommandResult<void> ensure_companion(const App& app, std::string_view key,
   manager.remember_companion_path(key, final_file);
   events.ready();
   return {};
-}
-
-void connect_companion_download_commands(Dispatcher& dispatcher) {
-  dispatcher.connect(
-      "ensure_companion", [](App& app, const CommandArgs& args) -> CommandResult<WireJson> {
-        auto ensured = ensure_companion(app, args.text("key"), args.channel("onEvent"));
-        if (!ensured) return tl::unexpected(ensured.error());
-        return Json(nullptr);
-      });
 }
 
 }  // namespace qv

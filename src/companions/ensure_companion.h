@@ -5,21 +5,16 @@
 #include <memory>
 #include <string_view>
 
-#include "app/app.h"
-#include "commands/error_value.h"
-#include "shell/event_channel.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
+#include "dispatch/event_channel.h"
 
 namespace qv {
-
-class Dispatcher;
 
 // Succeeds once a verified executable is present, reporting progress on the channel when there
 // is one. Every failure deletes the partial and new files this attempt made; an installed file is
 // replaced only by the final rename.
 CommandResult<void> ensure_companion(const App& app, std::string_view key,
                                      std::shared_ptr<EventChannel> channel);
-
-// ensure_companion
-void connect_companion_download_commands(Dispatcher& dispatcher);
 
 }  // namespace qv

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app.h"
-#include "commands/error_value.h"
+#include "dispatch/app.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 

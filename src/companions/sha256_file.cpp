@@ -8,6 +8,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "common/file_descriptor.h"
+
 namespace qv {
 
 struct Sha256::Context {
@@ -45,20 +47,6 @@ std::string Sha256::hex_digest() {
 }
 
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::error_code last_error() { return std::error_code(errno, std::system_category()); }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "common/file_descriptor.h"
 #include "companions/buffered_writer.h"
 #include "companions/payload_error.h"
 #include "companions/sha256_file.h"
@@ -17,28 +18,15 @@ namespace {
 
 std::error_code last_error() { return std::error_code(errno, std::system_category()); }
 
-class ReadFile {
- public:
-  explicit ReadFile(int fd) : fd_(fd) {}
-  ~ReadFile() {
-    if (fd_ >= 0) ::close(fd_);
+// Up to `size` bytes; 0 at the end of the file.
+tl::expected<std::size_t, std::error_code> read_some(const FileDescriptor& file,
+                                                     unsigned char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(file.get(), data, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return tl::unexpected(last_error());
   }
-  ReadFile(const ReadFile&) = delete;
-  ReadFile& operator=(const ReadFile&) = delete;
-  int get() const { return fd_; }
-
-  // Up to `size` bytes; 0 at the end of the file.
-  tl::expected<std::size_t, std::error_code> read(unsigned char* data, std::size_t size) {
-    for (;;) {
-      const ssize_t got = ::read(fd_, data, size);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) return tl::unexpected(last_error());
-    }
-  }
-
- private:
-  int fd_;
-};
+}
 
 struct DecoderDeleter {
   void operator()(BrotliDecoderState* state) const { BrotliDecoderDestroyInstance(state); }
@@ -48,7 +36,7 @@ struct DecoderDeleter {
 // size.
 class BrotliBlockReader {
  public:
-  explicit BrotliBlockReader(ReadFile& file)
+  explicit BrotliBlockReader(const FileDescriptor& file)
       : file_(file),
         decoder_(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr)),
         input_(std::make_unique_for_overwrite<unsigned char[]>(COMPANION_IO_CHUNK)) {
@@ -71,7 +59,7 @@ class BrotliBlockReader {
         finished_ = true;
         if (available_in_ > 0) pending_error_ = PayloadError::malformed_stream;
       } else if (result == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT) {
-        auto got = file_.read(input_.get(), COMPANION_IO_CHUNK);
+        auto got = read_some(file_, input_.get(), COMPANION_IO_CHUNK);
         if (!got) {
           pending_error_ = got.error();
         } else if (*got == 0) {
@@ -88,7 +76,7 @@ class BrotliBlockReader {
     if (finished_ && !checked_end_) {
       checked_end_ = true;
       unsigned char probe;
-      auto got = file_.read(&probe, 1);
+      auto got = read_some(file_, &probe, 1);
       if (!got) return tl::unexpected(got.error());
       if (*got != 0) return tl::unexpected(make_error_code(PayloadError::malformed_stream));
     }
@@ -96,7 +84,7 @@ class BrotliBlockReader {
   }
 
  private:
-  ReadFile& file_;
+  const FileDescriptor& file_;
   std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder_;
   std::unique_ptr<unsigned char[]> input_;
   const unsigned char* next_in_ = nullptr;
@@ -111,7 +99,7 @@ class BrotliBlockReader {
 tl::expected<std::string, std::error_code> unpack_payload(const std::filesystem::path& partial,
                                                           const std::filesystem::path& new_file,
                                                           std::uint64_t bytes) {
-  ReadFile file(::open(partial.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor file(::open(partial.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return tl::unexpected(last_error());
   (void)::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   BrotliBlockReader decoded(file);

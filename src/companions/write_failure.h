@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "commands/error_value.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 

@@ -17,7 +17,7 @@
 #include "config/app_config.h"
 #include "config/command_authority.h"
 #include "config/semantic_version.h"
-#include "shell/embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 namespace qv {
 

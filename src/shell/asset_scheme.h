@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
 

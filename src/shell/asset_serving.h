@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 namespace qv {
 

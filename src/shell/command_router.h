@@ -8,8 +8,8 @@
 #include <string_view>
 #include <tl/expected.hpp>
 
-#include "app/call.h"
-#include "app/dispatcher.h"
+#include "dispatch/call.h"
+#include "dispatch/dispatcher.h"
 #include "shell/facilities.h"
 
 namespace qv {

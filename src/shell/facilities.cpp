@@ -9,11 +9,12 @@
 #include <optional>
 #include <regex>
 
-#include "commands/error_value.h"
+#include "common/file_descriptor.h"
 #include "common/os_error.h"
+#include "dispatch/error_value.h"
+#include "platform/opener.h"
+#include "platform/task_runtime.h"
 #include "shell/base64.h"
-#include "shell/opener.h"
-#include "shell/task_runtime.h"
 
 namespace qv {
 
@@ -201,11 +202,10 @@ Arg<DialogRequest> read_dialog_options(const Reader& reader, DialogRequest::Kind
 class OpenFile : public Resource {
  public:
   explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() override { ::close(fd_); }
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
 
  private:
-  int fd_;
+  FileDescriptor fd_;
 };
 
 // Writes every byte; the error is the operating system's text.
@@ -222,11 +222,11 @@ tl::expected<void, std::string> write_all(int fd, std::string_view bytes) {
 }
 
 tl::expected<void, std::string> write_whole_file(const fs::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return tl::unexpected(os_error_text(errno));
-  auto written = write_all(fd, bytes);
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!file) return tl::unexpected(os_error_text(errno));
+  auto written = write_all(file.get(), bytes);
   // A failed close can be the first sign of a full disk on some file systems.
-  if (::close(fd) != 0 && written) return tl::unexpected(os_error_text(errno));
+  if (!file.close() && written) return tl::unexpected(os_error_text(errno));
   return written;
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
-#include "app/call.h"
+#include "dispatch/app.h"
+#include "dispatch/call.h"
 #include "shell/resource_table.h"
 #include "shell/window_host.h"
 

@@ -10,10 +10,10 @@
 #include <span>
 #include <string>
 
-#include "app/app.h"
-#include "app/dispatcher.h"
+#include "dispatch/app.h"
+#include "dispatch/dispatcher.h"
+#include "platform/embedded_assets.h"
 #include "shell/command_router.h"
-#include "shell/embedded_assets.h"
 #include "shell/facilities.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;

@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "app/app_state.h"
 #include "commands/companion_app.h"
+#include "dispatch/app_state.h"
 
 namespace qv {
 namespace {

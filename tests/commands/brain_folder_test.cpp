@@ -5,9 +5,10 @@
 
 #include <cerrno>
 
-#include "app/dispatcher.h"
+#include "app/connect_commands.h"
 #include "app/services.h"
 #include "common/os_error.h"
+#include "dispatch/dispatcher.h"
 #include "support/companion_fixture.h"
 #include "support/recording_call.h"
 

@@ -6,9 +6,10 @@
 
 #include <string>
 
-#include "app/dispatcher.h"
+#include "app/connect_commands.h"
 #include "app/services.h"
 #include "companions/companion_manager.h"
+#include "dispatch/dispatcher.h"
 #include "support/companion_fixture.h"
 #include "support/recording_call.h"
 

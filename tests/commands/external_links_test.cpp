@@ -15,9 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/dispatcher.h"
+#include "app/connect_commands.h"
 #include "app/services.h"
-#include "shell/opener.h"
+#include "dispatch/dispatcher.h"
+#include "platform/opener.h"
 #include "support/recording_call.h"
 #include "support/temp_files.h"
 

@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "app/app_state.h"
 #include "commands/companion_app.h"
 #include "common/text.h"
+#include "dispatch/app_state.h"
 
 namespace qv {
 namespace {

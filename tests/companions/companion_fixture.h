@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
 #include "common/json.h"
 #include "companions/companion_manager.h"
 #include "companions/sha256_file.h"
+#include "dispatch/app.h"
 #include "support/temp_files.h"
 
 namespace qv::testing {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "companion_fixture.h"
+#include "platform/task_runtime.h"
 #include "release_server.h"
-#include "shell/task_runtime.h"
 
 namespace qv::testing {
 

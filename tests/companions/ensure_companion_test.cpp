@@ -11,11 +11,12 @@
 #include <cstring>
 #include <functional>
 
-#include "app/dispatcher.h"
+#include "app/connect_commands.h"
 #include "companions/companion_error.h"
 #include "companions/companion_status.h"
 #include "companions/download_guard.h"
 #include "companions/locate.h"
+#include "dispatch/dispatcher.h"
 #include "download_fixture.h"
 #include "support/recording_call.h"
 

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dispatcher.h"
+#include "app/connect_commands.h"
 #include "app/services.h"
 #include "companion_fixture.h"
 #include "companions/companion_error.h"
 #include "companions/companion_status.h"
 #include "companions/download_size.h"
+#include "dispatch/dispatcher.h"
 #include "support/recording_call.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/embedded_front_end.h"
+#include "platform/embedded_front_end.h"
 
 namespace qv {
 namespace {

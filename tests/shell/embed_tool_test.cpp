@@ -5,7 +5,7 @@
 #include "generate.h"
 #include "inline_scripts.h"
 #include "perfect_hash.h"
-#include "shell/embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 namespace qv::embed {
 namespace {

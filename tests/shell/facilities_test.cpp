@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "app/services.h"
-#include "shell/opener.h"
+#include "platform/opener.h"
 #include "support/no_new_threads.h"
 #include "support/recording_call.h"
 

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
 #include "common/json.h"
+#include "dispatch/app.h"
 #include "support/temp_files.h"
 
 namespace qv::testing {

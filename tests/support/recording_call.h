@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/call.h"
+#include "dispatch/call.h"
 
 namespace qv::testing {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "shell/embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 namespace qv::embed {
 

@@ -23,10 +23,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/dispatcher.h"
+#include "app/connect_commands.h"
 #include "app/services.h"
 #include "common/json.h"
-#include "shell/known_folders.h"
+#include "dispatch/dispatcher.h"
+#include "platform/known_folders.h"
 
 namespace {
 

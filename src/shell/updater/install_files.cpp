@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <set>
 
+#include "common/file_descriptor.h"
 #include "common/os_error.h"
 
 namespace qv {
@@ -18,33 +19,13 @@ namespace {
 
 constexpr std::size_t COPY_CHUNK = 64 * 1024;
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closing a written file can report a late write error; it counts.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 std::string failed(std::string_view what, const fs::path& path) {
   return fmt::format("could not {} {}: {}", what, path.string(), os_error_text(errno));
 }
 
 tl::expected<void, std::string> write_staged(int package_fd, const PackageEntry& entry,
                                              const fs::path& staged) {
-  Descriptor out(::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  FileDescriptor out(::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (out.get() < 0) return tl::unexpected(failed("create", staged));
   std::vector<char> buffer(COPY_CHUNK);
   std::uint64_t copied = 0;
@@ -71,12 +52,13 @@ tl::expected<void, std::string> write_staged(int package_fd, const PackageEntry&
   if (::fchmod(out.get(), entry.mode) != 0)
     return tl::unexpected(failed("set the mode of", staged));
   if (::fsync(out.get()) != 0) return tl::unexpected(failed("flush", staged));
+  // A late write error can show only when the file is closed; it counts.
   if (!out.close()) return tl::unexpected(failed("close", staged));
   return {};
 }
 
 bool sync_folder(const fs::path& folder) {
-  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return fd.get() >= 0 && ::fsync(fd.get()) == 0;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/file_descriptor.h"
 #include "common/os_error.h"
 #include "shell/updater/install_files.h"
 #include "shell/updater/minisign.h"
@@ -141,20 +142,6 @@ class StagingFolder {
   fs::path path_;
 };
 
-class PackageFile {
- public:
-  explicit PackageFile(int fd) : fd_(fd) {}
-  ~PackageFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  PackageFile(const PackageFile&) = delete;
-  PackageFile& operator=(const PackageFile&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 tl::expected<void, std::string> write_all(int fd, std::span<const unsigned char> bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -196,7 +183,7 @@ tl::expected<void, std::string> Updater::download_and_install(
   auto staging = StagingFolder::make(options_.program_dir);
   if (!staging) return tl::unexpected(staging.error());
   const fs::path package_path = staging->path() / "pacote.tar";
-  PackageFile package(::open(package_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  FileDescriptor package(::open(package_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (package.get() < 0)
     return tl::unexpected(
         fmt::format("could not save the update package: {}", os_error_text(errno)));

@@ -4,7 +4,7 @@
 // id with its events on the call's channel. The shell's plugin:resources|close releases the id,
 // and plugin:process|restart ends the shell so that start-up can start the program's file again.
 
-#include "app/app.h"
+#include "dispatch/app.h"
 #include "shell/facilities.h"
 #include "shell/resource_table.h"
 #include "shell/updater/release_feed.h"

@@ -1,7 +1,8 @@
 # The stand-in variant of the program (QV_STAND_INS): its companion manifest names the stand-in
 # companions of this folder, its update feed and companion downloads come from the loopback
 # release server, whose throw-away authority it trusts, and its update key is a pair made for
-# this build folder. Included from the top level, so qv_core's generated source belongs to it.
+# this build folder. Included from the top level before the folders, so the generated manifest
+# is a small library of this directory that the companions' library links.
 
 find_program(QV_NODE node REQUIRED)
 find_program(QV_MINISIGN minisign REQUIRED)
@@ -45,10 +46,8 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/importer ${CMAKE_CURRENT_LIST_DIR}/brain
           ${CMAKE_CURRENT_LIST_DIR}/make_release.cmake
   COMMENT "Releasing the stand-in companions and update to the loopback release folder")
-target_sources(qv_core PRIVATE ${stand_in_manifest_source})
-target_compile_definitions(qv_core PRIVATE
-  QV_STAND_IN_RELEASE_ORIGIN="${QV_STAND_IN_RELEASE_ORIGIN}"
-  QV_STAND_IN_RELEASE_CA="${QV_STAND_INS_DIR}/tls/ca.pem")
+add_library(qv_stand_in_manifest STATIC ${stand_in_manifest_source})
+target_include_directories(qv_stand_in_manifest PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 enable_testing()
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/e2e/stand_ins ${CMAKE_BINARY_DIR}/tests/e2e/stand_ins)

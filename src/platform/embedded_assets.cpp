@@ -1,4 +1,4 @@
-#include "shell/embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 #include <brotli/decode.h>
 

@@ -1,4 +1,4 @@
-#include "app/command_table.h"
+#include "dispatch/command_table.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/task_runtime.h"
+#include "platform/task_runtime.h"
 
 #include <gtest/gtest.h>
 

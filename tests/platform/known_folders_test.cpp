@@ -1,4 +1,4 @@
-#include "shell/known_folders.h"
+#include "platform/known_folders.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "companion_fixture.h"
+#include "support/temp_files.h"
 
 namespace qv {
 namespace {

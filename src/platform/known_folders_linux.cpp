@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/known_folders.h"
+#include "platform/known_folders.h"
 
 namespace qv {
 

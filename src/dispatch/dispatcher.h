@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.h"
-#include "app/call.h"
-#include "app/command_table.h"
-#include "commands/error_value.h"
+#include "dispatch/app.h"
+#include "dispatch/call.h"
+#include "dispatch/command_table.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 
@@ -47,8 +47,5 @@ class Dispatcher {
   App& app_;
   std::map<std::string, Entry, std::less<>> commands_;
 };
-
-// Connects every command that the program has built.
-void connect_commands(Dispatcher& dispatcher);
 
 }  // namespace qv

@@ -2,7 +2,7 @@
 // The front end this executable embeds: the program's built page, or a test's fixture page. The
 // build generates its definition with qv-embed-assets.
 
-#include "shell/embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 namespace qv {
 

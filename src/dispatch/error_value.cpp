@@ -1,4 +1,4 @@
-#include "commands/error_value.h"
+#include "dispatch/error_value.h"
 
 #include "common/text.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/json.h"
-#include "shell/event_channel.h"
+#include "dispatch/event_channel.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/json.h"
-#include "shell/event_channel.h"
+#include "dispatch/event_channel.h"
 
 namespace qv {
 

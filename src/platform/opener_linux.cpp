@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/opener.h"
+#include "platform/opener.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "shell/process_runner.h"
+#include "platform/process_runner.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

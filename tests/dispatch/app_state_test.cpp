@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "dispatch/app_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/dispatcher.h"
+#include "dispatch/dispatcher.h"
 
 #include <gtest/gtest.h>
 

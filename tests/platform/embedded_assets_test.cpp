@@ -1,6 +1,6 @@
 // The fixture page embedded by the real asset tool at build time, read back through the
 // operations the application context uses.
-#include "shell/embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -11,7 +11,7 @@
 #include <set>
 
 #include "inline_scripts.h"
-#include "shell/embedded_front_end.h"
+#include "platform/embedded_front_end.h"
 #include "shell/injected_scripts.h"
 
 namespace qv {

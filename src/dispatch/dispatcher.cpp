@@ -1,4 +1,4 @@
-#include "app/dispatcher.h"
+#include "dispatch/dispatcher.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "common/os_error.h"
-#include "shell/task_runtime.h"
+#include "platform/task_runtime.h"
 
 namespace qv {
 

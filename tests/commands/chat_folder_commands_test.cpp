@@ -6,11 +6,12 @@
 
 #include <stdexcept>
 
-#include "app/dispatcher.h"
+#include "app/connect_commands.h"
 #include "app/services.h"
+#include "dispatch/dispatcher.h"
+#include "folder_context/temp_tree.h"
+#include "folder_context/tiny_pdf.h"
 #include "support/recording_call.h"
-#include "temp_tree.h"
-#include "tiny_pdf.h"
 
 namespace qv {
 namespace {

@@ -13,8 +13,8 @@
 #include <mutex>
 
 #include "common/os_error.h"
-#include "shell/process_runner.h"
-#include "shell/task_runtime.h"
+#include "platform/process_runner.h"
+#include "platform/task_runtime.h"
 
 extern char** environ;
 

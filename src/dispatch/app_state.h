@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "commands/error_value.h"
+#include "dispatch/error_value.h"
 
 namespace qv {
 

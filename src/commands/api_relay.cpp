@@ -10,9 +10,9 @@ namespace qv {
 CommandResult<Json> desktop_api(const App& app, std::string_view method, std::string_view path,
                                 const std::optional<Json>& body) {
   auto checked_method = check_api_method(method);
-  if (!checked_method) return tl::unexpected(error_message_value(checked_method.error()));
+  if (!checked_method) return command_error(checked_method.error());
   auto checked_path = check_api_path(path);
-  if (!checked_path) return tl::unexpected(error_message_value(checked_path.error()));
+  if (!checked_path) return command_error(checked_path.error());
 
   CompanionRunRequest request{
       {"desktop-request", "--method", *checked_method, "--path", *checked_path, "--json"},
@@ -25,7 +25,7 @@ CommandResult<Json> desktop_api(const App& app, std::string_view method, std::st
     try {
       request.secret = body->dump(-1, ' ', false, Json::error_handler_t::strict);
     } catch (const Json::exception&) {
-      return tl::unexpected(error_message_value("Corpo JSON inválido."));
+      return command_error("Corpo JSON inválido.");
     }
     request.arguments.push_back("--body-stdin");
   }

@@ -34,23 +34,18 @@ std::optional<std::string> render_credential(const Json& credential) {
   }
 }
 
-template <typename T>
-CommandResult<T> fail(std::string_view text) {
-  return tl::unexpected(error_message_value(text));
-}
-
 }  // namespace
 
 CommandResult<BrainStatus> brain_status(const App& app, std::string_view brain_path) {
   auto path = check_brain_path(brain_path, /*must_exist=*/true);
-  if (!path) return fail<BrainStatus>(path.error());
+  if (!path) return command_error(path.error());
   auto output = run_companion_command(app, {{"status", "--target", *path, "--json"},
                                             std::nullopt,
                                             kBrain,
                                             "Não foi possível verificar o Brain local."});
   if (!output) return tl::unexpected(output.error());
   auto status = parse_brain_status(*output);
-  if (!status) return fail<BrainStatus>("O instalador retornou um status do Brain inválido.");
+  if (!status) return command_error("O instalador retornou um status do Brain inválido.");
   return std::move(*status);
 }
 
@@ -63,15 +58,15 @@ CommandResult<BrainOperationResult> provision_brain(const App& app, std::string_
   auto busy = BusyGuard::take(app.state->brain_flag);
   if (!busy) return tl::unexpected(busy.error());
   auto origin = check_panel_url(server);
-  if (!origin) return fail<BrainOperationResult>(origin.error());
+  if (!origin) return command_error(origin.error());
   // The folder may not exist yet; the companion makes it.
   auto path = check_brain_path(brain_path, /*must_exist=*/false);
-  if (!path) return fail<BrainOperationResult>(path.error());
+  if (!path) return command_error(path.error());
   const std::string_view name = trim_white_space(device_name);
   const std::size_t name_length = code_point_count(name);
-  if (name_length < 3 || name_length > 100) return fail<BrainOperationResult>(kBadDeviceName);
+  if (name_length < 3 || name_length > 100) return command_error(kBadDeviceName);
   auto secret = render_credential(credential);
-  if (!secret) return fail<BrainOperationResult>(kBadCredential);
+  if (!secret) return command_error(kBadCredential);
 
   auto output = run_companion_command(
       app, {{"provision", "--target", *path, "--server", *origin, "--device-name",
@@ -81,8 +76,7 @@ CommandResult<BrainOperationResult> provision_brain(const App& app, std::string_
             "Não foi possível configurar o Brain automaticamente."});
   if (!output) return tl::unexpected(output.error());
   auto result = parse_brain_operation_result(*output);
-  if (!result)
-    return fail<BrainOperationResult>("O instalador retornou uma confirmação do Brain inválida.");
+  if (!result) return command_error("O instalador retornou uma confirmação do Brain inválida.");
   return std::move(*result);
 }
 
@@ -90,32 +84,32 @@ CommandResult<BrainOperationResult> update_brain(const App& app, std::string_vie
   auto busy = BusyGuard::take(app.state->brain_flag);
   if (!busy) return tl::unexpected(busy.error());
   auto path = check_brain_path(brain_path, /*must_exist=*/true);
-  if (!path) return fail<BrainOperationResult>(path.error());
+  if (!path) return command_error(path.error());
   auto output = run_companion_command(app, {{"update", "--target", *path, "--json"},
                                             std::nullopt,
                                             kBrain,
                                             "Não foi possível atualizar o Brain."});
   if (!output) return tl::unexpected(output.error());
   auto result = parse_brain_operation_result(*output);
-  if (!result)
-    return fail<BrainOperationResult>("O instalador retornou uma atualização do Brain inválida.");
+  if (!result) return command_error("O instalador retornou uma atualização do Brain inválida.");
   return std::move(*result);
 }
 
 namespace {
 
-CommandResult<WireJson> operation_answer(CommandResult<BrainOperationResult> result) {
-  if (!result) return tl::unexpected(result.error());
-  return WireJson::record(brain_operation_result_to_json(*result));
+CommandResult<WireJson> operation_answer(const CommandResult<BrainOperationResult>& result) {
+  return result.map([](const BrainOperationResult& done) {
+    return WireJson::record(brain_operation_result_to_json(done));
+  });
 }
 
 }  // namespace
 
 void connect_brain_commands(Dispatcher& dispatcher) {
   dispatcher.connect("brain_status", [](App& app, const CommandArgs& args) {
-    auto status = brain_status(app, args.text("brainPath"));
-    if (!status) return CommandResult<WireJson>(tl::unexpected(status.error()));
-    return CommandResult<WireJson>(WireJson::record(brain_status_to_json(*status)));
+    return brain_status(app, args.text("brainPath")).map([](const BrainStatus& status) {
+      return WireJson::record(brain_status_to_json(status));
+    });
   });
   dispatcher.connect("provision_brain", [](App& app, const CommandArgs& args) {
     return operation_answer(provision_brain(app, args.text("server"), args.json("credential"),
@@ -126,9 +120,8 @@ void connect_brain_commands(Dispatcher& dispatcher) {
   });
   // Synchronous: the dispatcher answers it on the thread that delivered the call.
   dispatcher.connect("prepare_brain_directory", [](App& app, const CommandArgs& args) {
-    auto folder = prepare_brain_directory(app, args.optional_text("basePath"));
-    if (!folder) return CommandResult<WireJson>(tl::unexpected(folder.error()));
-    return CommandResult<WireJson>(Json(*folder));
+    return prepare_brain_directory(app, args.optional_text("basePath"))
+        .map([](const std::string& folder) { return Json(folder); });
   });
 }
 

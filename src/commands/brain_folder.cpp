@@ -83,10 +83,6 @@ std::error_code create_folder_tree(const fs::path& path) {
   return error;
 }
 
-CommandResult<std::string> fail(std::string_view text) {
-  return tl::unexpected(error_message_value(text));
-}
-
 }  // namespace
 
 tl::expected<std::string, std::string> check_brain_path(std::string_view text, bool must_exist) {
@@ -104,23 +100,24 @@ CommandResult<std::string> prepare_brain_directory(const App& app,
   std::string base;
   if (base_path) {
     auto checked = check_brain_path(*base_path, /*must_exist=*/true);
-    if (!checked) return fail(checked.error());
+    if (!checked) return command_error(checked.error());
     base = std::move(*checked);
   } else {
     // Asked again at each call: the folder must still exist, as the system's own lookup demands.
     const auto& documents = app.paths.documents_dir;
-    if (!documents || look_up(documents->string()) != Found::Directory) return fail(kNoDocuments);
+    if (!documents || look_up(documents->string()) != Found::Directory)
+      return command_error(kNoDocuments);
     base = join(documents->string(), kBaseName);
   }
-  if (look_up(base) == Found::Other) return fail(kBaseIsFile);
+  if (look_up(base) == Found::Other) return command_error(kBaseIsFile);
   if (auto error = create_folder_tree(base))
-    return fail(fmt::format(kBaseFailed, os_error_text(error.value())));
+    return command_error(fmt::format(kBaseFailed, os_error_text(error.value())));
 
   const auto name = last_component(base);
   const std::string brain = name && is_brain_folder_name(*name) ? base : join(base, kBrainName);
-  if (look_up(brain) == Found::Other) return fail(kBrainIsFile);
+  if (look_up(brain) == Found::Other) return command_error(kBrainIsFile);
   if (auto error = create_folder_tree(brain))
-    return fail(fmt::format(kBrainFailed, os_error_text(error.value())));
+    return command_error(fmt::format(kBrainFailed, os_error_text(error.value())));
   return decode_utf8_lossy(brain);
 }
 

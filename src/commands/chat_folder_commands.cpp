@@ -46,7 +46,7 @@ FolderContextResult read_folder_task(const std::filesystem::path& root, FolderLi
 
 CommandResult<FolderContextSummary> chat_folder_scan(TaskRuntime& tasks, std::string_view path) {
   auto root = check_context_folder(path);
-  if (!root) return tl::unexpected(error_message_value(root.error()));
+  if (!root) return command_error(root.error());
   return run_folder_task(tasks, [root = std::move(*root)] { return scan_folder_task(root); });
 }
 
@@ -55,7 +55,7 @@ CommandResult<FolderContextResult> chat_folder_read(
     std::optional<std::uint64_t> max_total_characters,
     std::optional<std::uint64_t> max_file_characters) {
   auto root = check_context_folder(path);
-  if (!root) return tl::unexpected(error_message_value(root.error()));
+  if (!root) return command_error(root.error());
   const FolderLimits limits =
       folder_read_limits(max_files, max_total_characters, max_file_characters);
   return run_folder_task(
@@ -94,18 +94,19 @@ std::string folder_read_result_to_json(const FolderContextResult& result) {
 void connect_chat_folder_commands(Dispatcher& dispatcher) {
   dispatcher.connect("chat_folder_scan",
                      [](App& app, const CommandArgs& args) -> CommandResult<WireJson> {
-                       auto summary = chat_folder_scan(*app.tasks, args.text("path"));
-                       if (!summary) return tl::unexpected(summary.error());
-                       return WireJson::record(folder_summary_record(*summary));
+                       return chat_folder_scan(*app.tasks, args.text("path"))
+                           .map([](const FolderContextSummary& summary) {
+                             return WireJson::record(folder_summary_record(summary));
+                           });
                      });
   dispatcher.connect(
       "chat_folder_read", [](App& app, const CommandArgs& args) -> CommandResult<WireJson> {
-        auto result =
-            chat_folder_read(*app.tasks, args.text("path"), args.optional_unsigned("maxFiles"),
-                             args.optional_unsigned("maxTotalCharacters"),
-                             args.optional_unsigned("maxFileCharacters"));
-        if (!result) return tl::unexpected(result.error());
-        return WireJson::record(folder_read_result_record(*result));
+        return chat_folder_read(*app.tasks, args.text("path"), args.optional_unsigned("maxFiles"),
+                                args.optional_unsigned("maxTotalCharacters"),
+                                args.optional_unsigned("maxFileCharacters"))
+            .map([](const auto& result) {
+              return WireJson::record(folder_read_result_record(result));
+            });
       });
 }
 

@@ -46,11 +46,9 @@ CommandResult<std::invoke_result_t<std::decay_t<F>>> run_folder_task(TaskRuntime
   try {
     return done.get();
   } catch (const std::exception& failure) {
-    return tl::unexpected(
-        error_message_value(fmt::format(FOLDER_INTERRUPTED_TEXT, failure.what())));
+    return command_error(fmt::format(FOLDER_INTERRUPTED_TEXT, failure.what()));
   } catch (...) {
-    return tl::unexpected(
-        error_message_value(fmt::format(FOLDER_INTERRUPTED_TEXT, "unknown exception")));
+    return command_error(fmt::format(FOLDER_INTERRUPTED_TEXT, "unknown exception"));
   }
 }
 

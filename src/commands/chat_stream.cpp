@@ -53,24 +53,22 @@ CommandResult<std::unique_ptr<ChildProcess>> write_chat_stdin(const App& app,
       });
   try {
     auto written = job.get();
-    if (!written) return tl::unexpected(error_message_value(written.error()));
+    if (!written) return command_error(written.error());
     return std::move(*written);
   } catch (const std::exception& failure) {
-    return tl::unexpected(
-        error_message_value(fmt::format("O envio ao agente foi interrompido: {}", failure.what())));
+    return command_error(fmt::format("O envio ao agente foi interrompido: {}", failure.what()));
   }
 }
 
 CommandResult<Json> desktop_chat_stream(const App& app, const ChatStreamRequest& request,
                                         EventChannel& on_event) {
   auto mode = check_stream_mode(request.mode);
-  if (!mode) return tl::unexpected(error_message_value(mode.error()));
+  if (!mode) return command_error(mode.error());
   auto effort = check_effort(request.effort);
-  if (!effort) return tl::unexpected(error_message_value(effort.error()));
-  if (trim_white_space(request.message).empty())
-    return tl::unexpected(error_message_value("Mensagem vazia."));
+  if (!effort) return command_error(effort.error());
+  if (trim_white_space(request.message).empty()) return command_error("Mensagem vazia.");
   auto payload = build_chat_payload(request.message, request.folder_context);
-  if (!payload) return tl::unexpected(error_message_value(payload.error()));
+  if (!payload) return command_error(payload.error());
 
   return run_streaming_companion(app,
                                  {"chat-stream", "--thread", request.thread_id, "--request",

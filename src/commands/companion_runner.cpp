@@ -25,7 +25,7 @@ CommandResult<std::string> find_credential_helper(const App& app) {
     if (std::filesystem::is_regular_file(candidate, error))
       return decode_utf8_lossy(candidate.string());
   }
-  return tl::unexpected(error_message_value(kHelperMissing));
+  return command_error(kHelperMissing);
 }
 
 CommandResult<SpawnedProcess> start_companion(const App& app, std::string_view companion_key,
@@ -36,7 +36,28 @@ CommandResult<SpawnedProcess> start_companion(const App& app, std::string_view c
   if (!companion) return tl::unexpected(companion.error());
   ProcessCommand command{
       *companion, std::move(arguments), {{CREDENTIAL_BRIDGE_VARIABLE, std::move(*helper)}}};
-  return spawn_error_value(app.processes->spawn(command));
+  // A failed start carries the process runner's description of the failure.
+  return app.processes->spawn(command).map_error(error_message_value);
+}
+
+ChildEnd read_child_events(ProcessEvents& events,
+                           const std::function<void(std::string_view)>& on_output) {
+  ChildEnd end;
+  while (auto event = events.next()) {
+    switch (event->kind) {
+      case ProcessEvent::Kind::Stdout:
+        on_output(event->data);
+        break;
+      case ProcessEvent::Kind::Stderr:
+      case ProcessEvent::Kind::Error:
+        end.error_text += event->data;
+        break;
+      case ProcessEvent::Kind::Terminated:
+        end.exit_code = event->exit_code.value_or(1);
+        return end;
+    }
+  }
+  return end;
 }
 
 CommandResult<std::string> run_companion_command(const App& app,
@@ -50,26 +71,17 @@ CommandResult<std::string> run_companion_command(const App& app,
     if (!wrote) write_error = wrote.error();
   }
   std::string out;
-  std::string err;
-  std::optional<int> exit_code;
-  while (auto event = started->events->next()) {
-    if (event->kind == ProcessEvent::Kind::Stdout) out += event->data;
-    if (event->kind == ProcessEvent::Kind::Stderr || event->kind == ProcessEvent::Kind::Error)
-      err += event->data;
-    if (event->kind == ProcessEvent::Kind::Terminated) {
-      exit_code = event->exit_code.value_or(1);
-      break;
-    }
-  }
-  const bool succeeded = exit_code == 0;
+  const ChildEnd end =
+      read_child_events(*started->events, [&out](std::string_view piece) { out += piece; });
+  const bool succeeded = end.exit_code == 0;
   if (write_error) {
     // A companion that refused before reading the secret says why on its error stream; that
     // beats the pipe's own complaint. One that ended well without it still lost the secret.
-    if (succeeded) return tl::unexpected(error_message_value(*write_error));
-    return tl::unexpected(stderr_error_value(err, *write_error));
+    if (succeeded) return command_error(*write_error);
+    return tl::unexpected(stderr_error_value(end.error_text, *write_error));
   }
   if (succeeded) return out;
-  return tl::unexpected(stderr_error_value(err, request.default_text));
+  return tl::unexpected(stderr_error_value(end.error_text, request.default_text));
 }
 
 }  // namespace qv

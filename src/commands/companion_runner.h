@@ -2,6 +2,7 @@
 // Running a companion once: the credential helper's lookup, the start that every companion run
 // shares, and the runner of the commands that read the companion's whole answer at its end.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,17 @@ CommandResult<std::string> find_credential_helper(const App& app);
 // verified companion, then the child with the helper's path in its environment.
 CommandResult<SpawnedProcess> start_companion(const App& app, std::string_view companion_key,
                                               std::vector<std::string> arguments);
+
+// How a child's run ended: its exit code (1 when it did not exit by itself, or when its events
+// closed before its end) and what came on its standard error and as the runner's error texts.
+struct ChildEnd {
+  int exit_code = 1;
+  std::string error_text;
+};
+
+// Reads a child's events up to its end, handing each piece of standard output over as it comes.
+ChildEnd read_child_events(ProcessEvents& events,
+                           const std::function<void(std::string_view)>& on_output);
 
 // Success: the child's standard output, byte for byte, when it exits with 0. Otherwise the error
 // value built from its standard error and the request's default text. No time limit; the child

@@ -34,28 +34,26 @@ bool is_allowed_host(const Url& url) {
 
 CommandResult<Json> open_external_url(Opener& opener, std::string_view text) {
   auto url = parse_url(trim_white_space(text));
-  if (!url) return tl::unexpected(error_message_value(kInvalidUrl));
+  if (!url) return command_error(kInvalidUrl);
   if (url->scheme != "https" || !url->username.empty() || !url->password.empty() ||
       !is_allowed_host(*url))
-    return tl::unexpected(error_message_value(kNotAllowed));
+    return command_error(kNotAllowed);
   // The serialisation, not the text as received: that is what was checked.
   auto opened = opener.open(url->href());
   if (!opened)
-    return tl::unexpected(
-        error_message_value(fmt::format("Não foi possível abrir o navegador: {}", opened.error())));
+    return command_error(fmt::format("Não foi possível abrir o navegador: {}", opened.error()));
   return Json(nullptr);
 }
 
 CommandResult<Json> open_local_folder(Opener& opener, std::string_view text) {
   // The shared resolver refuses a path holding a NUL, which the system would cut short there.
   const auto folder = canonical_path(fs::path(std::string(trim_white_space(text))));
-  if (!folder) return tl::unexpected(error_message_value(kFolderMissing));
+  if (!folder) return command_error(kFolderMissing);
   std::error_code error;
-  if (!fs::is_directory(*folder, error)) return tl::unexpected(error_message_value(kNotAFolder));
+  if (!fs::is_directory(*folder, error)) return command_error(kNotAFolder);
   auto opened = opener.open(folder->string());
   if (!opened)
-    return tl::unexpected(
-        error_message_value(fmt::format("Não foi possível abrir a pasta: {}", opened.error())));
+    return command_error(fmt::format("Não foi possível abrir a pasta: {}", opened.error()));
   return Json(nullptr);
 }
 

@@ -56,11 +56,11 @@ CommandResult<Json> import_references(const App& app, std::string_view input_pat
   auto busy = BusyGuard::take(app.state->import_flag);
   if (!busy) return tl::unexpected(busy.error());
   auto input = check_markdown_input(input_path);
-  if (!input) return tl::unexpected(error_message_value(input.error()));
+  if (!input) return command_error(input.error());
   auto output = check_output_folder(output_path);
-  if (!output) return tl::unexpected(error_message_value(output.error()));
+  if (!output) return command_error(output.error());
   auto account = check_account_selector(account_selector);
-  if (!account) return tl::unexpected(error_message_value(account.error()));
+  if (!account) return command_error(account.error());
 
   // Nothing is written to the companion's standard input; it stays open, empty, until the end.
   return run_streaming_companion(

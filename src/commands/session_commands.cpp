@@ -20,7 +20,7 @@ bool byte_length_within(std::string_view text, std::size_t low, std::size_t high
 
 CommandResult<Json> companion_answer(std::string_view output, std::string_view invalid_text) {
   auto value = parse_single_json(output);
-  if (!value) return tl::unexpected(error_message_value(invalid_text));
+  if (!value) return command_error(invalid_text);
   return std::move(*value);
 }
 
@@ -28,14 +28,13 @@ CommandResult<Json> desktop_login(const App& app, std::string_view server,
                                   std::string_view workspace, std::string_view username,
                                   std::string_view password) {
   auto origin = check_panel_url(server);
-  if (!origin) return tl::unexpected(error_message_value(origin.error()));
+  if (!origin) return command_error(origin.error());
   const std::string_view trimmed_workspace = trim_white_space(workspace);
   const std::string_view trimmed_username = trim_white_space(username);
   if (!byte_length_within(trimmed_workspace, 3, 50) ||
       !byte_length_within(trimmed_username, 1, 120))
-    return tl::unexpected(error_message_value("Workspace ou usuário inválido."));
-  if (!byte_length_within(password, 1, 500))
-    return tl::unexpected(error_message_value("Senha inválida."));
+    return command_error("Workspace ou usuário inválido.");
+  if (!byte_length_within(password, 1, 500)) return command_error("Senha inválida.");
 
   auto output = run_companion_command(
       app, {{"desktop-login", "--server", *origin, "--workspace", std::string(trimmed_workspace),
@@ -58,26 +57,25 @@ CommandResult<Json> desktop_status(const App& app) {
 }
 
 CommandResult<Json> desktop_logout(const App& app) {
-  auto output = run_companion_command(app, {{"desktop-logout", "--json"},
-                                            std::nullopt,
-                                            kImporter,
-                                            "Não foi possível encerrar a sessão local."});
-  if (!output) return tl::unexpected(output.error());
-  return Json(nullptr);  // whatever the companion printed
+  // Whatever the companion printed, the answer is null.
+  return run_companion_command(app, {{"desktop-logout", "--json"},
+                                     std::nullopt,
+                                     kImporter,
+                                     "Não foi possível encerrar a sessão local."})
+      .map([](const std::string&) { return Json(nullptr); });
 }
 
 CommandResult<Json> desktop_totp_verify(const App& app, std::string_view server,
                                         std::string_view code, std::string_view session_token) {
   auto origin = check_panel_url(server);
-  if (!origin) return tl::unexpected(error_message_value(origin.error()));
+  if (!origin) return command_error(origin.error());
   const std::string_view trimmed_code = trim_white_space(code);
   if (!byte_length_within(trimmed_code, 1, 20))
-    return tl::unexpected(error_message_value(
+    return command_error(
         "O código não confere. Tente o próximo que o aplicativo mostrar, ou use um código de "
-        "recuperação."));
+        "recuperação.");
   if (trim_white_space(session_token).empty())
-    return tl::unexpected(
-        error_message_value("A sessão pendente de verificação expirou. Volte e entre novamente."));
+    return command_error("A sessão pendente de verificação expirou. Volte e entre novamente.");
 
   // The one-time code goes on the command line; the session token only to standard input.
   auto output =

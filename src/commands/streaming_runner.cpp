@@ -35,31 +35,14 @@ CommandResult<Json> run_streaming_companion(const App& app, std::vector<std::str
     child = std::move(*written);
   }
 
-  int exit_code = 1;
-  std::string err;
-  bool terminated = false;
-  while (!terminated) {
-    auto event = events->next();
-    if (!event) break;  // closed without a termination: the code stays 1
-    switch (event->kind) {
-      case ProcessEvent::Kind::Stdout:
-        for (const Json& value : stream_event_values(event->data)) on_event.send(value);
-        break;
-      case ProcessEvent::Kind::Stderr:
-      case ProcessEvent::Kind::Error:
-        err += event->data;
-        break;
-      case ProcessEvent::Kind::Terminated:
-        exit_code = event->exit_code.value_or(1);
-        terminated = true;
-        break;
-    }
-  }
+  const ChildEnd end = read_child_events(*events, [&on_event](std::string_view piece) {
+    for (const Json& value : stream_event_values(piece)) on_event.send(value);
+  });
   // Released, not stopped: a child still running goes on alone.
   events.reset();
   child.reset();
-  if (exit_code == 0) return Json(nullptr);
-  return tl::unexpected(stderr_error_value(err, default_text));
+  if (end.exit_code == 0) return Json(nullptr);
+  return tl::unexpected(stderr_error_value(end.error_text, default_text));
 }
 
 }  // namespace qv

@@ -4,7 +4,7 @@
 #include <exception>
 #include <system_error>
 
-#include "companions/companion_error.h"
+#include "companions/companion_texts.h"
 
 namespace qv {
 
@@ -26,7 +26,7 @@ const tl::expected<CompanionManifest, std::string>& CompanionManager::loaded() c
 
 CommandResult<const CompanionManifest*> CompanionManager::get_companion_manifest() const {
   const auto& manifest = loaded();
-  if (!manifest) return tl::unexpected(companion_error_value(INCOMPLETE_INSTALLATION_TEXT));
+  if (!manifest) return command_error(INCOMPLETE_INSTALLATION_TEXT);
   return &*manifest;
 }
 
@@ -36,7 +36,7 @@ CommandResult<const CompanionEntry*> CompanionManager::find_companion_entry(
   if (!manifest) return tl::unexpected(manifest.error());
   for (const CompanionEntry& entry : (*manifest)->companions)
     if (entry.key == key) return &entry;
-  return tl::unexpected(companion_error_value(UNKNOWN_FEATURE_TEXT));
+  return command_error(UNKNOWN_FEATURE_TEXT);
 }
 
 std::optional<std::string> CompanionManager::manifest_failure() const {

@@ -1,7 +1,7 @@
 #include "companions/companion_status.h"
 
-#include "companions/companion_error.h"
 #include "companions/companion_manager.h"
+#include "companions/companion_texts.h"
 #include "companions/locate.h"
 
 namespace qv {
@@ -14,8 +14,7 @@ OrderedJson companion_status_json(const CompanionStatus& status) {
 }
 
 CommandResult<std::vector<CompanionStatus>> companion_status_list(const App& app) {
-  if (app.companions == nullptr)
-    return tl::unexpected(companion_error_value(INCOMPLETE_INSTALLATION_TEXT));
+  if (app.companions == nullptr) return command_error(INCOMPLETE_INSTALLATION_TEXT);
   auto manifest = app.companions->get_companion_manifest();
   if (!manifest) return tl::unexpected(manifest.error());
   std::vector<CompanionStatus> list;

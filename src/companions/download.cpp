@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "companions/buffered_writer.h"
-#include "companions/companion_error.h"
+#include "companions/companion_texts.h"
 #include "companions/write_failure.h"
 
 namespace qv {
@@ -17,14 +17,14 @@ constexpr char kClientText[] = "Não foi possível preparar o download neste com
 }  // namespace
 
 ErrorValue download_mismatch_error(std::string_view label) {
-  return companion_error_value(
+  return error_message_value(
       fmt::format("O arquivo recebido de {} não confere com o esperado e foi descartado por "
                   "segurança. Tente de novo.",
                   label));
 }
 
 ErrorValue download_interrupted_error(std::string_view label) {
-  return companion_error_value(
+  return error_message_value(
       fmt::format("O download de {} foi interrompido antes do fim. Tente de novo.", label));
 }
 
@@ -32,7 +32,7 @@ CommandResult<void> download_payload(const CompanionEntry& entry, const std::str
                                      const std::filesystem::path& partial,
                                      const HttpGetOptions& options, ProgressEvents& events) {
   const std::string& label = entry.label;
-  if (!install_tls_provider()) return tl::unexpected(companion_error_value(kClientText));
+  if (!install_tls_provider()) return command_error(kClientText);
 
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
   const std::uint64_t limit = entry.payload_bytes > kMax - DOWNLOAD_OVERRUN_SLACK
@@ -79,15 +79,15 @@ CommandResult<void> download_payload(const CompanionEntry& entry, const std::str
   if (!got) {
     switch (got.error()) {
       case HttpGetFailure::client_not_built:
-        return tl::unexpected(companion_error_value(kClientText));
+        return command_error(kClientText);
       case HttpGetFailure::request_failed:
-        return tl::unexpected(companion_error_value(
+        return command_error(
             fmt::format("Não foi possível baixar {}. Verifique sua conexão com a internet e tente "
                         "de novo.",
-                        label)));
+                        label));
       case HttpGetFailure::refused_status:
-        return tl::unexpected(companion_error_value(fmt::format(
-            "Não foi possível baixar {} agora. Tente de novo em alguns minutos.", label)));
+        return command_error(fmt::format(
+            "Não foi possível baixar {} agora. Tente de novo em alguns minutos.", label));
       case HttpGetFailure::body_failed:
         discard_partial();
         return tl::unexpected(download_interrupted_error(label));

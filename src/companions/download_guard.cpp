@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "companions/companion_error.h"
+#include "companions/companion_texts.h"
 
 namespace qv {
 
@@ -15,9 +15,9 @@ DownloadGuard::~DownloadGuard() {
 
 CommandResult<DownloadGuard> begin_download(CompanionDownloads& downloads, std::string_view key) {
   auto list = downloads.in_progress.lock();
-  if (list.broken()) return tl::unexpected(companion_error_value(DOWNLOADS_BROKEN_TEXT));
+  if (list.broken()) return command_error(DOWNLOADS_BROKEN_TEXT);
   if (std::find(list->begin(), list->end(), key) != list->end())
-    return tl::unexpected(companion_error_value(DOWNLOAD_RUNNING_TEXT));
+    return command_error(DOWNLOAD_RUNNING_TEXT);
   list->emplace_back(key);
   return DownloadGuard(downloads.in_progress, std::string(key));
 }

@@ -20,13 +20,14 @@ inline constexpr char DOWNLOADS_BROKEN_TEXT[] =
 
 // What the manager keeps for its downloads.
 struct CompanionDownloads {
-  // DOWNLOADS_IN_PROGRESS: locked only to add or remove a key.
+  // The keys whose download is running; locked only to add or remove a key.
   Guarded<std::vector<std::string>> in_progress;
   // A certificate authority trusted in addition to the system's, so that tests and the stand-in
   // variant can serve payloads from a stand-in release host. The product build never sets it.
   std::optional<std::filesystem::path> extra_ca_file;
 };
 
+// A key's place in the list of running downloads, given back when the guard goes.
 class DownloadGuard {
  public:
   DownloadGuard(Guarded<std::vector<std::string>>& list, std::string key)

@@ -7,8 +7,8 @@
 #include <exception>
 #include <system_error>
 
-#include "companions/companion_error.h"
 #include "companions/companion_manager.h"
+#include "companions/companion_texts.h"
 #include "companions/download.h"
 #include "companions/download_guard.h"
 #include "companions/locate.h"
@@ -51,8 +51,7 @@ PayloadOutcome verify_on_blocking_pool(const App& app, const fs::path& partial,
 
 CommandResult<void> ensure_companion(const App& app, std::string_view key,
                                      std::shared_ptr<EventChannel> channel) {
-  if (app.companions == nullptr)
-    return tl::unexpected(companion_error_value(INCOMPLETE_INSTALLATION_TEXT));
+  if (app.companions == nullptr) return command_error(INCOMPLETE_INSTALLATION_TEXT);
   CompanionManager& manager = *app.companions;
   ProgressEvents events(std::move(channel), std::string(key));
 
@@ -117,10 +116,10 @@ CommandResult<void> ensure_companion(const App& app, std::string_view key,
     remove_ignoring_errors(partial);
     remove_ignoring_errors(new_file);
     if (is_in_use(error))
-      return tl::unexpected(companion_error_value(
+      return command_error(
           fmt::format("{} está em uso neste momento. Feche o Quorvane Desktop, abra de novo e "
                       "tente outra vez.",
-                      entry.label)));
+                      entry.label));
     return tl::unexpected(write_failure_message(std::error_code(error, std::system_category()),
                                                 entry.label, entry.bytes));
   }

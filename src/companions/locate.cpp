@@ -3,14 +3,14 @@
 #include <system_error>
 #include <vector>
 
-#include "companions/companion_error.h"
 #include "companions/companion_manager.h"
+#include "companions/companion_texts.h"
 #include "companions/sha256_file.h"
 
 namespace qv {
 
 CommandResult<std::filesystem::path> companions_dir(const App& app) {
-  if (!app.paths.local_data_dir) return tl::unexpected(companion_error_value(DATA_FOLDER_TEXT));
+  if (!app.paths.local_data_dir) return command_error(DATA_FOLDER_TEXT);
   return *app.paths.local_data_dir / app.identifier / "componentes";
 }
 
@@ -36,8 +36,7 @@ bool names_file(const std::filesystem::path& candidate) {
 
 CommandResult<std::optional<std::filesystem::path>> resolve_companion(const App& app,
                                                                       std::string_view key) {
-  if (app.companions == nullptr)
-    return tl::unexpected(companion_error_value(INCOMPLETE_INSTALLATION_TEXT));
+  if (app.companions == nullptr) return command_error(INCOMPLETE_INSTALLATION_TEXT);
   CompanionManager& manager = *app.companions;
   auto entry = manager.find_companion_entry(key);
   if (!entry) return tl::unexpected(entry.error());

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "companions/companion_error.h"
+#include "companions/companion_texts.h"
 #include "companions/download_size.h"
 
 namespace qv {
@@ -20,11 +20,11 @@ bool is_disk_full(const std::error_code& error) {
 ErrorValue write_failure_message(const std::error_code& error, std::string_view label,
                                  std::uint64_t bytes) {
   if (is_disk_full(error))
-    return companion_error_value(
+    return error_message_value(
         fmt::format("Não há espaço suficiente neste computador para instalar {}. Libere cerca de "
                     "{} e tente de novo.",
                     label, download_size_text(bytes)));
-  return companion_error_value(fmt::format(
+  return error_message_value(fmt::format(
       "Não foi possível gravar {} neste computador. Verifique o espaço em disco e tente de novo.",
       label));
 }

@@ -5,7 +5,7 @@ namespace qv {
 CommandResult<BusyGuard> BusyGuard::take(std::atomic<bool>& flag) {
   bool expected = false;
   if (!flag.compare_exchange_strong(expected, true, std::memory_order_seq_cst))
-    return tl::unexpected(error_message_value(BUSY_TEXT));
+    return command_error(BUSY_TEXT);
   return BusyGuard(flag);
 }
 

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <exception>
 #include <stdexcept>
 
 #include "common/os_error.h"
+#include "dispatch/argument_reader.h"
 #include "platform/task_runtime.h"
 
 namespace qv {
@@ -15,96 +15,51 @@ std::string command_not_found_text(std::string_view name) {
   return fmt::format("Command {} not found", name);
 }
 
-namespace {
-
-// The found side of a type mismatch, worded as the page's bridge has always worded it.
-std::string describe_found(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return fmt::format("boolean `{}`", value.get<bool>());
-    case Json::value_t::number_integer:
-      return fmt::format("integer `{}`", value.get<std::int64_t>());
-    case Json::value_t::number_unsigned:
-      return fmt::format("integer `{}`", value.get<std::uint64_t>());
-    case Json::value_t::number_float: {
-      const double number = value.get<double>();
-      if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e16)
-        return fmt::format("floating point `{:.1f}`", number);
-      return fmt::format("floating point `{}`", number);
-    }
-    case Json::value_t::string:
-      return fmt::format("string {}", write_json(value));
-    case Json::value_t::array:
-      return "sequence";
-    default:
-      return "map";
-  }
-}
-
-std::string invalid_type(const Json& value, std::string_view expected) {
-  return fmt::format("invalid type: {}, expected {}", describe_found(value), expected);
-}
-
-Json argument_error(const CommandSpec& command, std::string_view key, std::string_view reason) {
-  return Json(fmt::format("invalid args `{}` for command `{}`: {}", key, command.name, reason));
-}
-
-}  // namespace
-
 class ArgsReader {
  public:
   static tl::expected<CommandArgs, Json> read(const CommandSpec& command, const Call& call) {
     CommandArgs args;
-    static const Json empty = Json::object();
-    const Json& given = call.args.is_object() ? call.args : empty;
+    const ArgumentReader reader(command.name, call.args, ArgumentReader::Found::WithValue);
     for (const ArgSpec& arg : command.args) {
       const std::string key(arg.key);
-      auto it = given.find(key);
-      const bool present = it != given.end();
-      const bool absent_or_null = !present || it->is_null();
-      auto missing = [&] {
-        return argument_error(command, key,
-                              fmt::format("command {} missing required key {}", command.name, key));
-      };
+      const Json* given = reader.find(key);
+      const bool absent_or_null = given == nullptr || given->is_null();
       switch (arg.kind) {
-        case ArgKind::Text:
-          if (!present) return tl::unexpected(missing());
-          if (!it->is_string())
-            return tl::unexpected(argument_error(command, key, invalid_type(*it, "a string")));
-          args.values_[key] = *it;
+        case ArgKind::Text: {
+          auto text = reader.text(key);
+          if (!text) return tl::unexpected(text.error());
+          args.values_[key] = std::move(*text);
           break;
-        case ArgKind::OptionalText:
-          if (absent_or_null) break;
-          if (!it->is_string())
-            return tl::unexpected(argument_error(command, key, invalid_type(*it, "a string")));
-          args.values_[key] = *it;
+        }
+        case ArgKind::OptionalText: {
+          auto text = reader.optional_text(key);
+          if (!text) return tl::unexpected(text.error());
+          if (*text) args.values_[key] = std::move(**text);
           break;
+        }
         case ArgKind::AnyJson:
-          if (!present) return tl::unexpected(missing());
-          args.values_[key] = *it;
+          if (given == nullptr) return tl::unexpected(reader.missing(key));
+          args.values_[key] = *given;
           break;
         case ArgKind::OptionalJson:
           if (absent_or_null) break;
-          args.values_[key] = *it;
+          args.values_[key] = *given;
           break;
         case ArgKind::OptionalUnsigned:
           if (absent_or_null) break;
-          if (!it->is_number_integer())
-            return tl::unexpected(argument_error(command, key, invalid_type(*it, "u64")));
-          if (!it->is_number_unsigned() && it->get<std::int64_t>() < 0)
-            return tl::unexpected(argument_error(
-                command, key, fmt::format("invalid value: {}, expected u64", describe_found(*it))));
-          args.values_[key] = it->get<std::uint64_t>();
+          if (!given->is_number_integer())
+            return tl::unexpected(reader.wrong_type(key, *given, "u64"));
+          if (!given->is_number_unsigned() && given->get<std::int64_t>() < 0)
+            return tl::unexpected(reader.invalid(
+                key, fmt::format("invalid value: {}, expected u64", reader.describe(*given))));
+          args.values_[key] = given->get<std::uint64_t>();
           break;
         case ArgKind::EventChannel:
         case ArgKind::OptionalEventChannel: {
           if (arg.kind == ArgKind::OptionalEventChannel && absent_or_null) break;
-          if (!present) return tl::unexpected(missing());
-          auto channel = call.open_channel ? call.open_channel(*it) : nullptr;
-          if (!channel)
-            return tl::unexpected(argument_error(command, key, invalid_type(*it, "a channel")));
+          if (given == nullptr) return tl::unexpected(reader.missing(key));
+          auto channel = call.open_channel ? call.open_channel(*given) : nullptr;
+          if (!channel) return tl::unexpected(reader.wrong_type(key, *given, "a channel"));
           args.channels_.emplace_back(key, std::move(channel));
           break;
         }
@@ -136,7 +91,7 @@ void run_call(App& app, const CommandSpec& command, const CommandBody& body, Cal
     call.responder->reject(args.error());
     return;
   }
-  CommandResult<WireJson> result = tl::unexpected(error_message_value(""));
+  CommandResult<WireJson> result = command_error("");
   try {
     result = body(app, *args);
   } catch (const std::exception& e) {

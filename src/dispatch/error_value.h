@@ -21,15 +21,13 @@ using CommandResult = tl::expected<T, ErrorValue>;
 
 ErrorValue error_message_value(std::string_view text);
 
+// A command's failure whose message is the text, for an early return of any CommandResult.
+inline tl::unexpected<ErrorValue> command_error(std::string_view text) {
+  return tl::unexpected(error_message_value(text));
+}
+
 // The failure value of a companion run: the first standard-error line that is one JSON object
 // with a string "message" (its "type" removed), else the whole trimmed text, else the default.
 ErrorValue stderr_error_value(std::string_view stderr_bytes, std::string_view default_text);
-
-// A failed start carries the process runner's description of the failure.
-template <typename T>
-CommandResult<T> spawn_error_value(tl::expected<T, std::string> started) {
-  if (!started) return tl::unexpected(error_message_value(started.error()));
-  return std::move(*started);
-}
 
 }  // namespace qv

@@ -1,31 +1,16 @@
 #include <gio/gio.h>
 
-#include <memory>
-
+#include "common/glib_ptr.h"
 #include "platform/opener.h"
 
 namespace qv {
-
-namespace {
-
-struct GErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
-
-struct GFree {
-  void operator()(gchar* text) const { g_free(text); }
-};
-using TextPtr = std::unique_ptr<gchar, GFree>;
-
-}  // namespace
 
 tl::expected<void, std::string> Opener::open(std::string_view target) {
   const std::string text(target);
   if (text.empty() || text.front() != '/') return launch_default_for_uri(text);
   GError* raw_error = nullptr;
-  TextPtr uri(g_filename_to_uri(text.c_str(), nullptr, &raw_error));
-  ErrorPtr error(raw_error);
+  GPtr<char> uri(g_filename_to_uri(text.c_str(), nullptr, &raw_error));
+  GPtr<GError> error(raw_error);
   if (!uri) return tl::unexpected(std::string(error ? error->message : "invalid path"));
   return launch_default_for_uri(uri.get());
 }
@@ -33,7 +18,7 @@ tl::expected<void, std::string> Opener::open(std::string_view target) {
 tl::expected<void, std::string> Opener::launch_default_for_uri(const std::string& uri) {
   GError* raw_error = nullptr;
   const gboolean launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw_error);
-  ErrorPtr error(raw_error);
+  GPtr<GError> error(raw_error);
   if (!launched)
     return tl::unexpected(std::string(error ? error->message : "no handler was started"));
   return {};

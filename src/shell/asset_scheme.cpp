@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/glib_ptr.h"
 #include "shell/asset_serving.h"
 
 namespace qv {
@@ -22,12 +23,13 @@ void answer_request(WebKitURISchemeRequest* request, gpointer user_data) {
       serve_asset_request(*data->assets, *data->policy, webkit_uri_scheme_request_get_uri(request));
 
   auto* body = new std::string(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(
+  const GPtr<GBytes> bytes(g_bytes_new_with_free_func(
       body->data(), body->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); },
-      body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* answer =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+      body));
+  const GPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  const GPtr<WebKitURISchemeResponse> owned_answer(webkit_uri_scheme_response_new(
+      stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  WebKitURISchemeResponse* answer = owned_answer.get();
   webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status), nullptr);
   webkit_uri_scheme_response_set_content_type(answer, response.content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -36,9 +38,6 @@ void answer_request(WebKitURISchemeRequest* request, gpointer user_data) {
                                 response.content_security_policy.c_str());
   webkit_uri_scheme_response_set_http_headers(answer, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, answer);
-  g_object_unref(answer);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
 }
 
 }  // namespace

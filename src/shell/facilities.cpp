@@ -11,6 +11,7 @@
 
 #include "common/file_descriptor.h"
 #include "common/os_error.h"
+#include "dispatch/argument_reader.h"
 #include "dispatch/error_value.h"
 #include "platform/opener.h"
 #include "platform/task_runtime.h"
@@ -45,150 +46,90 @@ bool ChosenPaths::contains(const fs::path& path) const {
 
 namespace {
 
-// An argument that is missing or of the wrong type, worded as the program's commands word it.
-struct ArgError {
-  std::string key;
-  std::string reason;
-};
-
-template <typename T>
-using Arg = tl::expected<T, ArgError>;
-
-std::string type_name(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return "boolean";
-    case Json::value_t::string:
-      return "string";
-    case Json::value_t::array:
-      return "sequence";
-    case Json::value_t::object:
-      return "map";
-    default:
-      return "number";
-  }
+// A facility's arguments, worded as the facilities have always answered.
+ArgumentReader arguments(const FacilityCall& call) {
+  return ArgumentReader(call.name, call.args, ArgumentReader::Found::KindOnly);
 }
 
-ArgError wrong_type(std::string_view key, const Json& value, std::string_view expected) {
-  return {std::string(key),
-          fmt::format("invalid type: {}, expected {}", type_name(value), expected)};
+void reject_arg(FacilityCall& call, const Json& error) { call.responder->reject(error); }
+
+// A resource id: a whole number from 0 to 2^32 - 1, however the page's JSON wrote it.
+ArgResult<std::uint32_t> rid(const ArgumentReader& reader, std::string_view key) {
+  const Json* value = reader.find(key);
+  if (value == nullptr) return tl::unexpected(reader.missing(key));
+  if (value->is_number_unsigned() && value->get<std::uint64_t>() <= UINT32_MAX)
+    return static_cast<std::uint32_t>(value->get<std::uint64_t>());
+  if (value->is_number_float()) {
+    const double number = value->get<double>();
+    if (number >= 0 && number <= UINT32_MAX && number == std::floor(number))
+      return static_cast<std::uint32_t>(number);
+  }
+  return tl::unexpected(reader.wrong_type(key, *value, "u32"));
 }
 
-class Reader {
- public:
-  Reader(const FacilityCall& call) : call_(call) {
-    static const Json empty = Json::object();
-    args_ = call.args.is_object() ? &call.args : &empty;
-  }
-
-  Arg<std::string> text(std::string_view key) const {
-    auto it = args_->find(std::string(key));
-    if (it == args_->end())
-      return tl::unexpected(ArgError{
-          std::string(key), fmt::format("command {} missing required key {}", call_.name, key)});
-    if (!it->is_string()) return tl::unexpected(wrong_type(key, *it, "a string"));
-    return it->get<std::string>();
-  }
-
-  Arg<std::optional<std::string>> optional_text(std::string_view key) const {
-    auto it = args_->find(std::string(key));
-    if (it == args_->end() || it->is_null()) return std::optional<std::string>();
-    if (!it->is_string()) return tl::unexpected(wrong_type(key, *it, "a string"));
-    return std::optional<std::string>(it->get<std::string>());
-  }
-
-  Arg<std::uint32_t> rid(std::string_view key) const {
-    auto it = args_->find(std::string(key));
-    if (it == args_->end())
-      return tl::unexpected(ArgError{
-          std::string(key), fmt::format("command {} missing required key {}", call_.name, key)});
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() <= UINT32_MAX)
-      return static_cast<std::uint32_t>(it->get<std::uint64_t>());
-    if (it->is_number_float()) {
-      const double number = it->get<double>();
-      if (number >= 0 && number <= UINT32_MAX && number == std::floor(number))
-        return static_cast<std::uint32_t>(number);
-    }
-    return tl::unexpected(wrong_type(key, *it, "u32"));
-  }
-
-  Arg<double> number(std::string_view key) const {
-    auto it = args_->find(std::string(key));
-    if (it == args_->end())
-      return tl::unexpected(ArgError{
-          std::string(key), fmt::format("command {} missing required key {}", call_.name, key)});
-    if (!it->is_number()) return tl::unexpected(wrong_type(key, *it, "f64"));
-    return it->get<double>();
-  }
-
-  const Json* object(std::string_view key) const {
-    auto it = args_->find(std::string(key));
-    return it == args_->end() || it->is_null() ? nullptr : &*it;
-  }
-
- private:
-  const FacilityCall& call_;
-  const Json* args_;
-};
-
-void reject_arg(FacilityCall& call, const ArgError& error) {
-  call.responder->reject(Json(
-      fmt::format("invalid args `{}` for command `{}`: {}", error.key, call.name, error.reason)));
+ArgResult<double> number(const ArgumentReader& reader, std::string_view key) {
+  const Json* value = reader.find(key);
+  if (value == nullptr) return tl::unexpected(reader.missing(key));
+  if (!value->is_number()) return tl::unexpected(reader.wrong_type(key, *value, "f64"));
+  return value->get<double>();
 }
 
-Arg<bool> optional_bool(const Json& object, std::string_view key, std::string_view outer) {
+// A member of an options object; a mismatch is reported under the object's own key.
+ArgResult<bool> optional_bool(const ArgumentReader& reader, const Json& object,
+                              std::string_view key, std::string_view outer) {
   auto it = object.find(std::string(key));
   if (it == object.end() || it->is_null()) return false;
-  if (!it->is_boolean()) return tl::unexpected(wrong_type(outer, *it, "a boolean"));
+  if (!it->is_boolean()) return tl::unexpected(reader.wrong_type(outer, *it, "a boolean"));
   return it->get<bool>();
 }
 
-Arg<std::optional<std::string>> optional_string(const Json& object, std::string_view key,
-                                                std::string_view outer) {
+ArgResult<std::optional<std::string>> optional_string(const ArgumentReader& reader,
+                                                      const Json& object, std::string_view key,
+                                                      std::string_view outer) {
   auto it = object.find(std::string(key));
   if (it == object.end() || it->is_null()) return std::optional<std::string>();
-  if (!it->is_string()) return tl::unexpected(wrong_type(outer, *it, "a string"));
+  if (!it->is_string()) return tl::unexpected(reader.wrong_type(outer, *it, "a string"));
   return std::optional<std::string>(it->get<std::string>());
 }
 
-Arg<DialogRequest> read_dialog_options(const Reader& reader, DialogRequest::Kind kind) {
+ArgResult<DialogRequest> read_dialog_options(const ArgumentReader& reader,
+                                             DialogRequest::Kind kind) {
   DialogRequest request;
   request.kind = kind;
-  const Json* options = reader.object("options");
+  const Json* options = reader.find_given("options");
   if (options == nullptr) return request;
-  if (!options->is_object()) return tl::unexpected(wrong_type("options", *options, "a map"));
-  auto title = optional_string(*options, "title", "options");
+  if (!options->is_object()) return tl::unexpected(reader.wrong_type("options", *options, "a map"));
+  auto title = optional_string(reader, *options, "title", "options");
   if (!title) return tl::unexpected(title.error());
   request.title = *title;
-  auto default_path = optional_string(*options, "defaultPath", "options");
+  auto default_path = optional_string(reader, *options, "defaultPath", "options");
   if (!default_path) return tl::unexpected(default_path.error());
   request.default_path = *default_path;
   if (kind == DialogRequest::Kind::Open) {
-    auto directory = optional_bool(*options, "directory", "options");
+    auto directory = optional_bool(reader, *options, "directory", "options");
     if (!directory) return tl::unexpected(directory.error());
     request.directory = *directory;
-    auto multiple = optional_bool(*options, "multiple", "options");
+    auto multiple = optional_bool(reader, *options, "multiple", "options");
     if (!multiple) return tl::unexpected(multiple.error());
     request.multiple = *multiple;
   }
   auto filters = options->find("filters");
   if (filters != options->end() && !filters->is_null()) {
-    if (!filters->is_array()) return tl::unexpected(wrong_type("options", *filters, "a sequence"));
+    if (!filters->is_array())
+      return tl::unexpected(reader.wrong_type("options", *filters, "a sequence"));
     for (const Json& item : *filters) {
-      if (!item.is_object()) return tl::unexpected(wrong_type("options", item, "a map"));
+      if (!item.is_object()) return tl::unexpected(reader.wrong_type("options", item, "a map"));
       DialogFilter filter;
-      auto name = optional_string(item, "name", "options");
+      auto name = optional_string(reader, item, "name", "options");
       if (!name) return tl::unexpected(name.error());
       filter.name = name->value_or("");
       auto extensions = item.find("extensions");
       if (extensions != item.end() && !extensions->is_null()) {
         if (!extensions->is_array())
-          return tl::unexpected(wrong_type("options", *extensions, "a sequence"));
+          return tl::unexpected(reader.wrong_type("options", *extensions, "a sequence"));
         for (const Json& extension : *extensions) {
           if (!extension.is_string())
-            return tl::unexpected(wrong_type("options", extension, "a string"));
+            return tl::unexpected(reader.wrong_type("options", extension, "a string"));
           filter.extensions.push_back(extension.get<std::string>());
         }
       }
@@ -265,7 +206,7 @@ void Facilities::add_built_in() {
 
   auto dialog = [this](DialogRequest::Kind kind) {
     return [this, kind](FacilityCall call) {
-      auto request = read_dialog_options(Reader(call), kind);
+      auto request = read_dialog_options(arguments(call), kind);
       if (!request) return reject_arg(call, request.error());
       const bool many = request->kind == DialogRequest::Kind::Open && request->multiple;
       auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
@@ -284,14 +225,14 @@ void Facilities::add_built_in() {
   add("plugin:dialog|save", dialog(DialogRequest::Kind::Save));
 
   add("plugin:fs|write_file", [this](FacilityCall call) {
-    Reader reader(call);
+    const ArgumentReader reader = arguments(call);
     auto path = reader.text("path");
     if (!path) return reject_arg(call, path.error());
     auto data = reader.text("data");
     if (!data) return reject_arg(call, data.error());
     if (!chosen_.contains(*path)) return call.responder->reject(Json(refused_path_text(*path)));
     auto bytes = decode_base64(*data);
-    if (!bytes) return reject_arg(call, ArgError{"data", "the data is not standard base64"});
+    if (!bytes) return reject_arg(call, reader.invalid("data", "the data is not standard base64"));
     auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
     run_facility_task(app_, responder, [responder, path = *path, bytes = std::move(*bytes)] {
       auto written = write_whole_file(path, bytes);
@@ -303,18 +244,18 @@ void Facilities::add_built_in() {
   });
 
   add("plugin:fs|open", [this](FacilityCall call) {
-    Reader reader(call);
+    const ArgumentReader reader = arguments(call);
     auto path = reader.text("path");
     if (!path) return reject_arg(call, path.error());
-    const Json* options = reader.object("options");
+    const Json* options = reader.find_given("options");
     if (options != nullptr && !options->is_object())
-      return reject_arg(call, wrong_type("options", *options, "a map"));
+      return reject_arg(call, reader.wrong_type("options", *options, "a map"));
     const Json none = Json::object();
     const Json& given = options != nullptr ? *options : none;
     bool flags[5] = {};
     const char* names[5] = {"write", "append", "truncate", "create", "createNew"};
     for (int i = 0; i < 5; ++i) {
-      auto flag = optional_bool(given, names[i], "options");
+      auto flag = optional_bool(reader, given, names[i], "options");
       if (!flag) return reject_arg(call, flag.error());
       flags[i] = *flag;
     }
@@ -335,15 +276,15 @@ void Facilities::add_built_in() {
   });
 
   add("plugin:fs|write", [this](FacilityCall call) {
-    Reader reader(call);
-    auto rid = reader.rid("rid");
-    if (!rid) return reject_arg(call, rid.error());
+    const ArgumentReader reader = arguments(call);
+    auto id = rid(reader, "rid");
+    if (!id) return reject_arg(call, id.error());
     auto data = reader.text("data");
     if (!data) return reject_arg(call, data.error());
-    auto file = resources_.get<OpenFile>(*rid);
-    if (!file) return call.responder->reject(Json(fmt::format("resource id {} is invalid", *rid)));
+    auto file = resources_.get<OpenFile>(*id);
+    if (!file) return call.responder->reject(Json(fmt::format("resource id {} is invalid", *id)));
     auto bytes = decode_base64(*data);
-    if (!bytes) return reject_arg(call, ArgError{"data", "the data is not standard base64"});
+    if (!bytes) return reject_arg(call, reader.invalid("data", "the data is not standard base64"));
     auto responder = std::shared_ptr<CallResponder>(std::move(call.responder));
     run_facility_task(app_, responder, [responder, file, bytes = std::move(*bytes)] {
       auto written = write_all(file->fd(), bytes);
@@ -355,15 +296,15 @@ void Facilities::add_built_in() {
   });
 
   add("plugin:resources|close", [this](FacilityCall call) {
-    auto rid = Reader(call).rid("rid");
-    if (!rid) return reject_arg(call, rid.error());
-    if (!resources_.close(*rid))
-      return call.responder->reject(Json(fmt::format("resource id {} is invalid", *rid)));
+    auto id = rid(arguments(call), "rid");
+    if (!id) return reject_arg(call, id.error());
+    if (!resources_.close(*id))
+      return call.responder->reject(Json(fmt::format("resource id {} is invalid", *id)));
     call.responder->resolve(Json(nullptr));
   });
 
   add("plugin:shell|open", [this](FacilityCall call) {
-    auto target = Reader(call).text("path");
+    auto target = arguments(call).text("path");
     if (!target) return reject_arg(call, target.error());
     if (!shell_open_target_allowed(*target))
       return call.responder->reject(Json(fmt::format(
@@ -386,19 +327,21 @@ void Facilities::add_built_in() {
   });
 
   add("plugin:webview|set_webview_zoom", [this](FacilityCall call) {
-    auto value = Reader(call).number("value");
+    const ArgumentReader reader = arguments(call);
+    auto value = number(reader, "value");
     if (!value) return reject_arg(call, value.error());
-    if (!std::isfinite(*value) || *value <= 0)
-      return reject_arg(
-          call, ArgError{"value",
-                         fmt::format("invalid value: {}, expected a zoom factor above 0", *value)});
+    if (!std::isfinite(*value) || *value <= 0) {
+      const std::string reason =
+          fmt::format("invalid value: {}, expected a zoom factor above 0", *value);
+      return reject_arg(call, reader.invalid("value", reason));
+    }
     host_.set_zoom(*value);
     call.responder->resolve(Json(nullptr));
   });
 
   auto window = [this](void (WindowHost::*action)()) {
     return [this, action](FacilityCall call) {
-      auto label = Reader(call).optional_text("label");
+      auto label = arguments(call).optional_text("label");
       if (!label) return reject_arg(call, label.error());
       if (*label && **label != host_.label())
         return call.responder->reject(Json(fmt::format("window not found: {}", **label)));

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "common/glib_ptr.h"
+
 namespace qv {
 
 namespace fs = std::filesystem;
@@ -119,14 +121,13 @@ void GtkWindowHost::choose_paths(const DialogRequest& request,
         std::vector<fs::path> paths;
         if (response == GTK_RESPONSE_ACCEPT) {
           GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native));
-          for (GSList* item = names; item != nullptr; item = item->next) {
-            paths.emplace_back(static_cast<char*>(item->data));
-            g_free(item->data);
-          }
+          for (GSList* item = names; item != nullptr; item = item->next)
+            paths.emplace_back(GPtr<char>(static_cast<char*>(item->data)).get());
           g_slist_free(names);
         }
+        // The reference taken when the dialog was made.
+        const GPtr<GtkNativeDialog> dialog(native);
         static_cast<DialogAnswer*>(data)->done(std::move(paths));
-        g_object_unref(native);  // the reference taken when the dialog was made
       }),
       new DialogAnswer{std::move(done)},
       [](gpointer data, GClosure*) { delete static_cast<DialogAnswer*>(data); }, GConnectFlags(0));

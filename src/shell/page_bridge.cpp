@@ -5,6 +5,7 @@
 #include "shell/asset_serving.h"
 #include "shell/bridge_protocol.h"
 #include "shell/injected_scripts.h"
+#include "shell/webkit_release.h"
 
 namespace qv {
 
@@ -108,16 +109,14 @@ void PageBridge::install(WebKitUserContentManager* content) {
   const char* allowed[] = {origin.c_str(), nullptr};
   const std::string page_script(bridge_page_script());
   const std::string relay_script(bridge_relay_script());
-  WebKitUserScript* bridge =
+  const GPtr<WebKitUserScript> bridge(
       webkit_user_script_new(page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
-  WebKitUserScript* relay = webkit_user_script_new_for_world(
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr));
+  const GPtr<WebKitUserScript> relay(webkit_user_script_new_for_world(
       relay_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, allowed, nullptr);
-  webkit_user_content_manager_add_script(content, bridge);
-  webkit_user_content_manager_add_script(content, relay);
-  webkit_user_script_unref(bridge);
-  webkit_user_script_unref(relay);
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, allowed, nullptr));
+  webkit_user_content_manager_add_script(content, bridge.get());
+  webkit_user_content_manager_add_script(content, relay.get());
   // The handler lives in the relay's world only: page scripts, and frames the relay is not
   // injected into, cannot reach it.
   webkit_user_content_manager_register_script_message_handler_in_world(content, kHandler, kWorld);
@@ -134,9 +133,8 @@ PageBridge::PageBridge(WebKitWebView* view, CommandRouter& router, std::string w
       G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
         JSCValue* value = webkit_javascript_result_get_js_value(result);
         if (!jsc_value_is_string(value)) return;
-        char* text = jsc_value_to_string(value);
-        static_cast<PageBridge*>(self)->receive(text);
-        g_free(text);
+        GPtr<char> text(jsc_value_to_string(value));
+        static_cast<PageBridge*>(self)->receive(text.get());
       }),
       this);
   load_handler_ = g_signal_connect(

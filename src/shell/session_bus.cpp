@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/glib_ptr.h"
+
 namespace qv {
 
 namespace {
@@ -13,35 +15,32 @@ constexpr char kAccessibilityBus[] = "org.a11y.Bus";
 
 // Whether the session bus has the accessibility bus running or can start it.
 bool accessibility_bus_offered() {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  const GPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
   if (bus == nullptr) return false;
   bool offered = false;
-  GVariant* owner = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", kAccessibilityBus), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000,
-      nullptr, nullptr);
+  const GPtr<GVariant> owner(g_dbus_connection_call_sync(
+      bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+      "NameHasOwner", g_variant_new("(s)", kAccessibilityBus), G_VARIANT_TYPE("(b)"),
+      G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr));
   if (owner != nullptr) {
     gboolean has = FALSE;
-    g_variant_get(owner, "(b)", &has);
+    g_variant_get(owner.get(), "(b)", &has);
     offered = has;
-    g_variant_unref(owner);
   }
   if (!offered) {
-    GVariant* names = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+    const GPtr<GVariant> names(g_dbus_connection_call_sync(
+        bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 2000,
-        nullptr, nullptr);
+        nullptr, nullptr));
     if (names != nullptr) {
-      GVariantIter* iter = nullptr;
+      GVariantIter* raw_iter = nullptr;
+      g_variant_get(names.get(), "(as)", &raw_iter);
+      const GPtr<GVariantIter> iter(raw_iter);
       const gchar* name = nullptr;
-      g_variant_get(names, "(as)", &iter);
-      while (!offered && g_variant_iter_next(iter, "&s", &name))
+      while (!offered && g_variant_iter_next(iter.get(), "&s", &name))
         offered = std::string_view(name) == kAccessibilityBus;
-      g_variant_iter_free(iter);
-      g_variant_unref(names);
     }
   }
-  g_object_unref(bus);
   return offered;
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "shell/page_bridge.h"
 #include "shell/session_bus.h"
 #include "shell/shell_setup.h"
+#include "shell/webkit_release.h"
 
 namespace qv {
 
@@ -54,12 +55,11 @@ GtkWindow* make_window(const WindowOptions& options) {
   if (options.maximized) gtk_window_maximize(window);
   if (options.icon &&
       options.icon->rgba.size() == std::size_t{options.icon->width} * options.icon->height * 4) {
-    GdkPixbuf* icon = gdk_pixbuf_new_from_data(
+    const GPtr<GdkPixbuf> icon(gdk_pixbuf_new_from_data(
         options.icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
         static_cast<int>(options.icon->width), static_cast<int>(options.icon->height),
-        static_cast<int>(options.icon->width * 4), nullptr, nullptr);
-    gtk_window_set_icon(window, icon);
-    g_object_unref(icon);
+        static_cast<int>(options.icon->width * 4), nullptr, nullptr));
+    gtk_window_set_icon(window, icon.get());
   }
   return window;
 }
@@ -70,14 +70,13 @@ GtkWindow* make_window(const WindowOptions& options) {
 void turn_off_speculative_connections(WebKitSettings* settings) {
   constexpr std::string_view kFeatures[] = {"LinkPreconnect", "LinkPreconnectEarlyHints",
                                             "LinkDNSPrefetch", "LinkPrefetch"};
-  WebKitFeatureList* all = webkit_settings_get_all_features();
-  for (gsize i = 0; i < webkit_feature_list_get_length(all); ++i) {
-    WebKitFeature* feature = webkit_feature_list_get(all, i);
+  const GPtr<WebKitFeatureList> all(webkit_settings_get_all_features());
+  for (gsize i = 0; i < webkit_feature_list_get_length(all.get()); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(all.get(), i);
     for (const std::string_view name : kFeatures)
       if (name == webkit_feature_get_identifier(feature))
         webkit_settings_set_feature_enabled(settings, feature, FALSE);
   }
-  webkit_feature_list_unref(all);
 }
 
 // The policy's connect-src names the bridge's host on the product's web view; here the bridge
@@ -102,36 +101,32 @@ struct PageStart {
 
 void load_page_behind_filter(PageStart* start, const std::filesystem::path& cache_dir) {
   const std::string folder = (cache_dir / "content-filters").string();
-  WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder.c_str());
-  GBytes* rules = g_bytes_new_static(kBlockedHostsRules, sizeof kBlockedHostsRules - 1);
+  const GPtr<WebKitUserContentFilterStore> store(
+      webkit_user_content_filter_store_new(folder.c_str()));
+  const GPtr<GBytes> rules(g_bytes_new_static(kBlockedHostsRules, sizeof kBlockedHostsRules - 1));
   webkit_user_content_filter_store_save(
-      store, "quorvane-blocked-hosts", rules, nullptr,
+      store.get(), "quorvane-blocked-hosts", rules.get(), nullptr,
       +[](GObject* source, GAsyncResult* result, gpointer data) {
         auto* start = static_cast<PageStart*>(data);
-        GError* error = nullptr;
-        WebKitUserContentFilter* filter = webkit_user_content_filter_store_save_finish(
-            WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &error);
+        GError* raw_error = nullptr;
+        const GPtr<WebKitUserContentFilter> filter(webkit_user_content_filter_store_save_finish(
+            WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &raw_error));
+        const GPtr<GError> error(raw_error);
         start->finished = true;
         if (start->abandoned) {
-          if (filter != nullptr) webkit_user_content_filter_unref(filter);
-          if (error != nullptr) g_error_free(error);
           delete start;
           return;
         }
         if (filter == nullptr) {
           start->failure = std::string("the web view's request filter could not be made: ") +
                            (error != nullptr ? error->message : "no reason given");
-          if (error != nullptr) g_error_free(error);
           gtk_main_quit();
           return;
         }
-        webkit_user_content_manager_add_filter(start->content, filter);
-        webkit_user_content_filter_unref(filter);
+        webkit_user_content_manager_add_filter(start->content, filter.get());
         webkit_web_view_load_uri(start->view, start->uri.c_str());
       },
       start);
-  g_bytes_unref(rules);
-  g_object_unref(store);
 }
 
 struct LoopState {
@@ -148,21 +143,23 @@ tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
   if (!gtk_init_check(nullptr, nullptr))
     return tl::unexpected(std::string("no display could be opened"));
 
-  WebKitWebsiteDataManager* data =
+  const GPtr<WebKitWebsiteDataManager> data(
       webkit_website_data_manager_new("base-data-directory", setup.data_dir.c_str(),
-                                      "base-cache-directory", setup.cache_dir.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
-  g_object_unref(data);
+                                      "base-cache-directory", setup.cache_dir.c_str(), nullptr));
+  const GPtr<WebKitWebContext> owned_context(
+      webkit_web_context_new_with_website_data_manager(data.get()));
+  WebKitWebContext* context = owned_context.get();
   register_asset_scheme(context, setup.assets, setup.content_security_policy);
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const GPtr<WebKitUserContentManager> owned_content(webkit_user_content_manager_new());
+  WebKitUserContentManager* content = owned_content.get();
   PageBridge::install(content);
   const bool automation = setup.test_hooks != nullptr && setup.test_hooks->controlled_by_automation;
   WebKitWebView* view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                    "is-controlled-by-automation", automation, nullptr));
   // Kept past the window's destruction, so the bridge can let go of it in its own time.
-  g_object_ref_sink(view);
+  const GPtr<WebKitWebView> owned_view(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
   turn_off_speculative_connections(webkit_web_view_get_settings(view));
 #ifndef NDEBUG
   webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), TRUE);
@@ -208,9 +205,6 @@ tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
     else
       start->abandoned = true;
   }
-  g_object_unref(content);
-  g_object_unref(view);
-  g_object_unref(context);
   if (!failure.empty()) return tl::unexpected(failure);
   return end;
 }

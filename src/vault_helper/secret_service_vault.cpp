@@ -7,7 +7,15 @@
 #include <string>
 #include <utility>
 
+#include "common/glib_ptr.h"
+
 namespace qv {
+
+template <>
+struct GRelease<SecretValue> {
+  void operator()(SecretValue* value) const { secret_value_unref(value); }
+};
+
 namespace {
 
 const SecretSchema kCredentialSchema = {
@@ -27,29 +35,16 @@ const SecretSchema kCredentialSchema = {
     nullptr,
     nullptr};
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, ObjectUnref>;
-
-struct HashTableUnref {
-  void operator()(GHashTable* table) const { g_hash_table_unref(table); }
-};
-using AttributesPtr = std::unique_ptr<GHashTable, HashTableUnref>;
-
-struct ValueUnref {
-  void operator()(SecretValue* value) const { secret_value_unref(value); }
-};
-using ValuePtr = std::unique_ptr<SecretValue, ValueUnref>;
+using AttributesPtr = GPtr<GHashTable>;
+using ValuePtr = GPtr<SecretValue>;
 
 // Takes ownership of a GError and turns it into the vault's error.
-VaultError take_error(GError* error) {
+VaultError take_error(GError* raw_error) {
+  const GPtr<GError> error(raw_error);
   VaultError out;
   if (error) {
     out.message = error->message ? error->message : "";
     out.code = static_cast<std::uint32_t>(error->code);
-    g_error_free(error);
   }
   return out;
 }
@@ -76,7 +71,7 @@ class StoredEntry final : public VaultEntry {
   SecretItem* item() const { return item_.get(); }
 
  private:
-  GObjectPtr<SecretItem> item_;
+  GPtr<SecretItem> item_;
 };
 
 // A credential prepared for adding: its attributes and its secret as the service will keep it.
@@ -124,11 +119,8 @@ class SecretServiceVault final : public Vault {
     GError* error = nullptr;
     GList* items = secret_service_search_sync(service_.get(), &kCredentialSchema, attributes.get(),
                                               SECRET_SEARCH_NONE, nullptr, &error);
-    if (error) {
-      g_list_free_full(items, g_object_unref);
-      return tl::unexpected(take_error(error));
-    }
     auto entries = take_items(items);
+    if (error) return tl::unexpected(take_error(error));
     if (entries.empty()) return std::unique_ptr<VaultEntry>();
     return std::move(entries.front());
   }
@@ -204,11 +196,9 @@ class SecretServiceVault final : public Vault {
     GError* error = nullptr;
     GList* items = secret_service_search_sync(service_.get(), &kCredentialSchema, attributes.get(),
                                               SECRET_SEARCH_ALL, nullptr, &error);
-    if (error) {
-      g_list_free_full(items, g_object_unref);
-      return tl::unexpected(take_error(error));
-    }
-    return take_items(items);
+    auto entries = take_items(items);
+    if (error) return tl::unexpected(take_error(error));
+    return entries;
   }
 
   VaultResult<std::string> user_name(VaultEntry& entry) override {
@@ -223,7 +213,7 @@ class SecretServiceVault final : public Vault {
  private:
   static SecretItem* stored(VaultEntry& entry) { return static_cast<StoredEntry&>(entry).item(); }
 
-  GObjectPtr<SecretService> service_;
+  GPtr<SecretService> service_;
 };
 
 }  // namespace

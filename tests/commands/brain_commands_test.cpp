@@ -323,6 +323,8 @@ TEST_F(BrainCommandsTest, ProvisionAndUpdateShareOneFlagThatImportAndStatusLeave
   // its own flag.
   auto import_running = BusyGuard::take(app().state->import_flag);
   ASSERT_TRUE(import_running);
+  // It reads its credential before it answers: one that ended first would break the pipe.
+  brain.script({{"stdin_lines", 1}, {"steps", {{{"out", kOperationOut}}}}});
   auto provisioned = call("provision_brain", provision_args());
   EXPECT_TRUE(provisioned.ok) << provisioned.value;
   EXPECT_EQ(brain.runs().size(), 3u);

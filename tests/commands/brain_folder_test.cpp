@@ -5,12 +5,12 @@
 
 #include <cerrno>
 
-#include "app/connect_commands.h"
-#include "app/services.h"
+#include "commands/brain_commands.h"
 #include "common/os_error.h"
 #include "dispatch/dispatcher.h"
 #include "support/companion_fixture.h"
 #include "support/recording_call.h"
+#include "support/test_app.h"
 
 namespace qv {
 namespace {
@@ -72,7 +72,7 @@ class PrepareBrainDirectoryTest : public ::testing::Test {
   PrepareBrainDirectoryTest() {
     fs::create_directories(documents());
     services_.app().paths.documents_dir = documents();
-    connect_commands(dispatcher_);
+    connect_brain_commands(dispatcher_);
   }
 
   fs::path documents() const { return temp_.path() / "Documentos"; }
@@ -87,7 +87,7 @@ class PrepareBrainDirectoryTest : public ::testing::Test {
   }
 
   TempDir temp_;
-  Services services_{AppPaths{}};
+  testing::TestApp services_;
   Dispatcher dispatcher_{services_.app()};
 };
 

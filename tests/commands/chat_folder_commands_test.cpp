@@ -6,12 +6,11 @@
 
 #include <stdexcept>
 
-#include "app/connect_commands.h"
-#include "app/services.h"
 #include "dispatch/dispatcher.h"
 #include "folder_context/temp_tree.h"
 #include "folder_context/tiny_pdf.h"
 #include "support/recording_call.h"
+#include "support/test_app.h"
 
 namespace qv {
 namespace {
@@ -117,12 +116,10 @@ TEST(FolderTask, AFailedTaskAnswersTheInterruptedText) {
   EXPECT_EQ(*fine, 7);
 }
 
-// Through the program's own dispatcher with the commands it connects.
+// Through the real dispatcher with the folder commands connected.
 class ChatFolderCommands : public ::testing::Test {
  protected:
-  ChatFolderCommands() : services_(AppPaths{}), dispatcher_(services_.app()) {
-    connect_commands(dispatcher_);
-  }
+  ChatFolderCommands() : dispatcher_(services_.app()) { connect_chat_folder_commands(dispatcher_); }
 
   testing::Answer call(const std::string& name, Json args) {
     auto recorder = std::make_shared<testing::Recorder>();
@@ -133,7 +130,7 @@ class ChatFolderCommands : public ::testing::Test {
     return answer.value_or(testing::Answer{});
   }
 
-  Services services_;
+  testing::TestApp services_;
   Dispatcher dispatcher_;
   TempTree tree_;
 };

@@ -1,17 +1,23 @@
 #pragma once
-// A program whose companions are stand-ins: real Services, a companion manager built from a
-// manifest that names the stand-in by its real size and digest, and the real dispatcher.
+// Commands whose companions are stand-ins: a test App, a companion manager built from a manifest
+// that names the stand-in by its real size and digest, and the real dispatcher with the commands
+// that run companions connected.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/connect_commands.h"
-#include "app/services.h"
+#include "commands/api_relay.h"
+#include "commands/brain_commands.h"
+#include "commands/chat_stream.h"
+#include "commands/companion_commands.h"
+#include "commands/import_references.h"
+#include "commands/session_commands.h"
 #include "companions/companion_manager.h"
 #include "dispatch/dispatcher.h"
 #include "support/companion_fixture.h"
 #include "support/recording_call.h"
+#include "support/test_app.h"
 
 namespace qv::testing {
 
@@ -19,9 +25,15 @@ class CompanionAppTest : public ::testing::Test {
  protected:
   CompanionAppTest() {
     app().companions = &manager_;
+    app().version = "5.10.1";  // the program's, which the companions are told
     app().identifier = kIdentifier;
     app().paths.dev_credential_helper.reset();
-    connect_commands(dispatcher_);
+    connect_companion_commands(dispatcher_);
+    connect_session_commands(dispatcher_);
+    connect_api_relay_commands(dispatcher_);
+    connect_chat_stream_commands(dispatcher_);
+    connect_import_commands(dispatcher_);
+    connect_brain_commands(dispatcher_);
   }
 
   App& app() { return services_.app(); }
@@ -42,7 +54,7 @@ class CompanionAppTest : public ::testing::Test {
   }
 
   CompanionFixture fixture_;
-  Services services_{fixture_.paths()};
+  TestApp services_{fixture_.paths()};
   CompanionManager manager_{stand_in_manifest_text()};
   Dispatcher dispatcher_{services_.app()};
 };

@@ -15,12 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/connect_commands.h"
-#include "app/services.h"
 #include "dispatch/dispatcher.h"
 #include "platform/opener.h"
 #include "support/recording_call.h"
 #include "support/temp_files.h"
+#include "support/test_app.h"
 
 namespace qv {
 namespace {
@@ -206,11 +205,11 @@ TEST(ExternalLinks, OpenerFailureCarriesItsDescription) {
 
 // Through the real dispatcher, as the page calls them.
 TEST(ExternalLinks, ConnectedToTheDispatcher) {
-  Services services{AppPaths{}};
+  testing::TestApp services;
   RecordingOpener opener;
   services.app().opener = &opener;
   Dispatcher dispatcher(services.app());
-  connect_commands(dispatcher);
+  connect_link_commands(dispatcher);
   testing::TempDir temp;
 
   auto call = [&](const std::string& name, Json args) {

@@ -1,9 +1,11 @@
 #pragma once
 // What a download test needs: stand-in executables with their Brotli payloads, a release folder
 // served by the stand-in release server, and a machine (folders, manager, task runtime) whose
-// manifest points at that server and which trusts the test certificate authority.
+// manifest points at that server and which trusts the test certificate authority; the download's
+// failure texts, and a test fixture with both stand-ins published.
 
 #include <brotli/encode.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "companion_fixture.h"
+#include "dispatch/error_value.h"
 #include "platform/task_runtime.h"
 #include "release_server.h"
 
@@ -138,5 +141,53 @@ bool eventually(Condition condition, std::chrono::seconds limit = std::chrono::s
   }
   return true;
 }
+
+// The two stand-ins, made once for the whole test program.
+inline const StandIn& importer() {
+  static const StandIn s = stand_in_importer();
+  return s;
+}
+inline const StandIn& brain() {
+  static const StandIn s = stand_in_brain();
+  return s;
+}
+
+// "<success>", or the message the operation failed with.
+inline std::string message_of(const CommandResult<void>& result) {
+  return result ? "<success>" : result.error().message();
+}
+
+// A download failure text, with the companion's label in it.
+inline std::string download_text(const char* pattern, const std::string& label) {
+  return fmt::format(fmt::runtime(pattern), label);
+}
+
+inline constexpr char kStatusText[] =
+    "Não foi possível baixar {} agora. Tente de novo em alguns minutos.";
+inline constexpr char kConnectionText[] =
+    "Não foi possível baixar {}. Verifique sua conexão com a internet e tente de novo.";
+inline constexpr char kInterruptedText[] =
+    "O download de {} foi interrompido antes do fim. Tente de novo.";
+inline constexpr char kMismatchText[] =
+    "O arquivo recebido de {} não confere com o esperado e foi descartado por segurança. Tente de "
+    "novo.";
+inline constexpr char kWriteText[] =
+    "Não foi possível gravar {} neste computador. Verifique o espaço em disco e tente de novo.";
+inline constexpr char kInUseText[] =
+    "{} está em uso neste momento. Feche o Quorvane Desktop, abra de novo e tente outra vez.";
+
+// Both stand-ins' payloads on the release host, and a manifest that names them there.
+class ReleasedCompanions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    release_.publish(importer().payload_name(), importer().payload);
+    release_.publish(brain().payload_name(), brain().payload);
+  }
+  std::string manifest() const {
+    return manifest_text(release_.base_url(), {importer().entry(), brain().entry()});
+  }
+
+  Release release_;
+};
 
 }  // namespace qv::testing

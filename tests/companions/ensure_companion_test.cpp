@@ -1,5 +1,5 @@
-// ensure_companion against the stand-in release host: installation, progress, the failure table,
-// one download per companion, and renames that fail.
+// ensure_companion against the stand-in release host: installation, the failure table, and
+// renames that fail. Through its command: tests/commands/companion_commands_test.cpp.
 
 #include "companions/ensure_companion.h"
 
@@ -11,9 +11,8 @@
 #include <cstring>
 #include <functional>
 
-#include "app/connect_commands.h"
-#include "companions/companion_error.h"
 #include "companions/companion_status.h"
+#include "companions/companion_texts.h"
 #include "companions/download_guard.h"
 #include "companions/locate.h"
 #include "dispatch/dispatcher.h"
@@ -30,113 +29,20 @@ using testing::Recorder;
 using testing::Release;
 using testing::StandIn;
 
-const StandIn& importer() {
-  static const StandIn s = testing::stand_in_importer();
-  return s;
-}
-const StandIn& brain() {
-  static const StandIn s = testing::stand_in_brain();
-  return s;
-}
+using testing::brain;
+using testing::download_text;
+using testing::importer;
+using testing::kConnectionText;
+using testing::kInterruptedText;
+using testing::kInUseText;
+using testing::kMismatchText;
+using testing::kStatusText;
+using testing::kWriteText;
+using testing::message_of;
+using EnsureCompanion = testing::ReleasedCompanions;
 
 std::shared_ptr<EventChannel> channel_to(std::shared_ptr<Recorder> recorder) {
   return std::make_shared<testing::RecordingChannel>(std::move(recorder));
-}
-
-std::string message_of(const CommandResult<void>& result) {
-  return result ? "<success>" : result.error().message();
-}
-
-std::string texts(const char* pattern, const std::string& label) {
-  return fmt::format(fmt::runtime(pattern), label);
-}
-
-constexpr char kStatusText[] = "Não foi possível baixar {} agora. Tente de novo em alguns minutos.";
-constexpr char kConnectionText[] =
-    "Não foi possível baixar {}. Verifique sua conexão com a internet e tente de novo.";
-constexpr char kInterruptedText[] =
-    "O download de {} foi interrompido antes do fim. Tente de novo.";
-constexpr char kMismatchText[] =
-    "O arquivo recebido de {} não confere com o esperado e foi descartado por segurança. Tente de "
-    "novo.";
-constexpr char kWriteText[] =
-    "Não foi possível gravar {} neste computador. Verifique o espaço em disco e tente de novo.";
-constexpr char kInUseText[] =
-    "{} está em uso neste momento. Feche o Quorvane Desktop, abra de novo e tente outra vez.";
-
-class EnsureCompanion : public ::testing::Test {
- protected:
-  void SetUp() override {
-    release_.publish(importer().payload_name(), importer().payload);
-    release_.publish(brain().payload_name(), brain().payload);
-  }
-  std::string manifest() const {
-    return manifest_text(release_.base_url(), {importer().entry(), brain().entry()});
-  }
-
-  Release release_;
-};
-
-TEST_F(EnsureCompanion, InstallsThroughTheCommandWithProgressInOrder) {
-  // The server labels the payload as Brotli-encoded: the client must still hand over its bytes
-  // as sent, or the payload digest could not match.
-  release_.start({importer().payload_name() + "=header:Content-Encoding:br"});
-  Machine machine(manifest());
-  // Leftovers of an interrupted attempt, and an older file at the final name that fails its proof.
-  testing::write_file(machine.companions_dir() / "Quorvane-Importador.exe.br.parcial", "velho");
-  testing::write_file(machine.companions_dir() / "Quorvane-Importador.exe.novo", "velho");
-  testing::write_file(machine.installed(importer()), "versão antiga");
-  ASSERT_TRUE(resolve_companion(machine.app(), "importer"));
-  ASSERT_TRUE(machine.manager().is_rejected_path(machine.installed(importer())));
-
-  Dispatcher dispatcher(machine.app());
-  connect_commands(dispatcher);
-  auto recorder = std::make_shared<Recorder>();
-  ASSERT_TRUE(dispatcher.invoke_handler(testing::make_call(
-      "ensure_companion", {{"key", "importer"}, {"onEvent", testing::kChannel}}, recorder)));
-  auto answer = recorder->wait();
-  ASSERT_TRUE(answer);
-  EXPECT_TRUE(answer->ok) << answer->text;
-  EXPECT_EQ(answer->text, "null");
-
-  const std::uint64_t total = importer().payload.size();
-  const auto events = recorder->event_texts();
-  ASSERT_GE(events.size(), 4u);
-  EXPECT_EQ(events.front(),
-            fmt::format(R"({{"type":"started","key":"importer","total":{}}})", total));
-  EXPECT_EQ(events[events.size() - 2], R"({"type":"verifying","key":"importer"})");
-  EXPECT_EQ(events.back(), R"({"type":"ready","key":"importer"})");
-  std::uint64_t last = 0;
-  for (std::size_t i = 1; i + 2 < events.size(); ++i) {
-    const Json event = Json::parse(events[i]);
-    ASSERT_EQ(events[i],
-              fmt::format(R"({{"type":"progress","key":"importer","received":{},"total":{}}})",
-                          event.value("received", 0), total));
-    EXPECT_GT(event["received"].get<std::uint64_t>(), last) << "one event per piece, in order";
-    last = event["received"];
-  }
-  EXPECT_EQ(last, total);
-  EXPECT_GT(events.size(), 5u) << "the payload arrives in several pieces";
-
-  EXPECT_EQ(testing::read_file(machine.installed(importer())), importer().executable);
-  struct stat info {};
-  ASSERT_EQ(::stat(machine.installed(importer()).c_str(), &info), 0);
-  EXPECT_TRUE(info.st_mode & S_IXUSR) << "the installed companion can be run";
-  EXPECT_EQ(machine.files(), std::set<std::string>{importer().exe}) << "the payload is not kept";
-
-  const auto requests = release_.server->requests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0]["method"], "GET");
-  EXPECT_EQ(requests[0]["path"], "/desktop/releases/5.10.1/Quorvane-Importador.exe.br");
-  EXPECT_FALSE(requests[0]["headers"].contains("accept-encoding")) << requests[0]["headers"];
-
-  // Remembered as verified, and no longer held back as rejected.
-  EXPECT_EQ(machine.manager().cached_companion_path("importer"), machine.installed(importer()));
-  EXPECT_FALSE(machine.manager().is_rejected_path(machine.installed(importer())));
-  auto status = companion_status_list(machine.app());
-  ASSERT_TRUE(status);
-  EXPECT_TRUE((*status)[0].ready);
-  EXPECT_FALSE((*status)[1].ready);
 }
 
 TEST_F(EnsureCompanion, ReadyCompanionIsNeitherDownloadedNorTouched) {
@@ -180,24 +86,6 @@ TEST_F(EnsureCompanion, WithoutAChannelTheSameInstallation) {
   EXPECT_EQ(message_of(ensure_companion(machine.app(), "brain", nullptr)), "<success>");
   EXPECT_EQ(testing::read_file(machine.installed(brain())), brain().executable);
   EXPECT_EQ(machine.files(), std::set<std::string>{brain().exe});
-
-  // The page may leave the channel out, or send null for it.
-  for (const Json& args :
-       {Json{{"key", "importer"}}, Json{{"key", "importer"}, {"onEvent", nullptr}}}) {
-    SCOPED_TRACE(write_json(args));
-    Machine page_machine(manifest());
-    Dispatcher dispatcher(page_machine.app());
-    connect_commands(dispatcher);
-    auto recorder = std::make_shared<Recorder>();
-    ASSERT_TRUE(dispatcher.invoke_handler(testing::make_call("ensure_companion", args, recorder)));
-    auto answer = recorder->wait();
-    ASSERT_TRUE(answer);
-    EXPECT_TRUE(answer->ok) << answer->text;
-    EXPECT_EQ(answer->text, "null");
-    EXPECT_TRUE(recorder->event_texts().empty());
-    EXPECT_EQ(testing::read_file(page_machine.installed(importer())), importer().executable);
-    EXPECT_EQ(page_machine.files(), std::set<std::string>{importer().exe});
-  }
 }
 
 TEST_F(EnsureCompanion, ManifestAndKeyErrorsComeBeforeAnyDownload) {
@@ -292,7 +180,7 @@ TEST_F(EnsureCompanion, FailuresLeaveOnlyTheOlderFile) {
 
     auto recorder = std::make_shared<Recorder>();
     auto result = ensure_companion(machine.app(), "importer", channel_to(recorder));
-    EXPECT_EQ(message_of(result), texts(c.text, importer().label));
+    EXPECT_EQ(message_of(result), download_text(c.text, importer().label));
     EXPECT_EQ(machine.files(), std::set<std::string>{importer().exe});
     EXPECT_EQ(testing::read_file(machine.installed(importer())), "versão antiga");
 
@@ -314,41 +202,6 @@ TEST_F(EnsureCompanion, FailuresLeaveOnlyTheOlderFile) {
   }
 }
 
-TEST_F(EnsureCompanion, OneDownloadPerCompanionAtATime) {
-  // The importer's transfer stalls after its first bytes and waits, without any time-out, until
-  // the server goes away.
-  release_.start({importer().payload_name() + "=stall:4096"});
-  Machine machine(manifest());
-  Dispatcher dispatcher(machine.app());
-  connect_commands(dispatcher);
-  auto first = std::make_shared<Recorder>();
-  ASSERT_TRUE(dispatcher.invoke_handler(testing::make_call(
-      "ensure_companion", {{"key", "importer"}, {"onEvent", testing::kChannel}}, first)));
-  ASSERT_TRUE(testing::eventually([&] {
-    for (const auto& event : first->events())
-      if (event.value("received", 0) == 4096) return true;
-    return false;
-  }));
-
-  EXPECT_EQ(message_of(ensure_companion(machine.app(), "importer", nullptr)),
-            DOWNLOAD_RUNNING_TEXT);
-  EXPECT_EQ(message_of(ensure_companion(machine.app(), "brain", nullptr)), "<success>")
-      << "another companion downloads side by side";
-  EXPECT_EQ(testing::read_file(machine.installed(brain())), brain().executable);
-  EXPECT_EQ(first->answers(), 0) << "the stalled download is still waiting";
-  EXPECT_TRUE(fs::exists(machine.companions_dir() / "Quorvane-Importador.exe.br.parcial"));
-
-  release_.server->stop();
-  auto answer = first->wait();
-  ASSERT_TRUE(answer);
-  EXPECT_FALSE(answer->ok);
-  EXPECT_EQ(answer->value["message"], texts(kInterruptedText, importer().label));
-  EXPECT_EQ(machine.files(), std::set<std::string>{brain().exe});
-  // Its place was given back: the next attempt gets as far as the (gone) server.
-  EXPECT_EQ(message_of(ensure_companion(machine.app(), "importer", nullptr)),
-            texts(kConnectionText, importer().label));
-}
-
 TEST_F(EnsureCompanion, RenameThatFailsLeavesTheInstalledFile) {
   release_.start();
   {
@@ -356,7 +209,7 @@ TEST_F(EnsureCompanion, RenameThatFailsLeavesTheInstalledFile) {
     Machine machine(manifest());
     testing::write_file(machine.installed(importer()) / "dentro", "x");
     EXPECT_EQ(message_of(ensure_companion(machine.app(), "importer", nullptr)),
-              texts(kWriteText, importer().label));
+              download_text(kWriteText, importer().label));
     EXPECT_EQ(machine.files(), std::set<std::string>{importer().exe});
     EXPECT_EQ(testing::read_file(machine.installed(importer()) / "dentro"), "x");
   }
@@ -373,7 +226,7 @@ TEST_F(EnsureCompanion, RenameThatFailsLeavesTheInstalledFile) {
       GTEST_SKIP() << "cannot bind-mount a file here (" << std::strerror(errno)
                    << "): the in-use rename is not exercised";
     auto result = ensure_companion(machine.app(), "importer", nullptr);
-    EXPECT_EQ(message_of(result), texts(kInUseText, importer().label));
+    EXPECT_EQ(message_of(result), download_text(kInUseText, importer().label));
     EXPECT_EQ(machine.files(), std::set<std::string>{importer().exe});
     EXPECT_EQ(testing::read_file(machine.installed(importer())), "versão antiga em execução");
     ::umount2(target.c_str(), MNT_DETACH);

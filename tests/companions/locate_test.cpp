@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "companion_fixture.h"
-#include "companions/companion_error.h"
+#include "companions/companion_texts.h"
 #include "companions/require_companion.h"
 
 namespace qv {
@@ -163,10 +163,10 @@ TEST_F(LocateTest, DataFolderUnknownFailsEvenWithAValidCopyBesideTheProgram) {
   write_file(beside_program(), valid());
   auto found = resolve_companion(folders_.app, "importer");
   ASSERT_FALSE(found);
-  EXPECT_EQ(found.error(), companion_error_value(DATA_FOLDER_TEXT));
+  EXPECT_EQ(found.error(), error_message_value(DATA_FOLDER_TEXT));
   auto required = require_companion(folders_.app, "importer");
   ASSERT_FALSE(required);
-  EXPECT_EQ(required.error(), companion_error_value(DATA_FOLDER_TEXT));
+  EXPECT_EQ(required.error(), error_message_value(DATA_FOLDER_TEXT));
 }
 
 // Breaks a structure the only way it can break: an exception unwinds while its lock is held.
@@ -232,10 +232,10 @@ TEST(ResolveCompanion, ManifestErrorsComeFirst) {
     SCOPED_TRACE(key);
     auto found = resolve_companion(folders.app, key);
     ASSERT_FALSE(found);
-    EXPECT_EQ(found.error(), companion_error_value(UNKNOWN_FEATURE_TEXT));
+    EXPECT_EQ(found.error(), error_message_value(UNKNOWN_FEATURE_TEXT));
     auto required = require_companion(folders.app, key);
     ASSERT_FALSE(required);
-    EXPECT_EQ(required.error(), companion_error_value(UNKNOWN_FEATURE_TEXT));
+    EXPECT_EQ(required.error(), error_message_value(UNKNOWN_FEATURE_TEXT));
   }
 
   // An unusable manifest, or none at all, stops every resolve before any file is looked at.
@@ -248,10 +248,10 @@ TEST(ResolveCompanion, ManifestErrorsComeFirst) {
   for (const App* app : {&unusable.app, &without_manager}) {
     auto found = resolve_companion(*app, "importer");
     ASSERT_FALSE(found);
-    EXPECT_EQ(found.error(), companion_error_value(INCOMPLETE_INSTALLATION_TEXT));
+    EXPECT_EQ(found.error(), error_message_value(INCOMPLETE_INSTALLATION_TEXT));
     auto required = require_companion(*app, "importer");
     ASSERT_FALSE(required);
-    EXPECT_EQ(required.error(), companion_error_value(INCOMPLETE_INSTALLATION_TEXT));
+    EXPECT_EQ(required.error(), error_message_value(INCOMPLETE_INSTALLATION_TEXT));
   }
 }
 

@@ -10,8 +10,8 @@
 
 #include "companion_fixture.h"
 #include "companions/builtin_manifest.h"
-#include "companions/companion_error.h"
 #include "companions/companion_manager.h"
+#include "companions/companion_texts.h"
 
 namespace qv {
 namespace {
@@ -213,7 +213,7 @@ TEST(ReadCompanionManifest, StrictReadingFailsTheWholeManifest) {
     CompanionManager manager(c.text);
     auto entry = manager.find_companion_entry("importer");
     ASSERT_FALSE(entry);
-    EXPECT_EQ(entry.error(), companion_error_value(INCOMPLETE_INSTALLATION_TEXT));
+    EXPECT_EQ(entry.error(), error_message_value(INCOMPLETE_INSTALLATION_TEXT));
     EXPECT_TRUE(manager.manifest_failure().has_value());
   }
   auto largest =
@@ -262,7 +262,7 @@ TEST(CompanionManager, FindsEntriesByExactKey) {
     SCOPED_TRACE(key);
     auto missing = manager.find_companion_entry(key);
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error(), companion_error_value(UNKNOWN_FEATURE_TEXT));
+    EXPECT_EQ(missing.error(), error_message_value(UNKNOWN_FEATURE_TEXT));
   }
   EXPECT_FALSE(manager.manifest_failure());
 }

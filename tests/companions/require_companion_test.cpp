@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/connect_commands.h"
-#include "app/services.h"
 #include "companion_fixture.h"
-#include "companions/companion_error.h"
+#include "companions/builtin_manifest.h"
 #include "companions/companion_status.h"
+#include "companions/companion_texts.h"
 #include "companions/download_size.h"
 #include "dispatch/dispatcher.h"
 #include "support/recording_call.h"
@@ -34,21 +33,12 @@ TEST(DownloadSizeText, WholeKilobytesOrMegabytesHalvesToEven) {
   }
 }
 
-// The program's own Services, with the built-in manifest, over empty temporary folders.
+// The built-in manifest over empty temporary folders.
 class BuiltinCompanionsTest : public ::testing::Test {
  protected:
-  BuiltinCompanionsTest() : services_(folders(root_)) {}
+  App& app() { return folders_.app; }
 
-  static AppPaths folders(const testing::TempDir& root) {
-    AppPaths paths;
-    paths.executable_dir = root.path() / "programa";
-    paths.local_data_dir = root.path() / "dados";
-    paths.documents_dir = root.path() / "docs";
-    return paths;
-  }
-
-  testing::TempDir root_;
-  Services services_;
+  testing::CompanionFolders folders_{std::string(builtin_companion_manifest_text())};
 };
 
 TEST_F(BuiltinCompanionsTest, CompanionRequiredErrorHasItsExactShape) {
@@ -68,39 +58,13 @@ TEST_F(BuiltinCompanionsTest, CompanionRequiredErrorHasItsExactShape) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    auto path = require_companion(services_.app(), c.key);
+    auto path = require_companion(app(), c.key);
     ASSERT_FALSE(path);
     EXPECT_EQ(write_json(path.error().value), c.json);
   }
-  auto unknown = require_companion(services_.app(), "panel");
+  auto unknown = require_companion(app(), "panel");
   ASSERT_FALSE(unknown);
-  EXPECT_EQ(unknown.error(), companion_error_value(UNKNOWN_FEATURE_TEXT));
-}
-
-TEST_F(BuiltinCompanionsTest, CompanionStatusCommandListsBothNotReady) {
-  Dispatcher dispatcher(services_.app());
-  connect_commands(dispatcher);
-  auto recorder = std::make_shared<testing::Recorder>();
-  ASSERT_TRUE(dispatcher.invoke_handler(testing::make_call("companion_status", {}, recorder)));
-  auto answer = recorder->wait();
-  ASSERT_TRUE(answer);
-  EXPECT_TRUE(answer->ok);
-  const Json expected = Json::parse(
-      R"([{"key":"importer","label":"Componente de conexão","ready":false,"downloadBytes":22992662},
-          {"key":"brain","label":"Brain local","ready":false,"downloadBytes":22988271}])");
-  EXPECT_EQ(answer->value, expected);
-  // The records keep their declared key order on the way to the page.
-  EXPECT_EQ(answer->text.substr(0, 81),
-            R"([{"key":"importer","label":"Componente de conexão","ready":false,"downloadBytes")");
-
-  // Without a data folder there is no list at all.
-  services_.app().paths.local_data_dir.reset();
-  auto failed = std::make_shared<testing::Recorder>();
-  ASSERT_TRUE(dispatcher.invoke_handler(testing::make_call("companion_status", {}, failed)));
-  auto refusal = failed->wait();
-  ASSERT_TRUE(refusal);
-  EXPECT_FALSE(refusal->ok);
-  EXPECT_EQ(refusal->value, companion_error_value(DATA_FOLDER_TEXT).value);
+  EXPECT_EQ(unknown.error(), error_message_value(UNKNOWN_FEATURE_TEXT));
 }
 
 TEST(RequireCompanion, GivesTheVerifiedPathAndStatusReportsIt) {
@@ -136,7 +100,7 @@ TEST(RequireCompanion, GivesTheVerifiedPathAndStatusReportsIt) {
   testing::CompanionFolders unusable(text.dump());
   auto failed = companion_status_list(unusable.app);
   ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error(), companion_error_value(INCOMPLETE_INSTALLATION_TEXT));
+  EXPECT_EQ(failed.error(), error_message_value(INCOMPLETE_INSTALLATION_TEXT));
 }
 
 }  // namespace

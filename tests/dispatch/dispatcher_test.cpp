@@ -7,10 +7,10 @@
 #include <set>
 #include <thread>
 
-#include "app/services.h"
 #include "common/os_error.h"
 #include "support/no_new_threads.h"
 #include "support/recording_call.h"
+#include "support/test_app.h"
 
 namespace qv {
 namespace {
@@ -74,7 +74,7 @@ class DispatcherTest : public ::testing::Test {
     return answer.value_or(testing::Answer{});
   }
 
-  Services services_;
+  testing::TestApp services_;
   Dispatcher dispatcher_;
 };
 
@@ -101,7 +101,7 @@ TEST_F(DispatcherTest, NamesMatchExactly) {
 }
 
 TEST_F(DispatcherTest, UnconnectedCommandIsNotHandled) {
-  Services services{AppPaths{}};
+  testing::TestApp services;
   Dispatcher bare(services.app());
   auto recorder = std::make_shared<Recorder>();
   EXPECT_FALSE(bare.invoke_handler(make_call("desktop_status", Json::object(), recorder)));

@@ -49,14 +49,19 @@ TEST(ErrorValue, FromCompanionStandardError) {
   }
 }
 
-TEST(ErrorValue, SpawnErrorPassesSuccessThrough) {
-  auto ok = spawn_error_value(tl::expected<int, std::string>(7));
+TEST(ErrorValue, TextErrorsBecomeCommandErrors) {
+  CommandResult<int> ok = tl::expected<int, std::string>(7).map_error(error_message_value);
   ASSERT_TRUE(ok.has_value());
   EXPECT_EQ(*ok, 7);
-  auto failed = spawn_error_value(
-      tl::expected<int, std::string>(tl::unexpect, "No such file or directory (os error 2)"));
+  CommandResult<int> failed =
+      tl::expected<int, std::string>(tl::unexpect, "No such file or directory (os error 2)")
+          .map_error(error_message_value);
   ASSERT_FALSE(failed.has_value());
-  EXPECT_EQ(failed.error().message(), "No such file or directory (os error 2)");
+  EXPECT_EQ(write_json(failed.error().value),
+            R"j({"message":"No such file or directory (os error 2)"})j");
+  CommandResult<std::string> refused = command_error("Senha inválida.");
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), error_message_value("Senha inválida."));
 }
 
 }  // namespace

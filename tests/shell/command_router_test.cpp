@@ -4,10 +4,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "app/services.h"
+#include "config/app_config.h"
 #include "config/capability.h"
 #include "config/permissions/permission_catalogue.h"
 #include "support/recording_call.h"
+#include "support/test_app.h"
 
 namespace qv {
 namespace {
@@ -44,6 +45,7 @@ class CommandRouterTest : public ::testing::Test {
                                                              : ExecutionOrigin::remote(caller.url));
             },
             facilities_) {
+    services_.app().version = std::string(PRODUCT_VERSION);
     dispatcher_.connect("companion_status", [](App&, const CommandArgs&) -> CommandResult<Json> {
       return Json::array({"status"});
     });
@@ -71,7 +73,7 @@ class CommandRouterTest : public ::testing::Test {
   static Caller own() { return Caller{"main", "main", true, "quorvane://localhost/"}; }
 
   NoWindow window_;
-  Services services_;
+  testing::TestApp services_;
   Dispatcher dispatcher_;
   Facilities facilities_;
   CommandAuthority authority_;

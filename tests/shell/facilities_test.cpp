@@ -9,10 +9,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/services.h"
+#include "config/app_config.h"
 #include "platform/opener.h"
 #include "support/no_new_threads.h"
 #include "support/recording_call.h"
+#include "support/test_app.h"
 
 namespace qv {
 namespace {
@@ -61,6 +62,7 @@ class FacilitiesTest : public ::testing::Test {
         facilities_(services_.app(), window_),
         folder_(fs::temp_directory_path() / fmt::format("qv-facilities-{}", ::getpid())) {
     fs::create_directories(folder_);
+    services_.app().version = std::string(PRODUCT_VERSION);
     services_.app().opener = &opener_;
   }
   ~FacilitiesTest() override { fs::remove_all(folder_); }
@@ -85,7 +87,7 @@ class FacilitiesTest : public ::testing::Test {
 
   StandInWindow window_;
   RecordingOpener opener_;
-  Services services_;
+  testing::TestApp services_;
   Facilities facilities_;
   fs::path folder_;
 };

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/glib_ptr.h"
+
 namespace qv::testing {
 namespace {
 
@@ -33,43 +35,30 @@ constexpr char kBusConfig[] =
 </busconfig>
 )";
 
-struct ConnectionUnref {
-  void operator()(GDBusConnection* c) const { g_object_unref(c); }
-};
-using Connection = std::unique_ptr<GDBusConnection, ConnectionUnref>;
-
-struct VariantUnref {
-  void operator()(GVariant* v) const { g_variant_unref(v); }
-};
-using Variant = std::unique_ptr<GVariant, VariantUnref>;
+using Connection = GPtr<GDBusConnection>;
+using Variant = GPtr<GVariant>;
 
 Connection connect_bus(const std::string& address) {
-  GError* error = nullptr;
-  GDBusConnection* c = g_dbus_connection_new_for_address_sync(
+  GError* raw_error = nullptr;
+  Connection c(g_dbus_connection_new_for_address_sync(
       address.c_str(),
       static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &error);
-  if (!c) {
-    std::string message = error->message;
-    g_error_free(error);
-    throw std::runtime_error("cannot reach the test bus: " + message);
-  }
-  return Connection(c);
+      nullptr, nullptr, &raw_error));
+  const GPtr<GError> error(raw_error);
+  if (!c) throw std::runtime_error(std::string("cannot reach the test bus: ") + error->message);
+  return c;
 }
 
 Variant call(GDBusConnection* c, const char* destination, const char* path, const char* iface,
              const char* method, GVariant* parameters, const char* reply_type) {
-  GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_sync(c, destination, path, iface, method, parameters,
-                                                G_VARIANT_TYPE(reply_type), G_DBUS_CALL_FLAGS_NONE,
-                                                10000, nullptr, &error);
-  if (!reply) {
-    std::string message = error->message;
-    g_error_free(error);
-    throw std::runtime_error(std::string(method) + " failed: " + message);
-  }
-  return Variant(reply);
+  GError* raw_error = nullptr;
+  Variant reply(g_dbus_connection_call_sync(c, destination, path, iface, method, parameters,
+                                            G_VARIANT_TYPE(reply_type), G_DBUS_CALL_FLAGS_NONE,
+                                            10000, nullptr, &raw_error));
+  const GPtr<GError> error(raw_error);
+  if (!reply) throw std::runtime_error(std::string(method) + " failed: " + error->message);
+  return reply;
 }
 
 }  // namespace

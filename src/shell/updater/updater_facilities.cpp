@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "dispatch/argument_reader.h"
 #include "shell/updater/updater.h"
 
 namespace qv {
@@ -16,15 +17,8 @@ namespace {
 constexpr std::string_view NO_UPDATER_TEXT =
     "the updater is not available: the program's folder is unknown";
 
-void reject_arg(FacilityCall& call, std::string_view key, std::string_view reason) {
-  call.responder->reject(
-      Json(fmt::format("invalid args `{}` for command `{}`: {}", key, call.name, reason)));
-}
-
-const Json* argument(const FacilityCall& call, const char* key) {
-  if (!call.args.is_object()) return nullptr;
-  auto it = call.args.find(key);
-  return it == call.args.end() || it->is_null() ? nullptr : &*it;
+ArgumentReader arguments(const FacilityCall& call) {
+  return ArgumentReader(call.name, call.args, ArgumentReader::Found::KindOnly);
 }
 
 // A whole number from 0 to 2^32 - 1, however the page's JSON wrote it.
@@ -41,10 +35,12 @@ void add_updater_facilities(Facilities& facilities, App& app) {
   ResourceTable& resources = facilities.resources();
 
   facilities.add("plugin:updater|check", [&app, &resources](FacilityCall call) {
+    const ArgumentReader reader = arguments(call);
     std::optional<std::chrono::milliseconds> timeout;
-    if (const Json* given = argument(call, "timeout")) {
+    if (const Json* given = reader.find_given("timeout")) {
       if (!given->is_number() || !std::isfinite(given->get<double>()) || given->get<double>() < 0)
-        return reject_arg(call, "timeout", "expected a number of milliseconds");
+        return call.responder->reject(
+            reader.invalid("timeout", "expected a number of milliseconds"));
       timeout = std::chrono::milliseconds(static_cast<std::int64_t>(given->get<double>()));
     }
     if (app.updater == nullptr) return call.responder->reject(Json(NO_UPDATER_TEXT));
@@ -59,15 +55,16 @@ void add_updater_facilities(Facilities& facilities, App& app) {
   });
 
   facilities.add("plugin:updater|download_and_install", [&app, &resources](FacilityCall call) {
-    const Json* given = argument(call, "rid");
-    if (given == nullptr)
-      return reject_arg(call, "rid", fmt::format("command {} missing required key rid", call.name));
+    const ArgumentReader reader = arguments(call);
+    const Json* given = reader.find_given("rid");
+    if (given == nullptr) return call.responder->reject(reader.missing("rid"));
     auto rid = resource_id(*given);
-    if (!rid) return reject_arg(call, "rid", "expected u32");
-    const Json* on_event = argument(call, "onEvent");
+    if (!rid) return call.responder->reject(reader.invalid("rid", "expected u32"));
+    const Json* on_event = reader.find_given("onEvent");
     auto channel =
         on_event != nullptr && call.open_channel ? call.open_channel(*on_event) : nullptr;
-    if (channel == nullptr) return reject_arg(call, "onEvent", "expected a channel");
+    if (channel == nullptr)
+      return call.responder->reject(reader.invalid("onEvent", "expected a channel"));
     auto update = resources.get<UpdateResource>(*rid);
     if (update == nullptr)
       return call.responder->reject(Json(fmt::format("resource id {} is invalid", *rid)));

@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "app/services.h"
 #include "shell/updater/loopback_https_server.h"
 #include "shell/updater/minisign_signer.h"
 #include "shell/updater/tar_archive.h"
 #include "shell/updater/temp_dir.h"
 #include "shell/updater/updater.h"
 #include "support/recording_call.h"
+#include "support/test_app.h"
 
 namespace qv {
 namespace {
@@ -49,6 +49,7 @@ class UpdaterFacilitiesTest : public ::testing::Test {
     options.program_dir = program_;
     options.trust.test_ca_file = authority_.ca_file;
     updater_ = std::make_unique<Updater>(options);
+    services_.app().version = "5.10.1";
     services_.app().updater = updater_.get();
     add_updater_facilities(facilities_, services_.app());
   }
@@ -78,7 +79,7 @@ class UpdaterFacilitiesTest : public ::testing::Test {
   testing::LoopbackHttpsServer server_{authority_};
   testing::MinisignSigner signer_;
   fs::path program_ = dir_.path() / "Quorvane";
-  Services services_{AppPaths{}};
+  testing::TestApp services_;
   QuietWindow window_;
   Facilities facilities_{services_.app(), window_};
   std::unique_ptr<Updater> updater_;

@@ -6,7 +6,6 @@
 #include <future>
 #include <thread>
 
-#include "app/services.h"
 #include "shell/updater/loopback_https_server.h"
 #include "shell/updater/minisign_signer.h"
 #include "shell/updater/tar_archive.h"
@@ -301,24 +300,6 @@ TEST(UpdaterInstall, OneInstallAtATime) {
   auto installed = first.get();
   ASSERT_TRUE(installed) << installed.error();
   EXPECT_EQ(testing::read_file(fixture.program / "Quorvane-Credencial.exe"), "ajudante 5.11.0");
-}
-
-// The program's updater reads the compiled-in feed and key and updates the executable's folder.
-TEST(UpdaterService, ComesFromTheConfigurationAndTheExecutablesFolder) {
-  AppPaths paths;
-  paths.executable_dir = "/opt/Quorvane";
-  Services services(paths);
-  ASSERT_NE(services.app().updater, nullptr);
-  const UpdaterOptions& options = services.app().updater->options();
-  EXPECT_EQ(options.endpoints, std::vector<std::string>{update_endpoint()});
-  EXPECT_EQ(options.pubkey, updater_pubkey());
-  EXPECT_EQ(options.current_version, "5.10.1");
-  EXPECT_EQ(options.program_dir, "/opt/Quorvane");
-  EXPECT_EQ(options.program_file, "/opt/Quorvane/updater_tests");
-  EXPECT_FALSE(options.trust.test_ca_file);
-
-  Services without_folder{AppPaths{}};
-  EXPECT_EQ(without_folder.app().updater, nullptr);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ WindowOptions window_options(const WindowSettings& settings, const std::optional
   options.maximized = settings.maximized;
   options.visible = settings.visible;
   options.focus = settings.focus;
+  options.drag_drop_enabled = settings.drag_drop_enabled;
   if (icon) options.icon = WindowIcon{icon->bytes(), icon->width, icon->height};
   return options;
 }

@@ -23,6 +23,12 @@ struct GRelease<char> {
   void operator()(char* text) const { g_free(text); }
 };
 
+// A NULL-ended array of strings (gchar**), as g_strsplit and gtk_selection_data_get_uris give.
+template <>
+struct GRelease<char*> {
+  void operator()(char** texts) const { g_strfreev(texts); }
+};
+
 template <>
 struct GRelease<GError> {
   void operator()(GError* error) const { g_error_free(error); }

@@ -10,4 +10,7 @@ namespace qv {
 // Padding may be left out; nullopt for any other character or a malformed end.
 std::optional<std::string> decode_base64(std::string_view text);
 
+// With padding.
+std::string encode_base64(std::string_view bytes);
+
 }  // namespace qv

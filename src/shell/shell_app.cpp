@@ -6,6 +6,7 @@
 
 #include "shell/asset_scheme.h"
 #include "shell/asset_serving.h"
+#include "shell/file_drop.h"
 #include "shell/gtk_window_host.h"
 #include "shell/page_bridge.h"
 #include "shell/session_bus.h"
@@ -165,6 +166,7 @@ tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
   webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), TRUE);
 #endif
   g_signal_connect(view, "decide-policy", G_CALLBACK(keep_to_own_origin), nullptr);
+  if (!setup.window.drag_drop_enabled) give_dropped_files_to_page(view);
 
   GtkWindow* window = make_window(setup.window);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));

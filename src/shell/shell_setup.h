@@ -41,6 +41,8 @@ struct WindowOptions {
   bool maximized = false;
   bool visible = true;
   bool focus = true;
+  // False: files dropped on the window reach the page, as in a browser.
+  bool drag_drop_enabled = true;
   std::optional<WindowIcon> icon;
 };
 

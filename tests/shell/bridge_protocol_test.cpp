@@ -147,5 +147,26 @@ TEST(Base64, DecodesTheStandardAlphabetOnly) {
   }
 }
 
+TEST(Base64, EncodesWithPaddingAndReadsBack) {
+  struct Case {
+    std::string bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"a", "YQ=="},
+      {"ab", "YWI="},
+      {"abc", "YWJj"},
+      {"\xfb\xff", "+/8="},
+      {std::string("\0", 1), "AA=="},
+      {"pauta: pre\xc3\xa7os\n", "cGF1dGE6IHByZcOnb3MK"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(encode_base64(c.bytes), c.text);
+    EXPECT_EQ(decode_base64(c.text), c.bytes);
+  }
+}
+
 }  // namespace
 }  // namespace qv

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "common/json.h"
 #include "display_session.h"
 #include "shell/base64.h"
+#include "xtest_pointer.h"
 
 namespace qv::e2e {
 namespace {
@@ -20,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kProgram = fs::path(QV_BIN_DIR) / "quorvane-desktop-fixture";
+const fs::path kDragSource = fs::path(QV_BIN_DIR) / "drag-source";
 const fs::path kArtefacts = fs::path(QV_BIN_DIR).parent_path() / "test-artefacts";
 
 int free_port() {
@@ -414,6 +417,71 @@ TEST_F(ShellEndToEnd, TheBridgesNamedHostNeverReachesLoopback) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(http_port.connections(), 0);
   EXPECT_TRUE(http_port.counts_a_connection());
+}
+
+bool file_says(const fs::path& path, const std::string& word) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str().find(word) != std::string::npos;
+}
+
+TEST_F(ShellEndToEnd, FilesDroppedOnTheWindowReachThePageAsFiles) {
+  XTestPointer pointer(display_->display());
+  ASSERT_TRUE(pointer.usable()) << "the display has no XTest";
+  const fs::path notes = home_->path() / "notas da reunião.txt";
+  const fs::path sheet = home_->path() / "planilha \"final\" d'abril.csv";
+  std::ofstream(notes, std::ios::binary) << "pauta: preços\n";
+  std::ofstream(sheet, std::ios::binary) << "a;b\n1;2\n";
+  // As the chat's attachments take them: the files of the drop event.
+  run("window.__drops = [];"
+      "document.addEventListener('dragover', (e) => e.preventDefault());"
+      "document.addEventListener('drop', (e) => {"
+      "  e.preventDefault();"
+      "  const types = [...e.dataTransfer.types];"
+      "  const files = [...e.dataTransfer.files];"
+      "  Promise.all(files.map((f) => f.text().then((text) => ({"
+      "    file: f instanceof File, name: f.name, type: f.type, size: f.size, text }))))"
+      "    .then((list) => window.__drops.push({ types, files: list }));"
+      "});"
+      "return null;");
+
+  const fs::path said = home_->path() / "drag-source.log";
+  Child source({kDragSource.string(), notes.string(), sheet.string()},
+               Environment().set("DISPLAY", display_->display()).unset("WAYLAND_DISPLAY"), said);
+  bool ready = false;
+  for (int i = 0; i < 200 && !(ready = file_says(said, "ready")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(ready) << "the drag source did not show";
+
+  Reply rect = http("GET", session_url("/window/rect"));
+  ASSERT_EQ(rect.status, 200) << write_json(rect.body);
+  const int x = rect.body["value"]["x"].get<int>() + rect.body["value"]["width"].get<int>() / 2;
+  const int y = rect.body["value"]["y"].get<int>() + rect.body["value"]["height"].get<int>() / 2;
+  pointer.drag(100, 100, x, y);
+  EXPECT_TRUE(source.wait_for(std::chrono::seconds(10))) << "the drag did not end";
+
+  Json drops;
+  for (int i = 0; i < 100; ++i) {
+    drops = run("return window.__drops;");
+    if (drops.is_array() && !drops.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const Json expected = {{"types", {"Files"}},
+                         {"files",
+                          {{{"file", true},
+                            {"name", "notas da reunião.txt"},
+                            {"type", "text/plain"},
+                            {"size", 15},
+                            {"text", "pauta: preços\n"}},
+                           {{"file", true},
+                            {"name", "planilha \"final\" d'abril.csv"},
+                            {"type", "text/csv"},
+                            {"size", 8},
+                            {"text", "a;b\n1;2\n"}}}}};
+  EXPECT_EQ(drops, Json::array({expected}));
+  // The drop did not replace the page.
+  EXPECT_EQ(run("return location.origin;"), "quorvane://localhost");
 }
 
 // Processes of the fixture program that run with this suite's private home.

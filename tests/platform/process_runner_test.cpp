@@ -12,8 +12,8 @@
 #include <future>
 #include <thread>
 
-#include "support/companion_fixture.h"
 #include "support/no_new_threads.h"
+#include "support/stand_in.h"
 
 namespace qv {
 namespace {

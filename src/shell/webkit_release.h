@@ -20,6 +20,11 @@ struct GRelease<WebKitUserScript> {
 };
 
 template <>
+struct GRelease<WebKitApplicationInfo> {
+  void operator()(WebKitApplicationInfo* info) const { webkit_application_info_unref(info); }
+};
+
+template <>
 struct GRelease<WebKitFeatureList> {
   void operator()(WebKitFeatureList* list) const { webkit_feature_list_unref(list); }
 };

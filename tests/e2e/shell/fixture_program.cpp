@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/startup.h"
+#include "shell/webkit_release.h"
 
 namespace {
 
@@ -20,11 +21,10 @@ WebKitWebView* automation_view = nullptr;
 WebKitWebView* hand_over_view(WebKitAutomationSession*, gpointer) { return automation_view; }
 
 void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, "quorvane-desktop");
-  webkit_application_info_set_version(info, 5, 10, 1);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  const qv::GPtr<WebKitApplicationInfo> info(webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), "quorvane-desktop");
+  webkit_application_info_set_version(info.get(), 5, 10, 1);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(hand_over_view), nullptr);
 }
 

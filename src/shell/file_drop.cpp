@@ -44,8 +44,11 @@ constexpr std::string_view kScriptAfter =
   window.addEventListener("dragenter", forget, true);
 })();)js";
 
-// The local files the current drag offers, from its URI list.
+// The local files a drag offers, from its URI list. WebKit may ask for the drag's other targets
+// too; those leave the list alone.
 struct DragFiles {
+  // Held, so that a later drag cannot take its address while the list is kept.
+  GPtr<GdkDragContext> drag;
   std::vector<std::filesystem::path> paths;
 };
 
@@ -74,12 +77,13 @@ std::optional<DroppedFile> read_dropped_file(const std::filesystem::path& path) 
   return file;
 }
 
-void keep_uri_list(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
-                   gpointer user_data) {
+void keep_uri_list(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
+                   guint, gpointer user_data) {
   auto* drag = static_cast<DragFiles*>(user_data);
-  drag->paths.clear();
   const GPtr<char> target(gdk_atom_name(gtk_selection_data_get_target(data)));
   if (target == nullptr || std::string_view(target.get()) != "text/uri-list") return;
+  drag->drag.reset(GDK_DRAG_CONTEXT(g_object_ref(context)));
+  drag->paths.clear();
   const GPtr<char*> uris(gtk_selection_data_get_uris(data));
   if (uris == nullptr) return;
   for (char** uri = uris.get(); *uri != nullptr; ++uri) {
@@ -88,11 +92,14 @@ void keep_uri_list(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* da
   }
 }
 
-gboolean stage_files(GtkWidget* widget, GdkDragContext*, gint, gint, guint, gpointer user_data) {
+gboolean stage_files(GtkWidget* widget, GdkDragContext* context, gint, gint, guint,
+                     gpointer user_data) {
   auto* drag = static_cast<DragFiles*>(user_data);
   std::vector<DroppedFile> files;
-  for (const auto& path : drag->paths)
-    if (auto file = read_dropped_file(path)) files.push_back(std::move(*file));
+  if (drag->drag.get() == context)
+    for (const auto& path : drag->paths)
+      if (auto file = read_dropped_file(path)) files.push_back(std::move(*file));
+  drag->drag.reset();
   drag->paths.clear();
   if (!files.empty()) {
     // Sent before WebKit's own handler sends the drop: the page has the files when it fires.

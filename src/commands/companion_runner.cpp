@@ -72,7 +72,7 @@ CommandResult<std::string> run_companion_command(const App& app,
   }
   std::string out;
   const ChildEnd end =
-      read_child_events(*started->events, [&out](std::string_view piece) { out += piece; });
+      read_child_events(*started->events, [&out](std::string_view output) { out += output; });
   const bool succeeded = end.exit_code == 0;
   if (write_error) {
     // A companion that refused before reading the secret says why on its error stream; that

@@ -42,7 +42,7 @@ struct ChildEnd {
   std::string error_text;
 };
 
-// Reads a child's events up to its end, handing each piece of standard output over as it comes.
+// Reads a child's events up to its end, handing its standard output over as it comes.
 ChildEnd read_child_events(ProcessEvents& events,
                            const std::function<void(std::string_view)>& on_output);
 

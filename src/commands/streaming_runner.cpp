@@ -35,8 +35,8 @@ CommandResult<Json> run_streaming_companion(const App& app, std::vector<std::str
     child = std::move(*written);
   }
 
-  const ChildEnd end = read_child_events(*events, [&on_event](std::string_view piece) {
-    for (const Json& value : stream_event_values(piece)) on_event.send(value);
+  const ChildEnd end = read_child_events(*events, [&on_event](std::string_view output) {
+    for (const Json& value : stream_event_values(output)) on_event.send(value);
   });
   // Released, not stopped: a child still running goes on alone.
   events.reset();

@@ -12,6 +12,10 @@ export const numberOrNull = (value: unknown): number | null => (typeof value ===
 
 export const textOrNull = (value: unknown): string | null => (typeof value === "string" && value.trim() !== "" ? value : null);
 
+// The non-blank texts of a list; anything else in it is dropped.
+export const textList = (value: unknown): string[] =>
+  Array.isArray(value) ? value.filter((v): v is string => typeof v === "string" && v.trim() !== "") : [];
+
 export interface DailySalesRow {
   date: string;
   revenue: number | null;

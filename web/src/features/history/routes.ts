@@ -1,3 +1,3 @@
 import type { ScreenRoute } from "@/frame/screen-route";
 
-export const routes: ScreenRoute[] = [];
+export const routes: ScreenRoute[] = [{ path: "/historico", load: () => import("./history-screen").then((m) => m.HistoryScreen) }];

@@ -1,3 +1,3 @@
 import type { ScreenRoute } from "@/frame/screen-route";
 
-export const routes: ScreenRoute[] = [];
+export const routes: ScreenRoute[] = [{ path: "/estudio", load: () => import("./studio-screen").then((m) => m.StudioScreen) }];

@@ -3,6 +3,7 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useEffect, useId, useRef, useState } from "react";
 import { panelApi } from "@/api/panel";
+import type { StoredCost } from "@/domain/listings/product-costs";
 import { salesKeys } from "@/domain/sales/keys";
 import { checkCost } from "@/domain/sales/cost-rules";
 import type { ResolvedRange } from "@/ui/charts/period";
@@ -11,7 +12,7 @@ import { Button } from "@/ui/widgets/button";
 import { Input, Select } from "@/ui/widgets/fields";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { costErrors, costSourceLabel, NOT_APPLICABLE, totalUnitCostText } from "./financial-rules";
-import { financeOverviewQuery, type OverviewProduct, type StoredCost } from "./financial-queries";
+import { financeOverviewQuery, type OverviewProduct } from "./financial-queries";
 import { financialKeys } from "./keys";
 
 export interface CostEditorProps {

@@ -132,38 +132,6 @@ export function listingsQuery(accountId: string, status: string, search: string,
   });
 }
 
-export interface StoredCost {
-  itemId: string;
-  unitCost: number | null;
-  taxRate: number | null;
-  packagingCost: number | null;
-  handlingCost: number | null;
-  currencyId: string | null;
-  source: string | null;
-  status: string | null;
-}
-
-export function productCostsQuery(accountId: string) {
-  return queryOptions({
-    queryKey: financialKeys.productCosts(accountId),
-    queryFn: async () =>
-      asList(asRecord(await panelApi.productCosts(accountId)).costs)
-        .filter((c) => textOrNull(c.itemId) !== null)
-        .map(
-          (c): StoredCost => ({
-            itemId: c.itemId as string,
-            unitCost: numberOrNull(c.unitCost),
-            taxRate: numberOrNull(c.taxRate),
-            packagingCost: numberOrNull(c.packagingCost),
-            handlingCost: numberOrNull(c.handlingCost),
-            currencyId: textOrNull(c.currencyId),
-            source: textOrNull(c.source),
-            status: textOrNull(c.status),
-          }),
-        ),
-  });
-}
-
 export const readDreLines = (value: unknown): DreLine[] =>
   asList(value).map((l) => ({
     key: typeof l.key === "string" ? l.key : "",

@@ -6,6 +6,7 @@ import { useNavigate } from "react-router";
 import { toApiError } from "@/api/errors";
 import { saveText } from "@/api/files";
 import { listingTags, pageRangeText } from "@/domain/labels/listings";
+import { productCostsQuery, type StoredCost } from "@/domain/listings/product-costs";
 import { salesProductStatus } from "@/domain/labels/sales";
 import { DescriptionPanel } from "@/domain/pricing/description-panel";
 import { PricingPanel } from "@/domain/pricing/pricing-panel";
@@ -25,7 +26,7 @@ import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { CostEditor } from "./cost-editor";
 import { LISTING_STATUS_OPTIONS, LISTINGS_PAGE_SIZE, NOT_APPLICABLE, nextSort, realisedFee, ZERO_FEE_WARNING, type Sort } from "./financial-rules";
-import { listingsQuery, productCostsQuery, type ListingRecord, type OverviewProduct, type StoredCost } from "./financial-queries";
+import { listingsQuery, type ListingRecord, type OverviewProduct } from "./financial-queries";
 
 type Panel = "pricing" | "cost" | "description";
 

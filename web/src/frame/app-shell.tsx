@@ -1,10 +1,11 @@
 // The frame around every signed-in screen: sidebar, top strip, main area, the agent panel's column
 // and the command palette, with the page-wide shortcuts.
 import { useQuery } from "@tanstack/react-query";
+import { MessageCircle } from "lucide-react";
 import { motion } from "motion/react";
 import { lazy, Suspense, useCallback, useEffect, useMemo, useState, type CSSProperties } from "react";
 import { useLocation, useNavigate } from "react-router";
-import type { ShellProps } from "./parts";
+import { useAppParts, type ShellProps } from "./parts";
 import { identityQuery } from "@/core/identity-queries";
 import { AccountProvider } from "@/core/selected-account";
 import { DURATION_MS, EASE, prefersReducedMotion, rise } from "@/ui/motion";
@@ -29,6 +30,21 @@ export const SIDEBAR_WIDTH = 256;
 export const SIDEBAR_COLLAPSED_WIDTH = 64;
 export const AGENT_PANEL_WIDTH = 360;
 const DRAWER_MS = 220;
+
+// The closed assistant: drawn by the shell, so the panel's module loads only when it opens.
+function OpenAgentPanelButton({ onOpen }: { onOpen: () => void }) {
+  return (
+    <button
+      type="button"
+      aria-label="Abrir assistente Quorvane"
+      title="Abrir assistente Quorvane"
+      onClick={onOpen}
+      className="fixed right-5 bottom-5 z-20 grid size-12 place-items-center rounded-full bg-accent text-on-accent shadow-elevacao-2 hover:bg-accent-strong focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent"
+    >
+      <MessageCircle aria-hidden="true" className="size-5" />
+    </button>
+  );
+}
 
 // Entering another group makes the glows start dimmer and larger and settle.
 function Glow({ className, style, from }: { className: string; style: CSSProperties; from: { opacity: number; scale: number } | null }) {
@@ -64,6 +80,7 @@ function ShellLayout({ navKey, children }: ShellProps) {
 
   const [sidebarCollapsed, setSidebarCollapsed] = useSidebarCollapsed();
   const [panelOpen, setPanelOpen] = useAgentPanelOpen();
+  const { AgentPanel } = useAppParts();
   const [drawerOpen, setDrawerOpen] = useState(false);
   const [paletteOpen, setPaletteOpen] = useState(false);
   const [paletteUsed, setPaletteUsed] = useState(false);
@@ -180,7 +197,17 @@ function ShellLayout({ navKey, children }: ShellProps) {
           </motion.div>
         </main>
       </div>
-      {panelOpen ? <aside aria-label="Assistente" data-agent-panel="" className="col-start-3 row-start-1 min-h-0 border-l border-shell-edge bg-surface" /> : null}
+      {panelOpen ? (
+        <aside aria-label="Assistente" data-agent-panel="" className="col-start-3 row-start-1 min-h-0 border-l border-shell-edge bg-surface">
+          {AgentPanel ? (
+            <Suspense fallback={null}>
+              <AgentPanel active={navKey} open onOpenChange={setPanelOpen} />
+            </Suspense>
+          ) : null}
+        </aside>
+      ) : AgentPanel ? (
+        <OpenAgentPanelButton onOpen={() => setPanelOpen(true)} />
+      ) : null}
       {paletteOpen || paletteUsed ? (
         <Suspense fallback={null}>
           <CommandPalette open={paletteOpen} onOpenChange={setPaletteOpen} items={items} />

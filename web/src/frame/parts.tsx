@@ -15,6 +15,13 @@ export interface ScreenPlaceholderProps {
   title: string;
 }
 
+export interface AgentPanelPartProps {
+  // The navigation key of the screen on display.
+  active: string;
+  open: boolean;
+  onOpenChange(open: boolean): void;
+}
+
 export interface AppParts {
   // Wraps every screen that has a navigation key; mounts the selected-account context.
   Shell: ComponentType<ShellProps>;
@@ -29,6 +36,8 @@ export interface AppParts {
   UpdatePill?: ComponentType;
   // The local Brain panel, which the settings and the importer screens show too.
   BrainLocalPanel?: ComponentType;
+  // The assistant drawn in the shell's right column while it is open (loaded the first time).
+  AgentPanel?: ComponentType<AgentPanelPartProps>;
 }
 
 function BareShell({ navKey, children }: ShellProps) {

@@ -188,7 +188,7 @@ describe("stand-in panel server program", () => {
         200,
         { ok: true },
       ],
-      ["GET", "/api/admin/ai/chat/threads", { token }, 200, { threads: [] }],
+      ["GET", "/api/admin/ai/chat/threads", { token }, 200, { threads: expect.arrayContaining([expect.objectContaining({ id: "thread-1" })]) }],
       ["GET", "/api/admin/sync-center", { token }, 200, expect.objectContaining({ accounts: expect.any(Array) })],
       ["POST", "/api/admin/ai/chat/threads/t%2F1/messages/stream", { token, body: {} }, 200, expect.stringMatching(/^data: \{"type":"tool_call_started".*"type":"done"\}\n\n$/s)],
     ];

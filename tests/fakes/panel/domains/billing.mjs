@@ -57,7 +57,7 @@ export function initialState() {
 }
 
 export const FIXTURES = {
-  dailyQuotaStatus: { used: 0, limit: 100 },
+  dailyQuotaStatus: { enabled: true, used: 3, limit: 100, monthUsedBrlCents: 1250, monthLimitBrlCents: 50000 },
   billingPlans: { plans: PLANS },
 };
 

@@ -6,7 +6,7 @@ const I = "/api/admin/ai";
 const artifact = (artifactId: string) => `${I}/artifacts/${seg(artifactId)}`;
 
 export const documentsApi = {
-  createArtifactFromMessage: (messageId: string, body: { title: string; type: string; sourceView?: string; [key: string]: unknown }) =>
+  createArtifactFromMessage: (messageId: string, body: { title: string; type: string; sourceView?: string | null; [key: string]: unknown }) =>
     post(`${I}/messages/${seg(messageId)}/artifacts`, body),
   artifacts: <T = unknown[]>(filter?: ArtifactsFilter) => pick<T>(get(`${I}/artifacts${artifactsQuery(filter)}`), "artifacts"),
   artifact: (artifactId: string) => get(artifact(artifactId)),

@@ -1,3 +1,3 @@
 import type { ScreenRoute } from "@/frame/screen-route";
 
-export const routes: ScreenRoute[] = [];
+export const routes: ScreenRoute[] = [{ path: "/chat", load: () => import("./chat-screen").then((m) => m.ChatScreen) }];

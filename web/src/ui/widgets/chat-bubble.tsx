@@ -34,6 +34,8 @@ export interface ChatMessageBubbleProps {
   creditsUsed?: number | null;
   error?: { message: string; canRetry?: boolean } | null;
   onRetry?: () => void;
+  // Off for a message that follows one of the same role.
+  showRole?: boolean;
 }
 
 function ThinkingIndicator() {
@@ -78,12 +80,13 @@ export function ChatMessageBubble({
   creditsUsed,
   error,
   onRetry,
+  showRole = true,
 }: ChatMessageBubbleProps) {
   const isUser = role === "user";
   const caption = messageCaption(pending, modelLabel, creditsUsed);
   return (
     <div data-role={role} className={cx("flex flex-col gap-1", isUser ? "items-end" : "items-start")}>
-      <p className="text-caption text-muted">{isUser ? "Você" : "Quorvane"}</p>
+      {showRole && <p className="text-caption text-muted">{isUser ? "Você" : "Quorvane"}</p>}
       {isUser ? (
         <div className="max-w-[75%] rounded-lg bg-accent/10 px-3 py-2 text-body whitespace-pre-wrap text-ink">{text}</div>
       ) : text === "" ? (

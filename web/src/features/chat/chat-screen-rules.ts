@@ -1,0 +1,66 @@
+// The chat screen's pure rules: the proposal context's summary line, the reason a send waits, and
+// the send button's words.
+
+export interface ProposalContext {
+  operationType: string;
+  accountName: string;
+  riskLevel: string;
+  targetTitle: string | null;
+  rationale: string;
+  monthlyImpactCents: number | null;
+}
+
+const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
+const text = (value: unknown) => (typeof value === "string" ? value : "");
+
+// Null when the proposal is gone: `found` false or no context.
+export function readProposalContext(answer: unknown): ProposalContext | null {
+  if (!isRecord(answer) || answer.found === false || !isRecord(answer.context)) return null;
+  const context = answer.context;
+  const impact = isRecord(context.impactEstimate) && typeof context.impactEstimate.monthlyCents === "number" ? context.impactEstimate.monthlyCents : null;
+  return {
+    operationType: text(context.operationType),
+    accountName: text(context.accountName),
+    riskLevel: text(context.riskLevel),
+    targetTitle: text(context.targetTitle).trim() === "" ? null : text(context.targetTitle),
+    rationale: text(context.rationale),
+    monthlyImpactCents: impact,
+  };
+}
+
+export function proposalContextLine(
+  context: ProposalContext,
+  words: { kindLabel: string; riskLabel: string; money: (reais: number) => string },
+): string {
+  const parts = [words.kindLabel, `· ${context.accountName}`];
+  if (context.monthlyImpactCents !== null) parts.push(`· impacto estimado ${words.money(context.monthlyImpactCents / 100)}/mês`);
+  parts.push(`· ${words.riskLabel}`);
+  return parts.join(" ");
+}
+
+export const BLOCK_REASONS = {
+  statusLoading: "Carregando o status do Chat — aguarde para enviar.",
+  statusFailed: "Não foi possível confirmar se o Chat está disponível agora.",
+} as const;
+
+export interface BlockInput {
+  sending: boolean;
+  statusPending: boolean;
+  statusFailed: boolean;
+  // The slots' own reasons, in order (folder context, then attachments); null where a slot blocks
+  // but its warning already says why.
+  slotReasons: readonly (string | null | undefined)[];
+}
+
+export function blockReason({ sending, statusPending, statusFailed, slotReasons }: BlockInput): string | null {
+  if (sending) return null;
+  if (statusPending) return BLOCK_REASONS.statusLoading;
+  if (statusFailed) return BLOCK_REASONS.statusFailed;
+  return slotReasons.find((reason): reason is string => typeof reason === "string" && reason !== "") ?? null;
+}
+
+export const sendButtonTitle = (reason: string | null, sending: boolean) => reason ?? (sending ? "Enviando…" : "Enviar (Enter)");
+export const sendButtonLabel = (sending: boolean) => (sending ? "Enviando mensagem…" : "Enviar mensagem");
+
+export const EMPTY_FIRST_MESSAGE = "Escreva uma mensagem antes de enviar.";
+export const CHAT_DISABLED_NOTICE = "O Chat Quorvane não está ativado neste workspace.";

@@ -1,0 +1,180 @@
+// The folder attached to the next message: pick, preview, cost, confirm, read. Every request
+// carries a token from the pane's counter and its answer is applied only while the state still
+// carries that token, so answers that arrive after the user moved on are dropped. `step` is pure:
+// it answers the next state and the request to make, and the hook makes it.
+
+export interface FolderContextSkip {
+  reason: string;
+  label: string;
+  count: number;
+}
+
+export interface FolderContextSummary {
+  includedFiles: number;
+  includedCharacters: number;
+  truncatedFiles: number;
+  skippedTotal: number;
+  skipped: FolderContextSkip[];
+  limitFiles: number;
+  limitTotalCharacters: number;
+  limitFileCharacters: number;
+}
+
+export interface ContextEstimate {
+  mode: string;
+  effort: string;
+  credits: number;
+  folderCredits: number;
+  balance: number;
+}
+
+// A failure as the panel shows it: the message, or null when there was none to show.
+export interface FolderFailure {
+  message: string | null;
+}
+
+export type FolderCost = { kind: "pending"; token: number } | { kind: "ok"; estimate: ContextEstimate } | { kind: "failed"; error: FolderFailure };
+
+export type FolderContextState =
+  | { kind: "idle" }
+  | { kind: "scanning"; path: string; token: number }
+  | { kind: "ready"; path: string; preview: FolderContextSummary; cost: FolderCost }
+  | { kind: "reading"; path: string; preview: FolderContextSummary; cost: FolderCost; token: number }
+  | { kind: "confirmed"; path: string; preview: FolderContextSummary; cost: FolderCost; text: string }
+  | { kind: "error"; path: string; error: FolderFailure };
+
+export type FolderRequest =
+  | { kind: "scan"; token: number; path: string }
+  | { kind: "estimate"; token: number; characters: number }
+  | { kind: "read"; token: number; path: string };
+
+export type FolderEvent =
+  | { type: "picked"; path: string | null }
+  | { type: "dialog-failed"; error: FolderFailure }
+  | { type: "scan-answered"; token: number; preview: FolderContextSummary }
+  | { type: "scan-failed"; token: number; error: FolderFailure }
+  | { type: "estimate-answered"; token: number; estimate: ContextEstimate }
+  | { type: "estimate-failed"; token: number; error: FolderFailure }
+  | { type: "choice-changed"; mode: string; effort: string }
+  | { type: "confirm" }
+  | { type: "read-answered"; token: number; text: string; preview: FolderContextSummary }
+  | { type: "read-failed"; token: number; error: FolderFailure }
+  | { type: "recalculate" }
+  | { type: "remove" }
+  | { type: "sent" };
+
+export interface FolderStep {
+  state: FolderContextState;
+  request?: FolderRequest;
+}
+
+export const IDLE: FolderContextState = { kind: "idle" };
+
+function carries<K extends "scanning" | "reading">(state: FolderContextState, kind: K, token: number): state is Extract<FolderContextState, { kind: K }> {
+  return state.kind === kind && (state as { token?: number }).token === token;
+}
+
+// The preview is shown and its cost asked for; a confirmation made on an older preview is gone.
+function preview(path: string, summary: FolderContextSummary, nextToken: () => number): FolderStep {
+  const token = nextToken();
+  return { state: { kind: "ready", path, preview: summary, cost: { kind: "pending", token } }, request: { kind: "estimate", token, characters: summary.includedCharacters } };
+}
+
+export function samePreview(a: FolderContextSummary, b: FolderContextSummary): boolean {
+  return a.includedFiles === b.includedFiles && a.includedCharacters === b.includedCharacters && a.truncatedFiles === b.truncatedFiles && a.skippedTotal === b.skippedTotal;
+}
+
+export function canConfirm(state: FolderContextState, sending: boolean): boolean {
+  return !sending && state.kind === "ready" && state.preview.includedFiles > 0 && state.cost.kind === "ok";
+}
+
+export function blocksSending(state: FolderContextState): boolean {
+  if (state.kind === "scanning" || state.kind === "reading") return true;
+  return (state.kind === "ready" || state.kind === "confirmed") && state.cost.kind === "pending";
+}
+
+export function confirmedText(state: FolderContextState): string | null {
+  return state.kind === "confirmed" && state.text !== "" ? state.text : null;
+}
+
+// What the attachments' estimate counts of the folder.
+export function previewCharacters(state: FolderContextState): number {
+  return state.kind === "ready" || state.kind === "reading" || state.kind === "confirmed" ? state.preview.includedCharacters : 0;
+}
+
+export function step(state: FolderContextState, event: FolderEvent, nextToken: () => number): FolderStep {
+  const same = { state };
+  switch (event.type) {
+    case "picked": {
+      if (event.path === null) return same;
+      const token = nextToken();
+      return { state: { kind: "scanning", path: event.path, token }, request: { kind: "scan", token, path: event.path } };
+    }
+    case "dialog-failed":
+      return state.kind === "idle" ? { state: { kind: "error", path: "", error: event.error } } : same;
+    case "scan-answered":
+      return carries(state, "scanning", event.token) ? preview(state.path, event.preview, nextToken) : same;
+    case "scan-failed":
+      return carries(state, "scanning", event.token) ? { state: { kind: "error", path: state.path, error: event.error } } : same;
+    case "estimate-answered":
+    case "estimate-failed": {
+      if (state.kind !== "ready" && state.kind !== "reading" && state.kind !== "confirmed") return same;
+      if (state.cost.kind !== "pending" || state.cost.token !== event.token) return same;
+      const cost: FolderCost = event.type === "estimate-answered" ? { kind: "ok", estimate: event.estimate } : { kind: "failed", error: event.error };
+      return { state: { kind: "ready", path: state.path, preview: state.preview, cost } };
+    }
+    case "choice-changed": {
+      if (state.kind !== "ready" && state.kind !== "confirmed") return same;
+      if (state.cost.kind !== "ok") return same;
+      const { mode, effort } = state.cost.estimate;
+      return mode === event.mode && effort === event.effort ? same : preview(state.path, state.preview, nextToken);
+    }
+    case "confirm": {
+      if (!canConfirm(state, false) || state.kind !== "ready") return same;
+      const token = nextToken();
+      return { state: { ...state, kind: "reading", token }, request: { kind: "read", token, path: state.path } };
+    }
+    case "read-answered": {
+      if (!carries(state, "reading", event.token)) return same;
+      if (!samePreview(state.preview, event.preview)) return preview(state.path, event.preview, nextToken);
+      return { state: { kind: "confirmed", path: state.path, preview: state.preview, cost: state.cost, text: event.text } };
+    }
+    case "read-failed":
+      return carries(state, "reading", event.token) ? { state: { kind: "error", path: state.path, error: event.error } } : same;
+    case "recalculate":
+      return state.kind === "ready" && state.cost.kind === "failed" ? preview(state.path, state.preview, nextToken) : same;
+    case "remove":
+    case "sent":
+      return { state: IDLE };
+  }
+}
+
+const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
+const count = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
+const text = (value: unknown) => (typeof value === "string" ? value : "");
+
+// The native answers are records of known fields; anything missing reads as nothing.
+export function readSummary(value: unknown): FolderContextSummary {
+  const record = isRecord(value) ? value : {};
+  const skipped = Array.isArray(record.skipped) ? record.skipped.filter(isRecord) : [];
+  return {
+    includedFiles: count(record.includedFiles),
+    includedCharacters: count(record.includedCharacters),
+    truncatedFiles: count(record.truncatedFiles),
+    skippedTotal: count(record.skippedTotal),
+    skipped: skipped.map((s) => ({ reason: text(s.reason), label: text(s.label), count: count(s.count) })),
+    limitFiles: count(record.limitFiles),
+    limitTotalCharacters: count(record.limitTotalCharacters),
+    limitFileCharacters: count(record.limitFileCharacters),
+  };
+}
+
+export function readFolderRead(value: unknown): { text: string; preview: FolderContextSummary } {
+  const record = isRecord(value) ? value : {};
+  return { text: text(record.text), preview: readSummary(record.preview) };
+}
+
+export function readEstimate(value: unknown): ContextEstimate {
+  const record = isRecord(value) ? value : {};
+  return { mode: text(record.mode), effort: text(record.effort), credits: count(record.credits), folderCredits: count(record.folderCredits), balance: count(record.balance) };
+}

@@ -1,0 +1,2 @@
+// What the conversation pane takes from the folder context.
+export { useFolderContextSlot } from "./use-folder-context-slot";

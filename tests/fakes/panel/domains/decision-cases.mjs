@@ -2,6 +2,7 @@
 // one-field edits, comments and the proposal created from a case (put in the proposals' pending
 // queue and linked to the case). All in the state.
 import { error, json } from "../common.mjs";
+import { queuePendingProposal } from "./proposals.mjs";
 
 export const ROUTES = [
   ["decisionCases", "GET", "/api/admin/decision-cases", "cases"],
@@ -247,26 +248,17 @@ export const HANDLERS = {
     if (typeof rationale !== "string" || rationale.trim().length < 10 || typeof idempotencyKey !== "string") {
       return error(400, "Motivo ou chave de idempotência inválidos.", "decision_case_invalid_proposal");
     }
-    const now = Date.now();
-    const proposal = {
-      id: `prop-case-${found.id}-${now}`,
+    // The proposals domain's queue: the case's proposal waits there like any other.
+    const proposal = queuePendingProposal(state, {
+      id: `prop-case-${found.id}-${Date.now()}`,
       accountId: found.accountId,
       accountName: found.accountName,
       operationType,
       targetId: itemId,
       requestedChange: change ?? {},
       rationale,
-      riskLevel: "normal",
-      expiresAt: new Date(now + 24 * HOUR).toISOString(),
-      createdAt: new Date(now).toISOString(),
-      batchId: null,
-      status: "pending",
-      approvals: [],
-      requiredApprovals: 1,
       idempotencyKey,
-    };
-    // The proposals domain's queue: the case's proposal waits there like any other.
-    state.proposals.push(proposal);
+    });
     const before = found.status;
     found.operationProposalId = proposal.id;
     found.status = "waiting_approval";

@@ -3,6 +3,7 @@
 // policy). Proposals join the proposals domain's pending queue, one per idempotency key; the items
 // in `promotionFailingItems` are refused with 409 so a batch has a failing member.
 import { error, json } from "../common.mjs";
+import { queuePendingProposal } from "./proposals.mjs";
 
 export const ROUTES = [
   ["promotionCampaignsOverview", "GET", "/api/admin/accounts/:accountId/promotion-campaigns-overview"],
@@ -26,7 +27,6 @@ export const ROUTES = [
   ["promotionOpportunities", "GET", "/api/admin/accounts/:accountId/promotion-opportunities"],
 ];
 
-const HOUR = 3_600_000;
 const NEXT_STEP = "A proposta está na fila de Aprovações; depois de aprovada, execute-a em Execuções.";
 const ACCOUNT_NAMES = { "acc-1": "Loja Centro", "acc-2": "Casa & Jardim" };
 
@@ -238,8 +238,7 @@ function queueProposal(state, accountId, body, targetId, requestedChange, newId)
   if (typeof body.idempotencyKey !== "string" || body.idempotencyKey === "") return error(400, "Chave de idempotência ausente.", "idempotency_key_required");
   const known = state.proposals.find((p) => p.idempotencyKey === body.idempotencyKey);
   if (known) return json(200, { id: known.id, nextStep: NEXT_STEP });
-  const now = Date.now();
-  const proposal = {
+  const proposal = queuePendingProposal(state, {
     id: newId("prop-promo"),
     accountId,
     accountName: ACCOUNT_NAMES[accountId] ?? accountId,
@@ -247,16 +246,8 @@ function queueProposal(state, accountId, body, targetId, requestedChange, newId)
     targetId,
     requestedChange,
     rationale: body.rationale,
-    riskLevel: "normal",
-    expiresAt: new Date(now + 24 * HOUR).toISOString(),
-    createdAt: new Date(now).toISOString(),
-    batchId: null,
-    status: "pending",
-    approvals: [],
-    requiredApprovals: 1,
     idempotencyKey: body.idempotencyKey,
-  };
-  state.proposals.push(proposal);
+  });
   return json(201, { id: proposal.id, nextStep: NEXT_STEP });
 }
 

@@ -758,6 +758,24 @@ export function seedProposalQueue(state, name) {
   apply(state, Date.now());
 }
 
+// A proposal another screen's request makes: it joins the pending queue like any other, waiting
+// a day for one approval. `fields` names at least its id, account, operation and target.
+export function queuePendingProposal(state, fields) {
+  const now = Date.now();
+  const proposal = {
+    riskLevel: "normal",
+    expiresAt: new Date(now + 86_400_000).toISOString(),
+    createdAt: new Date(now).toISOString(),
+    batchId: null,
+    status: "pending",
+    approvals: [],
+    requiredApprovals: 1,
+    ...fields,
+  };
+  state.proposals.push(proposal);
+  return proposal;
+}
+
 const accountKnown = (state, accountId) => state.accounts.some((a) => a.id === accountId);
 const accountNotFound = () => error(404, "Cliente não encontrado.", "account_not_found");
 

@@ -4,6 +4,7 @@
 // (per product or per account) and unlocking the breaker need a 2FA session (403 `totp_required`);
 // a stock proposal is made once per idempotency key.
 import { error, json } from "../common.mjs";
+import { queuePendingProposal } from "./proposals.mjs";
 
 export const ROUTES = [
   ["inventoryIntelligence", "GET", "/api/admin/accounts/:accountId/inventory-intelligence"],
@@ -292,7 +293,7 @@ export const HANDLERS = {
     const confirmed = linksOf(state, p.id).filter((l) => l.linkStatus === "confirmed");
     if (confirmed.length === 0 || confirmed.some((l) => l.fulfillment)) return error(409, "Este produto não aceita proposta de estoque.", "replenish_not_allowed");
     const id = `prop-replenish-${state.stock.nextId++}`;
-    state.proposals.push({
+    queuePendingProposal(state, {
       id,
       accountId: p.accountId,
       accountName: "Loja Centro",
@@ -303,12 +304,6 @@ export const HANDLERS = {
       requestedChange: { available_quantity: body.quantity },
       previousValues: { available_quantity: confirmed[0].availableQuantity },
       rationale,
-      riskLevel: "normal",
-      expiresAt: new Date(Date.now() + DAY).toISOString(),
-      batchId: null,
-      status: "pending",
-      approvals: [],
-      requiredApprovals: 1,
     });
     const answer = { id, nextStep: "A proposta está na fila de Aprovações: aprove e depois execute para o Mercado Livre receber o estoque." };
     state.stock.proposalsByKey[body.idempotencyKey] = answer;

@@ -2,7 +2,6 @@
 // card that asked for it: shown once, kept while the list refreshes, never written anywhere.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useId, useState } from "react";
-import { toApiError } from "@/api/errors";
 import { agentKeysApi } from "@/api/panel";
 import { formatDateTime } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
@@ -10,7 +9,9 @@ import { DataTable, exportFileName, extractionStamp, type Column } from "@/ui/ta
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Input, Select } from "@/ui/widgets/fields";
+import { RevokeConfirm } from "@/ui/widgets/revoke-confirm";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import { WriteError } from "@/ui/widgets/write-error";
 import { personalKeysQuery, workspaceKeysQuery } from "./agent-queries";
 import {
   canPropose,
@@ -36,14 +37,6 @@ import {
 } from "./agent-rules";
 import { CommandBlock, CopyButton } from "./copy-button";
 import { agentKeyKeys } from "./keys";
-
-function WriteError({ error }: { error: unknown }) {
-  return (
-    <p role="alert" className="mt-2 text-body text-negative">
-      {toApiError(error).message}
-    </p>
-  );
-}
 
 function LifetimeSelect({ value, onChange }: { value: number; onChange: (days: number) => void }) {
   const id = useId();
@@ -92,32 +85,6 @@ function IssuedValue({ issued, copyLabel, onAgain }: { issued: IssuedKey; copyLa
       </code>
       <CopyButton text={issued.value} label={copyLabel} />
       {issued.warning && <p className="text-body text-warning">{issued.warning}</p>}
-    </div>
-  );
-}
-
-// Revoking asks first, in the row's own place.
-function RevokeConfirm({ question, revoke, listKey, onDone }: { question: string; revoke: () => Promise<unknown>; listKey: readonly unknown[]; onDone: () => void }) {
-  const queryClient = useQueryClient();
-  const mutation = useMutation({
-    mutationFn: async () => {
-      await revoke();
-      await queryClient.invalidateQueries({ queryKey: listKey });
-    },
-    onSuccess: onDone,
-  });
-  return (
-    <div className="mt-3 rounded border border-line p-3" data-revoke-confirm="">
-      <p className="text-body text-ink">{question}</p>
-      <div className="mt-2 flex gap-2">
-        <Button variant="secondary" size="sm" disabled={mutation.isPending} onClick={onDone}>
-          Cancelar
-        </Button>
-        <Button variant="destructive" size="sm" disabled={mutation.isPending} onClick={() => mutation.mutate()}>
-          {mutation.isPending ? "Revogando…" : "Confirmar revogação"}
-        </Button>
-      </div>
-      {mutation.isError && <WriteError error={mutation.error} />}
     </div>
   );
 }
@@ -188,6 +155,7 @@ export function PersonalIssueCard({ role }: { role: string | undefined }) {
 }
 
 export function PersonalKeysCard() {
+  const queryClient = useQueryClient();
   const keys = useQuery(personalKeysQuery());
   const [revoking, setRevoking] = useState<PersonalKey | null>(null);
   const now = Date.now();
@@ -237,8 +205,10 @@ export function PersonalKeysCard() {
         <RevokeConfirm
           key={revoking.id}
           question={`Revogar a chave ${keyMask(revoking.tokenHint)}? Ela deixa de funcionar na próxima chamada do agente — não tem desfazer, só emitir uma nova.`}
-          revoke={() => agentKeysApi.revokeMcpToken(revoking.id)}
-          listKey={agentKeyKeys.personal()}
+          revoke={async () => {
+            await agentKeysApi.revokeMcpToken(revoking.id);
+            await queryClient.invalidateQueries({ queryKey: agentKeyKeys.personal() });
+          }}
           onDone={() => setRevoking(null)}
         />
       )}
@@ -320,6 +290,7 @@ function WorkspaceIssueCard() {
 }
 
 function WorkspaceKeysCard() {
+  const queryClient = useQueryClient();
   const keys = useQuery(workspaceKeysQuery(true));
   const [revoking, setRevoking] = useState<WorkspaceKey | null>(null);
   const now = Date.now();
@@ -362,8 +333,10 @@ function WorkspaceKeysCard() {
         <RevokeConfirm
           key={revoking.id}
           question={`Revogar a chave ${keyMask(revoking.keyHint)}? Ela deixa de funcionar na próxima chamada do GPT — não tem desfazer, só emitir uma nova.`}
-          revoke={() => agentKeysApi.revokeWorkspaceApiKey(revoking.id)}
-          listKey={agentKeyKeys.workspace()}
+          revoke={async () => {
+            await agentKeysApi.revokeWorkspaceApiKey(revoking.id);
+            await queryClient.invalidateQueries({ queryKey: agentKeyKeys.workspace() });
+          }}
           onDone={() => setRevoking(null)}
         />
       )}

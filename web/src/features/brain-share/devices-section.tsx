@@ -9,12 +9,13 @@ import { QueryState } from "@/ui/query-state";
 import { DataTable, type Column } from "@/ui/table";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
+import { RevokeConfirm } from "@/ui/widgets/revoke-confirm";
 import { devicesQuery } from "./brain-share-queries";
 import { saveDeviceKey } from "./device-keys";
 import { brainShareKeys } from "./keys";
 import { newDeviceKeyPair } from "./share-crypto";
 import { deviceLabel, LABEL_INVALID, type ShareDevice } from "./share-rules";
-import { FieldFormCard, LabelBadge, RevokeConfirm } from "./share-widgets";
+import { FieldFormCard, LabelBadge } from "./share-widgets";
 
 const REVOKE_QUESTION =
   "Tem certeza? Revogar não pode ser desfeito facilmente — este dispositivo deixa de receber/enviar conteúdo novo, mas não desfaz o que ele já decifrou e salvou antes da revogação.";

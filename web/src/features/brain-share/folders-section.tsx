@@ -9,9 +9,10 @@ import { QueryState } from "@/ui/query-state";
 import { DataTable, type Column } from "@/ui/table";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
+import { RevokeConfirm } from "@/ui/widgets/revoke-confirm";
 import { foldersQuery, type SharedFolder } from "./brain-share-queries";
 import { brainShareKeys } from "./keys";
-import { LabelBadge, RevokeConfirm } from "./share-widgets";
+import { LabelBadge } from "./share-widgets";
 
 const revokeQuestion = (name: string) =>
   `Tem certeza? A partir de agora, nenhuma atualização nova desta pasta será enviada para ${name}. Mas tudo que ${name} já baixou continua com ela — o Quorvane não tem como apagar essas cópias. E o que já está gravado no servidor deste compartilhamento continua existindo para quem já tinha acesso.`;

@@ -13,12 +13,13 @@ import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, LoadErrorCard } from "@/ui/widgets/card";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import { AlertText } from "@/ui/widgets/write-error";
 import { inboxQuery, previewQuery } from "./brain-share-queries";
 import { brainShareKeys } from "./keys";
 import type { FolderManifest } from "./manifest";
 import { downloadFolder, type InboxEnvelope, type ReceivedFile } from "./receive-folder";
 import { downloadName, receiveProgressText, sizeText, type ReceiveStage } from "./share-rules";
-import { AlertText, PathList } from "./share-widgets";
+import { PathList } from "./share-widgets";
 
 type CardState =
   | { kind: "idle" }

@@ -9,10 +9,12 @@ import { QueryState } from "@/ui/query-state";
 import { DataTable, type Column } from "@/ui/table";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
+import { RevokeConfirm } from "@/ui/widgets/revoke-confirm";
+import { WriteError } from "@/ui/widgets/write-error";
 import { linksQuery, type ShareLink } from "./brain-share-queries";
 import { brainShareKeys } from "./keys";
 import { consultancySlug, SLUG_INVALID } from "./share-rules";
-import { FieldFormCard, LabelBadge, RevokeConfirm, WriteError } from "./share-widgets";
+import { FieldFormCard, LabelBadge } from "./share-widgets";
 
 const REVOKE_QUESTION =
   'Tem certeza? Revogar não pode ser desfeito — este vínculo não poderá ser proposto de novo. A partir de agora nenhuma pasta nova pode ser compartilhada entre as duas consultorias, e nenhum envio novo passa, nem para as pastas que já existem. Mas nada do que já foi enviado fica trancado: quem recebeu continua com acesso ao que já está no servidor, inclusive ao que ainda não baixou. Só o consultor que enviou cada pasta pode revogá-la, em "Pastas compartilhadas".';

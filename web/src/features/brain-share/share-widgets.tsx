@@ -1,23 +1,13 @@
 // Small pieces the share's sections have in common: a write's failure beside its action, the
 // revocation asked for in place, a status badge from a label table and a list of discarded paths.
-import { useMutation, type UseMutationResult } from "@tanstack/react-query";
+import type { UseMutationResult } from "@tanstack/react-query";
 import { useId, useState, type ReactNode } from "react";
-import { toApiError } from "@/api/errors";
 import type { Label } from "@/domain/labels/tone";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Input } from "@/ui/widgets/fields";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-
-export function AlertText({ children }: { children: ReactNode }) {
-  return (
-    <p role="alert" className="mt-2 text-body text-negative">
-      {children}
-    </p>
-  );
-}
-
-export const WriteError = ({ error }: { error: unknown }) => <AlertText>{toApiError(error).message}</AlertText>;
+import { AlertText, WriteError } from "@/ui/widgets/write-error";
 
 export interface FieldFormCardProps {
   id: string;
@@ -76,24 +66,6 @@ export function FieldFormCard(props: FieldFormCardProps) {
 }
 
 export const LabelBadge = ({ label }: { label: Label }) => <StatusBadge tone={label.tone}>{label.label}</StatusBadge>;
-
-export function RevokeConfirm({ question, revoke, onDone }: { question: ReactNode; revoke: () => Promise<unknown>; onDone: () => void }) {
-  const mutation = useMutation({ mutationFn: revoke, onSuccess: onDone, meta: { errorHandledLocally: true } });
-  return (
-    <div className="mt-3 rounded border border-line p-3" data-revoke-confirm="">
-      <p className="text-body text-ink">{question}</p>
-      <div className="mt-2 flex gap-2">
-        <Button variant="secondary" size="sm" disabled={mutation.isPending} onClick={onDone}>
-          Cancelar
-        </Button>
-        <Button variant="destructive" size="sm" disabled={mutation.isPending} onClick={() => mutation.mutate()}>
-          {mutation.isPending ? "Revogando…" : "Confirmar revogação"}
-        </Button>
-      </div>
-      {mutation.isError && <WriteError error={mutation.error} />}
-    </div>
-  );
-}
 
 export function PathList({ title, paths }: { title: string; paths: readonly string[] }) {
   if (paths.length === 0) return null;

@@ -279,15 +279,6 @@ export function currentMonth(now: Date = new Date()): string {
   return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}`;
 }
 
-export const LISTING_STATUS_OPTIONS: readonly { value: string; label: string }[] = [
-  { value: "all", label: "Todos os status" },
-  { value: "active", label: "Ativos" },
-  { value: "paused", label: "Pausados" },
-  { value: "closed", label: "Encerrados" },
-  { value: "under_review", label: "Em revisão" },
-  { value: "inactive", label: "Inativos" },
-];
-
 export const LISTINGS_PAGE_SIZE = 50;
 
 export interface Sort {

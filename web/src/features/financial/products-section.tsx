@@ -6,6 +6,8 @@ import { useNavigate } from "react-router";
 import { toApiError } from "@/api/errors";
 import { saveText } from "@/api/files";
 import { listingTags, pageRangeText } from "@/domain/labels/listings";
+import { LISTING_STATUS_FILTERS } from "@/domain/listings/catalogue-filters";
+import { PageFooter } from "@/domain/listings/page-footer";
 import { productCostsQuery, type StoredCost } from "@/domain/listings/product-costs";
 import { salesProductStatus } from "@/domain/labels/sales";
 import { DescriptionPanel } from "@/domain/pricing/description-panel";
@@ -25,7 +27,7 @@ import { Input, Select } from "@/ui/widgets/fields";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { CostEditor } from "./cost-editor";
-import { LISTING_STATUS_OPTIONS, LISTINGS_PAGE_SIZE, NOT_APPLICABLE, nextSort, realisedFee, ZERO_FEE_WARNING, type Sort } from "./financial-rules";
+import { LISTINGS_PAGE_SIZE, NOT_APPLICABLE, nextSort, realisedFee, ZERO_FEE_WARNING, type Sort } from "./financial-rules";
 import { listingsQuery, type ListingRecord, type OverviewProduct } from "./financial-queries";
 
 type Panel = "pricing" | "cost" | "description";
@@ -226,7 +228,7 @@ export function ProductsSection({ accountId, accountLabel, range, products }: Pr
             setOffset(0);
           }}
         >
-          {LISTING_STATUS_OPTIONS.map((o) => (
+          {LISTING_STATUS_FILTERS.map((o) => (
             <option key={o.value} value={o.value}>
               {o.label}
             </option>
@@ -267,28 +269,14 @@ export function ProductsSection({ accountId, accountLabel, range, products }: Pr
             isRowExpanded={(row) => row.itemId !== null && open[row.itemId] !== undefined}
           />
           <div className="flex flex-wrap items-center justify-between gap-3">
-            <div className="flex flex-wrap items-center gap-3">
-              {range_ && <span className="font-mono text-caption text-muted" data-page-range="">{range_}</span>}
-              <Button size="sm" variant="secondary" onClick={exportPage} disabled={rows.length === 0}>
-                Exportar página
-              </Button>
-              {exportProblem && (
-                <span role="alert" className="text-caption text-negative">
-                  {exportProblem}
-                </span>
-              )}
-              <Button size="sm" variant="ghost" disabled={offset === 0 || listings.isFetching} onClick={() => setOffset(Math.max(0, offset - LISTINGS_PAGE_SIZE))}>
-                Anterior
-              </Button>
-              <Button
-                size="sm"
-                variant="ghost"
-                disabled={listings.data.nextOffset === null || listings.isFetching}
-                onClick={() => listings.data.nextOffset !== null && setOffset(listings.data.nextOffset)}
-              >
-                Próxima
-              </Button>
-            </div>
+            <PageFooter
+              range={range_}
+              canExport={rows.length > 0}
+              onExport={exportPage}
+              exportProblem={exportProblem}
+              onPrevious={offset === 0 || listings.isFetching ? null : () => setOffset(Math.max(0, offset - LISTINGS_PAGE_SIZE))}
+              onNext={listings.data.nextOffset === null || listings.isFetching ? null : () => setOffset(listings.data.nextOffset as number)}
+            />
             <SelectionBar
               selection={selection}
               nouns={{ singular: "anúncio", plural: "anúncios", scope: "nesta página" }}

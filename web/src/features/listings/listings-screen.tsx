@@ -12,6 +12,7 @@ import { AccountPicker } from "@/domain/accounts/account-picker";
 import { accountDisplayName, firstText, freshnessLabel } from "@/domain/accounts/vocabulary";
 import { pageRangeText } from "@/domain/labels/listings";
 import { CatalogueFilters } from "@/domain/listings/catalogue-filters";
+import { PageFooter } from "@/domain/listings/page-footer";
 import { productCostsQuery } from "@/domain/listings/product-costs";
 import { salesProductStatus } from "@/domain/labels/sales";
 import { useSetAgentFocus } from "@/frame";
@@ -310,32 +311,14 @@ function Catalogue({ accountId, accountLabel, meliUserId }: CatalogueProps) {
               renderRowDetail={(row) => <ListingDetail key={row.itemId} accountId={accountId} itemId={row.itemId} meliUserId={meliUserId} catalogListing={row.catalogListing} />}
               isRowExpanded={(row) => row.itemId === open}
             />
-            <div className="flex flex-wrap items-center gap-3">
-              {range && (
-                <span className="font-mono text-caption text-muted" data-page-range="">
-                  {range}
-                </span>
-              )}
-              <Button size="sm" variant="secondary" onClick={exportPage} disabled={rows.length === 0}>
-                Exportar página
-              </Button>
-              {exportProblem && (
-                <span role="alert" className="text-caption text-negative">
-                  {exportProblem}
-                </span>
-              )}
-              <Button size="sm" variant="ghost" disabled={offset === 0 || listings.isFetching} onClick={() => setOffset(Math.max(0, offset - LISTINGS_PAGE_SIZE))}>
-                Anterior
-              </Button>
-              <Button
-                size="sm"
-                variant="ghost"
-                disabled={page?.nextOffset == null || listings.isFetching}
-                onClick={() => page?.nextOffset != null && setOffset(page.nextOffset)}
-              >
-                Próxima
-              </Button>
-            </div>
+            <PageFooter
+              range={range}
+              canExport={rows.length > 0}
+              onExport={exportPage}
+              exportProblem={exportProblem}
+              onPrevious={offset === 0 || listings.isFetching ? null : () => setOffset(Math.max(0, offset - LISTINGS_PAGE_SIZE))}
+              onNext={page?.nextOffset == null || listings.isFetching ? null : () => setOffset(page.nextOffset as number)}
+            />
           </div>
         )}
       </Card>

@@ -9,8 +9,8 @@ import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import { WriteError } from "@/ui/widgets/write-error";
 import { usersKeys } from "./keys";
-import { WriteError } from "./user-list";
 import { teamQuery } from "./users-queries";
 import {
   accountsText,

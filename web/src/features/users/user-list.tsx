@@ -1,7 +1,6 @@
 // The user list: rename, (de)activate, the owner's 2FA reset, the removal dialog and the invite dialog.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useId, useState } from "react";
-import { toApiError } from "@/api/errors";
 import { panelApi } from "@/api/panel";
 import { identityKey } from "@/core/identity-queries";
 import { toast } from "@/core/toasts";
@@ -13,6 +12,7 @@ import { Card } from "@/ui/widgets/card";
 import { Input, Select } from "@/ui/widgets/fields";
 import { ModalDialog } from "@/ui/widgets/modal-dialog";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import { WriteError } from "@/ui/widgets/write-error";
 import { usersKeys } from "./keys";
 import { usersQuery } from "./users-queries";
 import { accountsText, INVITABLE_ROLES, inviteValid, removalMatches, renameValid, rowActions, type PlatformUser } from "./users-rules";
@@ -20,14 +20,6 @@ import { accountsText, INVITABLE_ROLES, inviteValid, removalMatches, renameValid
 export interface Me {
   id: string;
   role: string;
-}
-
-export function WriteError({ error }: { error: unknown }) {
-  return (
-    <p role="alert" className="mt-2 text-body text-negative">
-      {toApiError(error).message}
-    </p>
-  );
 }
 
 function RenameForm({ user, onDone }: { user: PlatformUser; onDone: () => void }) {

@@ -13,9 +13,10 @@ import { Card } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import { WriteError } from "@/ui/widgets/write-error";
 import { usersKeys } from "./keys";
 import { TeamCard } from "./team-card";
-import { UsersCard, WriteError, type Me } from "./user-list";
+import { UsersCard, type Me } from "./user-list";
 import { auditQuery, invitesQuery, tenantSecurityQuery, usersQuery, versionsQuery } from "./users-queries";
 import { auditEvent, countWord, inviteStatus, versionLine, type PlatformInvite } from "./users-rules";
 

@@ -1,12 +1,12 @@
 // A part of the page that only some screens draw, loaded the first time one does.
 import { lazy, Suspense, type ComponentType } from "react";
 
-export function lazyPart(load: () => Promise<ComponentType>): ComponentType {
+export function lazyPart<P extends object = object>(load: () => Promise<ComponentType<P>>): ComponentType<P> {
   const Lazy = lazy(() => load().then((Part) => ({ default: Part })));
-  return function LazyPart() {
+  return function LazyPart(props: P) {
     return (
       <Suspense fallback={null}>
-        <Lazy />
+        <Lazy {...props} />
       </Suspense>
     );
   };

@@ -1,6 +1,5 @@
 // The features' pieces the page's root draws (see frame/parts.tsx): one line per feature that
 // hands one in. What only some screens draw loads with the first of them.
-import { lazy } from "react";
 import { ImporterGate } from "@/features/companions/importer-gate";
 import { UpdatePill } from "@/features/updates/update-pill";
 import { AppShell, ShellScreenPlaceholder, TitleBar } from "@/frame";
@@ -16,5 +15,5 @@ export const PAGE_PARTS: AppParts = {
   ScreenPlaceholder: ShellScreenPlaceholder,
   TitleBar,
   BrainLocalPanel: lazyPart(() => import("@/features/brain-local/brain-local-panel").then((m) => m.BrainLocalPanel)),
-  AgentPanel: lazy(() => import("@/features/agent-panel/agent-panel").then((m) => ({ default: m.AgentPanel }))),
+  AgentPanel: lazyPart(() => import("@/features/agent-panel/agent-panel").then((m) => m.AgentPanel)),
 };

@@ -199,11 +199,7 @@ function ShellLayout({ navKey, children }: ShellProps) {
       </div>
       {panelOpen ? (
         <aside aria-label="Assistente" data-agent-panel="" className="col-start-3 row-start-1 min-h-0 border-l border-shell-edge bg-surface">
-          {AgentPanel ? (
-            <Suspense fallback={null}>
-              <AgentPanel active={navKey} open onOpenChange={setPanelOpen} />
-            </Suspense>
-          ) : null}
+          {AgentPanel ? <AgentPanel active={navKey} open onOpenChange={setPanelOpen} /> : null}
         </aside>
       ) : AgentPanel ? (
         <OpenAgentPanelButton onOpen={() => setPanelOpen(true)} />

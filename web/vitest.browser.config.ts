@@ -3,10 +3,10 @@ import { availableParallelism } from "node:os";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
-// Each worker drives one Chromium, whose renderers take about a core of their own beside the
-// worker's: half the cores, at least one (a 2-core machine runs the files one after another), and
-// no more than four, since with this many files more workers mostly start more Chromiums.
-const workers = Math.max(1, Math.min(4, Math.floor(availableParallelism() / 2)));
+// Each worker drives one Chromium. A test spends much of its time waiting on the page and the
+// panel, so two workers keep even a 2-core machine busy; more cores take half as many workers, up
+// to four, since with this many files more workers mostly start more Chromiums.
+const workers = Math.max(2, Math.min(4, Math.floor(availableParallelism() / 2)));
 
 export default defineConfig({
   // The tests read the page's own tables (addresses, screens) with the page's alias.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/release_source.h"
 #include "companions/builtin_manifest.h"
 #include "config/app_config.h"
 #include "platform/known_folders.h"
@@ -11,24 +12,11 @@ namespace qv {
 
 namespace {
 
-#ifdef QV_STAND_IN_RELEASE_ORIGIN
-// The stand-in variant only: updates come from the loopback release server, and both its
-// downloads trust that server's throw-away authority (verification stays on).
-constexpr bool kStandInRelease = true;
-constexpr char kStandInReleaseOrigin[] = QV_STAND_IN_RELEASE_ORIGIN;
-constexpr char kStandInReleaseCa[] = QV_STAND_IN_RELEASE_CA;
-#else
-constexpr bool kStandInRelease = false;
-constexpr char kStandInReleaseOrigin[] = "";
-constexpr char kStandInReleaseCa[] = "";
-#endif
-
-UpdaterSettings updater_settings() {
+UpdaterSettings updater_settings(const std::optional<ReleaseSource>& source) {
   UpdaterSettings settings = build_updater_settings();
-  if constexpr (kStandInRelease) {
-    settings["endpoints"] =
-        Json::array({std::string(kStandInReleaseOrigin) + "/desktop/releases/latest.json?from=" +
-                     std::string(CURRENT_VERSION_PLACEHOLDER)});
+  if (source) {
+    settings["endpoints"] = Json::array({source->origin + "/desktop/releases/latest.json?from=" +
+                                         std::string(CURRENT_VERSION_PLACEHOLDER)});
   }
   return settings;
 }
@@ -59,14 +47,15 @@ Services::Services(AppPaths paths)
   app_.opener = &opener_;
   app_.companions = &companions_;
   app_.processes = processes_.get();
-  if constexpr (kStandInRelease) companions_.downloads().extra_ca_file = kStandInReleaseCa;
+  const auto release = other_release_source();
+  if (release) companions_.downloads().extra_ca_file = release->ca_file;
   // The running file's name is read now, before an update can replace it.
   auto program = running_program_path();
   if (program && app_.paths.executable_dir) {
-    auto options = updater_options(updater_settings(), app_.version, *app_.paths.executable_dir,
-                                   program->filename());
+    auto options = updater_options(updater_settings(release), app_.version,
+                                   *app_.paths.executable_dir, program->filename());
     if (options) {
-      if constexpr (kStandInRelease) options->trust.test_ca_file = kStandInReleaseCa;
+      if (release) options->trust.test_ca_file = release->ca_file;
       updater_ = std::make_unique<Updater>(std::move(*options));
       app_.updater = updater_.get();
     }

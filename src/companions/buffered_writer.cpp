@@ -7,20 +7,19 @@
 #include <cstring>
 #include <utility>
 
+#include "common/os_error.h"
 #include "companions/sha256_file.h"
 
 namespace qv {
 
 namespace {
 
-std::error_code last_error() { return std::error_code(errno, std::system_category()); }
-
 tl::expected<void, std::error_code> write_all(int fd, const unsigned char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return tl::unexpected(last_error());
+      return tl::unexpected(last_os_error());
     }
     data += written;
     size -= static_cast<std::size_t>(written);
@@ -33,7 +32,7 @@ tl::expected<void, std::error_code> write_all(int fd, const unsigned char* data,
 tl::expected<BufferedFileWriter, std::error_code> BufferedFileWriter::create(
     const std::filesystem::path& path, mode_t mode) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return tl::unexpected(last_error());
+  if (fd < 0) return tl::unexpected(last_os_error());
   return BufferedFileWriter(fd);
 }
 
@@ -74,7 +73,7 @@ tl::expected<void, std::error_code> BufferedFileWriter::finish() {
   const int fd = std::exchange(fd_, -1);
   auto written = write_all(fd, buffer_.get(), used_);
   used_ = 0;
-  if (written && ::fsync(fd) != 0) written = tl::unexpected(last_error());
+  if (written && ::fsync(fd) != 0) written = tl::unexpected(last_os_error());
   ::close(fd);
   return written;
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "common/file_descriptor.h"
+#include "common/os_error.h"
 
 namespace qv {
 
@@ -46,15 +47,9 @@ std::string Sha256::hex_digest() {
   return text;
 }
 
-namespace {
-
-std::error_code last_error() { return std::error_code(errno, std::system_category()); }
-
-}  // namespace
-
 tl::expected<std::string, std::error_code> sha256_file(const std::filesystem::path& path) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return tl::unexpected(last_error());
+  if (file.get() < 0) return tl::unexpected(last_os_error());
   // Only a hint for the kernel's read-ahead; failing it changes nothing.
   (void)::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
@@ -64,7 +59,7 @@ tl::expected<std::string, std::error_code> sha256_file(const std::filesystem::pa
     const ssize_t got = ::read(file.get(), buffer.get(), COMPANION_IO_CHUNK);
     if (got < 0) {
       if (errno == EINTR) continue;  // a signal, not a failed read
-      return tl::unexpected(last_error());
+      return tl::unexpected(last_os_error());
     }
     if (got == 0) break;
     hash.update(buffer.get(), static_cast<std::size_t>(got));

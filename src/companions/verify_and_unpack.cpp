@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/file_descriptor.h"
+#include "common/os_error.h"
 #include "companions/buffered_writer.h"
 #include "companions/payload_error.h"
 #include "companions/sha256_file.h"
@@ -16,15 +17,13 @@ namespace qv {
 
 namespace {
 
-std::error_code last_error() { return std::error_code(errno, std::system_category()); }
-
 // Up to `size` bytes; 0 at the end of the file.
 tl::expected<std::size_t, std::error_code> read_some(const FileDescriptor& file,
                                                      unsigned char* data, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(file.get(), data, size);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) return tl::unexpected(last_error());
+    if (errno != EINTR) return tl::unexpected(last_os_error());
   }
 }
 
@@ -100,7 +99,7 @@ tl::expected<std::string, std::error_code> unpack_payload(const std::filesystem:
                                                           const std::filesystem::path& new_file,
                                                           std::uint64_t bytes) {
   FileDescriptor file(::open(partial.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return tl::unexpected(last_error());
+  if (file.get() < 0) return tl::unexpected(last_os_error());
   (void)::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   BrotliBlockReader decoded(file);
 

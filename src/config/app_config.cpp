@@ -2,10 +2,6 @@
 
 #include <fmt/format.h>
 
-#ifndef QV_UPDATER_PUBKEY
-#error "QV_UPDATER_PUBKEY is set by src/config/CMakeLists.txt"
-#endif
-
 namespace qv {
 
 std::string content_security_policy() {
@@ -23,8 +19,6 @@ std::string update_endpoint() {
   return fmt::format("https://{}/desktop/releases/latest.json?from={}", RELEASE_HOST,
                      CURRENT_VERSION_PLACEHOLDER);
 }
-
-std::string_view updater_pubkey() { return QV_UPDATER_PUBKEY; }
 
 UpdaterSettings build_updater_settings() {
   Json updater = Json::object();

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "commands/brain_texts.h"
 #include "commands/companion_app.h"
 #include "dispatch/app_state.h"
 
@@ -16,24 +17,18 @@ using testing::error_json;
 using namespace std::chrono_literals;
 
 constexpr char kBusy[] = "Já existe uma importação em andamento nesta janela.";
-constexpr char kNotDirectory[] =
-    "A pasta selecionada para o Brain não existe ou não é um diretório.";
 constexpr char kBadName[] = "O nome desta instalação deve ter entre 3 e 100 caracteres.";
 constexpr char kOrigin[] = "https://painel.quorvane.test";
 
-const std::string kProfile =
-    R"({"installationId":"inst-1","consultancyId":"c-9","profileId":"p-2","userId":"u-3",)"
-    R"("username":"ana","displayName":"Ana Souza","consultancyName":"Acme Consultoria",)"
-    R"("consultancySlug":"acme","channel":"estavel"})";
 // An answer of provision and update with its members out of order and one unknown member.
 const std::string kOperationOut =
-    R"({"profile":)" + kProfile +
+    R"({"profile":)" + testing::kBrainProfile +
     R"(,"installedFiles":42,"coreVersion":"2.0.1","root":"/b","command":"provision","x":1})"
     "\n";
 const std::string kOperationAnswer =
     R"({"command":"provision","root":"/b","coreVersion":"2.0.1","installedFiles":42,)"
     R"("backupDirectory":null,"alreadyCurrent":null,"profile":)" +
-    kProfile + "}";
+    testing::kBrainProfile + "}";
 
 class BrainCommandsTest : public CompanionAppTest {
  protected:
@@ -77,13 +72,13 @@ TEST_F(BrainCommandsTest, StatusRunsTheCompanionOnTheTrimmedPath) {
       this->brain({{"stdin_peek_ms", 100},
                    {"steps",
                     {{{"out", R"({"root":"/b","installed":true,"updateAvailable":null,"profile":)" +
-                                  kProfile + "}\n"}}}}});
+                                  testing::kBrainProfile + "}\n"}}}}});
   auto answer = call("brain_status", path_args("  " + folder().string() + " \t"));
   ASSERT_TRUE(answer.ok) << answer.value;
   EXPECT_EQ(answer.text,
             R"({"installed":true,"root":"/b","currentVersion":null,"availableVersion":null,)"
             R"("updateAvailable":null,"profile":)" +
-                kProfile + "}");
+                testing::kBrainProfile + "}");
   const Json record = brain.only_run();
   EXPECT_EQ(record["args"], Json({"status", "--target", folder().string(), "--json"}));
   EXPECT_EQ(record["bridge"], fixture_.helper_path().string());
@@ -153,7 +148,7 @@ TEST_F(BrainCommandsTest, ProvisionChecksInOrder) {
        "Escolha uma pasta absoluta para o Brain; a raiz do disco não é permitida."},
       {"a path that names a file",
        provision_args(kOrigin, nullptr, (fixture_.root() / "arquivo").string(), "Notebook"),
-       kNotDirectory},
+       testing::kBrainNotDirectory},
       {"a name of two letters", provision_args(kOrigin, nullptr, good, "  ab  "), kBadName},
       {"a blank name", provision_args(kOrigin, nullptr, good, " \t "), kBadName},
       {"a name of 101 accented letters", provision_args(kOrigin, nullptr, good, accented_100 + "é"),
@@ -193,7 +188,7 @@ TEST_F(BrainCommandsTest, PathsThatMustExist) {
   for (const char* command : {"brain_status", "update_brain"}) {
     SCOPED_TRACE(command);
     EXPECT_EQ(call(command, path_args((folder() / "falta").string())).value,
-              error_json(kNotDirectory));
+              error_json(testing::kBrainNotDirectory));
     EXPECT_EQ(
         call(command, path_args("/")).value,
         error_json("Escolha uma pasta absoluta para o Brain; a raiz do disco não é permitida."));
@@ -204,7 +199,7 @@ TEST_F(BrainCommandsTest, PathsThatMustExist) {
   // The path is refused before the companion is looked for.
   fs::remove(brain.path());
   EXPECT_EQ(call("brain_status", path_args((folder() / "falta").string())).value,
-            error_json(kNotDirectory));
+            error_json(testing::kBrainNotDirectory));
 }
 
 TEST_F(BrainCommandsTest, CompanionFailuresAndInvalidOutputs) {
@@ -242,7 +237,8 @@ TEST_F(BrainCommandsTest, CompanionFailuresAndInvalidOutputs) {
        R"({"message":"Não foi possível configurar o Brain automaticamente."})"},
       {"update: a negative count",
        "update_brain",
-       {{"steps", {{{"out", R"(["update","/b","2",-1,null,null,)" + kProfile + "]"}}}}},
+       {{"steps",
+         {{{"out", R"(["update","/b","2",-1,null,null,)" + testing::kBrainProfile + "]"}}}}},
        R"({"message":"O instalador retornou uma atualização do Brain inválida."})"},
       {"update: standard error as plain text",
        "update_brain",

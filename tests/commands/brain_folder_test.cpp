@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "commands/brain_commands.h"
+#include "commands/brain_texts.h"
 #include "common/os_error.h"
 #include "dispatch/dispatcher.h"
 #include "support/companion_fixture.h"
@@ -20,8 +21,6 @@ using testing::TempDir;
 
 constexpr char kRoot[] =
     "Escolha uma pasta absoluta para o Brain; a raiz do disco não é permitida.";
-constexpr char kNotDirectory[] =
-    "A pasta selecionada para o Brain não existe ou não é um diretório.";
 
 TEST(CheckBrainPathTest, Rules) {
   TempDir temp;
@@ -48,14 +47,16 @@ TEST(CheckBrainPathTest, Rules) {
       {"two dots count as a name", "/..", "/..", "/.."},
       {"an existing folder, blanks trimmed", "  " + dir + "\n", dir, dir},
       {"separators kept as sent", dir + "//./", dir + "//./", dir + "//./"},
-      {"a folder not made yet", dir + "/novo", dir + "/novo", kNotDirectory},
-      {"a folder under a missing one", dir + "/a/b", dir + "/a/b", kNotDirectory},
-      {"a file", dir + "/arquivo", kNotDirectory, kNotDirectory},
-      {"a link to a file", dir + "/link-arquivo", kNotDirectory, kNotDirectory},
+      {"a folder not made yet", dir + "/novo", dir + "/novo", testing::kBrainNotDirectory},
+      {"a folder under a missing one", dir + "/a/b", dir + "/a/b", testing::kBrainNotDirectory},
+      {"a file", dir + "/arquivo", testing::kBrainNotDirectory, testing::kBrainNotDirectory},
+      {"a link to a file", dir + "/link-arquivo", testing::kBrainNotDirectory,
+       testing::kBrainNotDirectory},
       {"a link to a folder", dir + "/link-pasta", dir + "/link-pasta", dir + "/link-pasta"},
-      {"a broken link", dir + "/link-quebrado", dir + "/link-quebrado", kNotDirectory},
+      {"a broken link", dir + "/link-quebrado", dir + "/link-quebrado",
+       testing::kBrainNotDirectory},
       {"a NUL byte is not cut off", dir + std::string("\0/x", 3), dir + std::string("\0/x", 3),
-       kNotDirectory},
+       testing::kBrainNotDirectory},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,8 +157,10 @@ TEST_F(PrepareBrainDirectoryTest, Refusals) {
       {"a relative base", {{"basePath", "Dados"}}, kRoot},
       {"a base that does not exist is never made",
        {{"basePath", (temp_.path() / "falta").string()}},
-       kNotDirectory},
-      {"a base that is a file", {{"basePath", (temp_.path() / "arquivo").string()}}, kNotDirectory},
+       testing::kBrainNotDirectory},
+      {"a base that is a file",
+       {{"basePath", (temp_.path() / "arquivo").string()}},
+       testing::kBrainNotDirectory},
       {"a file takes the Brain folder's name",
        {{"basePath", with_file.string()}},
        "Já existe um arquivo chamado quorvane-brain nesta pasta."},

@@ -4,15 +4,13 @@
 
 #include <string>
 
+#include "commands/brain_texts.h"
+
 namespace qv {
 namespace {
 
 using namespace std::string_literals;
 
-const std::string kProfile =
-    R"({"installationId":"inst-1","consultancyId":"c-9","profileId":"p-2","userId":"u-3",)"
-    R"("username":"ana","displayName":"Ana Souza","consultancyName":"Acme Consultoria",)"
-    R"("consultancySlug":"acme","channel":"estavel"})";
 // The same profile with its members shuffled, one name escaped, and members that are not keys.
 const std::string kProfileShuffled =
     R"({"channel":"estavel","extra":{"a":1,"a":2},"consultancySlug":"acme",)"
@@ -43,7 +41,7 @@ TEST(BrainRecordsTest, Status) {
   const std::string full_out =
       R"({"installed":true,"root":"/home/ana/Documentos/Quorvane/quorvane-brain",)"
       R"("currentVersion":"1.4.0","availableVersion":"1.5.0","updateAvailable":false,"profile":)" +
-      kProfile + "}";
+      testing::kBrainProfile + "}";
   const Case cases[] = {
       {"only installed and root", R"({"installed":false,"root":"/b"})", minimal_out},
       {"every field, members shuffled, unknown members skipped",
@@ -126,51 +124,54 @@ TEST(BrainRecordsTest, OperationResult) {
   const std::string minimal_out =
       R"({"command":"provision","root":"/b","coreVersion":"2.0.1","installedFiles":12,)"
       R"("backupDirectory":null,"alreadyCurrent":null,"profile":)" +
-      kProfile + "}";
+      testing::kBrainProfile + "}";
   const Case cases[] = {
       {"without backupDirectory and alreadyCurrent",
-       "{" + base + R"(12,"profile":)" + kProfile + "}", minimal_out},
+       "{" + base + R"(12,"profile":)" + testing::kBrainProfile + "}", minimal_out},
       {"every field, shuffled, with unknown members",
        R"({"profile":)" + kProfileShuffled + R"(,"alreadyCurrent":false,"duração":1.5,)" +
            R"("backupDirectory":"/b/.backup-1",)" + base + "0}",
        R"({"command":"provision","root":"/b","coreVersion":"2.0.1","installedFiles":0,)"
        R"("backupDirectory":"/b/.backup-1","alreadyCurrent":false,"profile":)" +
-           kProfile + "}"},
-      {"the largest count", "{" + base + R"(18446744073709551615,"profile":)" + kProfile + "}",
+           testing::kBrainProfile + "}"},
+      {"the largest count",
+       "{" + base + R"(18446744073709551615,"profile":)" + testing::kBrainProfile + "}",
        R"({"command":"provision","root":"/b","coreVersion":"2.0.1",)"
        R"("installedFiles":18446744073709551615,"backupDirectory":null,"alreadyCurrent":null,)"
        R"("profile":)" +
-           kProfile + "}"},
+           testing::kBrainProfile + "}"},
       {"array of seven", R"(["provision","/b","2.0.1",12,null,null,)" + kProfileArray + "]",
        minimal_out},
-      {"update already current", R"(["update","/b","2.0.1",0,null,true,)" + kProfile + "]\r\n",
+      {"update already current",
+       R"(["update","/b","2.0.1",0,null,true,)" + testing::kBrainProfile + "]\r\n",
        R"({"command":"update","root":"/b","coreVersion":"2.0.1","installedFiles":0,)"
        R"("backupDirectory":null,"alreadyCurrent":true,"profile":)" +
-           kProfile + "}"},
+           testing::kBrainProfile + "}"},
 
-      {"installedFiles -1", "{" + base + R"(-1,"profile":)" + kProfile + "}", ""},
-      {"installedFiles -0", "{" + base + R"(-0,"profile":)" + kProfile + "}", ""},
-      {"installedFiles 12.0", "{" + base + R"(12.0,"profile":)" + kProfile + "}", ""},
-      {"installedFiles 1e3", "{" + base + R"(1e3,"profile":)" + kProfile + "}", ""},
-      {"installedFiles as the string 12", "{" + base + R"("12","profile":)" + kProfile + "}", ""},
+      {"installedFiles -1", "{" + base + R"(-1,"profile":)" + testing::kBrainProfile + "}", ""},
+      {"installedFiles -0", "{" + base + R"(-0,"profile":)" + testing::kBrainProfile + "}", ""},
+      {"installedFiles 12.0", "{" + base + R"(12.0,"profile":)" + testing::kBrainProfile + "}", ""},
+      {"installedFiles 1e3", "{" + base + R"(1e3,"profile":)" + testing::kBrainProfile + "}", ""},
+      {"installedFiles as the string 12",
+       "{" + base + R"("12","profile":)" + testing::kBrainProfile + "}", ""},
       {"installedFiles beyond 64 bits",
-       "{" + base + R"(18446744073709551616,"profile":)" + kProfile + "}", ""},
-      {"installedFiles null", "{" + base + R"(null,"profile":)" + kProfile + "}", ""},
+       "{" + base + R"(18446744073709551616,"profile":)" + testing::kBrainProfile + "}", ""},
+      {"installedFiles null", "{" + base + R"(null,"profile":)" + testing::kBrainProfile + "}", ""},
       {"profile null", "{" + base + R"(12,"profile":null})", ""},
       {"profile missing", "{" + base + R"(12})", ""},
       {"profile of eight keys", "{" + base + R"(12,"profile":)" + kProfileOfEight + "}", ""},
-      {"alreadyCurrent as 0", "{" + base + R"(12,"alreadyCurrent":0,"profile":)" + kProfile + "}",
-       ""},
+      {"alreadyCurrent as 0",
+       "{" + base + R"(12,"alreadyCurrent":0,"profile":)" + testing::kBrainProfile + "}", ""},
       {"backupDirectory as false",
-       "{" + base + R"(12,"backupDirectory":false,"profile":)" + kProfile + "}", ""},
+       "{" + base + R"(12,"backupDirectory":false,"profile":)" + testing::kBrainProfile + "}", ""},
       {"coreVersion given twice",
-       "{" + base + R"(12,"coreVersion":"2.0.1","profile":)" + kProfile + "}", ""},
+       "{" + base + R"(12,"coreVersion":"2.0.1","profile":)" + testing::kBrainProfile + "}", ""},
       {"array of six", R"(["provision","/b","2.0.1",12,null,)" + kProfileArray + "]", ""},
       {"array of eight", R"(["provision","/b","2.0.1",12,null,null,)" + kProfileArray + ",null]",
        ""},
       {"a status where a result is expected", R"({"installed":true,"root":"/b"})", ""},
       {"a NUL and another document after it",
-       "{" + base + R"(12,"profile":)" + kProfile + "}" + "\0{}"s, ""},
+       "{" + base + R"(12,"profile":)" + testing::kBrainProfile + "}" + "\0{}"s, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

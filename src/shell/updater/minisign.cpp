@@ -42,7 +42,7 @@ void copy_into(std::array<unsigned char, N>& out, const std::vector<unsigned cha
 
 }  // namespace
 
-std::optional<std::vector<unsigned char>> decode_base64(std::string_view text) {
+std::optional<std::vector<unsigned char>> decode_padded_base64(std::string_view text) {
   ensure_sodium();
   std::vector<unsigned char> out(text.size() / 4 * 3 + 3);
   std::size_t length = 0;
@@ -60,7 +60,7 @@ tl::expected<MinisignPublicKey, std::string> read_minisign_public_key(std::strin
   if (lines.size() != 2 || !lines[0].starts_with(UNTRUSTED_PREFIX))
     return tl::unexpected(std::string(
         "the public key is not a minisign public key (a comment line, then the key line)"));
-  auto bytes = decode_base64(lines[1]);
+  auto bytes = decode_padded_base64(lines[1]);
   if (!bytes || bytes->size() != 42 || (*bytes)[0] != 'E' || (*bytes)[1] != 'd')
     return tl::unexpected(std::string("the public key's key line is not an Ed25519 minisign key"));
   MinisignPublicKey key;
@@ -76,11 +76,11 @@ tl::expected<MinisignSignature, std::string> read_minisign_signature(std::string
     return tl::unexpected(std::string(
         "the signature is not a minisign signature (comment, signature, trusted comment and "
         "global signature lines)"));
-  auto bytes = decode_base64(lines[1]);
+  auto bytes = decode_padded_base64(lines[1]);
   if (!bytes || bytes->size() != 74 || (*bytes)[0] != 'E' ||
       ((*bytes)[1] != 'd' && (*bytes)[1] != 'D'))
     return tl::unexpected(std::string("the signature line is not an Ed25519 minisign signature"));
-  auto global = decode_base64(lines[3]);
+  auto global = decode_padded_base64(lines[3]);
   if (!global || global->size() != 64)
     return tl::unexpected(std::string("the global signature line is not an Ed25519 signature"));
   MinisignSignature signature;

@@ -35,7 +35,7 @@ struct MinisignSignature {
 };
 
 // Standard base64 with its padding, nothing else; nullopt otherwise.
-std::optional<std::vector<unsigned char>> decode_base64(std::string_view text);
+std::optional<std::vector<unsigned char>> decode_padded_base64(std::string_view text);
 
 tl::expected<MinisignPublicKey, std::string> read_minisign_public_key(std::string_view text);
 tl::expected<MinisignSignature, std::string> read_minisign_signature(std::string_view text);

@@ -155,7 +155,7 @@ tl::expected<void, std::string> write_all(int fd, std::span<const unsigned char>
 }
 
 tl::expected<std::string, std::string> base64_text(std::string_view base64, const char* what) {
-  auto bytes = decode_base64(base64);
+  auto bytes = decode_padded_base64(base64);
   if (!bytes) return tl::unexpected(fmt::format("{} is not standard base64", what));
   return std::string(bytes->begin(), bytes->end());
 }

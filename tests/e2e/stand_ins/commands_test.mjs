@@ -2,7 +2,7 @@
 // embedded manifest, its trust in the stand-in release authority) downloads both stand-in
 // companions from the loopback release server, then signs in with a verification code, relays
 // panel requests, imports references and installs a Brain through them, and signs out.
-//   node --test commands_test.mjs   (QV_STAND_INS_BUILD names the variant's build folder)
+//   node --test commands_test.mjs   (QV_STAND_INS_BUILD names the variant's folder, build/stand-in-variant)
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -10,7 +10,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { startStandIns } from "../../fakes/stand_ins/peers.mjs";
 
-const BUILD = path.resolve(process.env.QV_STAND_INS_BUILD ?? "build-stand-ins");
+const BUILD = path.resolve(process.env.QV_STAND_INS_BUILD ?? "build/stand-in-variant");
 const SOURCES = path.resolve(path.dirname(new URL(import.meta.url).pathname), "..", "..", "fakes", "stand_ins");
 const PANEL = "https://app.quorvane.com.br";
 const manifest = JSON.parse(fs.readFileSync(path.join(BUILD, "stand-ins", "companions.json"), "utf8"));

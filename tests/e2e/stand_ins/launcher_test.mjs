@@ -1,7 +1,7 @@
 // The stand-in launcher (scripts/run --stand-ins) keeps its peers for as long as any process of the
 // run lives: a program that starts itself again and ends, as after an update, still finds the
 // panel, and the launcher ends only after the new process with the first one's exit code.
-//   node --test launcher_test.mjs   (QV_STAND_INS_BUILD names the variant's build folder)
+//   node --test launcher_test.mjs   (QV_STAND_INS_BUILD names the variant's folder, build/stand-in-variant)
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -10,7 +10,7 @@ import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-const BUILD = path.resolve(process.env.QV_STAND_INS_BUILD ?? "build-stand-ins");
+const BUILD = path.resolve(process.env.QV_STAND_INS_BUILD ?? "build/stand-in-variant");
 const PEERS = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "fakes", "stand_ins", "peers.mjs");
 
 // The program: started as "first", it starts itself again detached (no child of the launcher's

@@ -3,7 +3,7 @@
 // server with its progress shown, the sign-in asks for the verification code, the signed-in page
 // names the consultancy in its title bar, sign-out returns to the sign-in screen, and the update
 // feed offers and installs the signed stand-in update. A picture of each step is kept.
-//   node --test window_test.mjs   (QV_STAND_INS_BUILD names the variant's build folder)
+//   node --test window_test.mjs   (QV_STAND_INS_BUILD names the variant's folder, build/stand-in-variant)
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -12,7 +12,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { markedProcesses, startDisplay, startStandIns } from "../../fakes/stand_ins/peers.mjs";
 
-const BUILD = path.resolve(process.env.QV_STAND_INS_BUILD ?? "build-stand-ins");
+const BUILD = path.resolve(process.env.QV_STAND_INS_BUILD ?? "build/stand-in-variant");
 const ARTEFACTS = path.join(BUILD, "test-artefacts");
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const manifest = JSON.parse(fs.readFileSync(path.join(BUILD, "stand-ins", "companions.json"), "utf8"));

@@ -164,7 +164,7 @@ server.on('error', (error) => {
   if (error.code === 'EADDRINUSE') {
     process.stderr.write(
       `release server: port ${options.port} of 127.0.0.1 is taken, most likely by another stand-in run ` +
-        '(scripts/run --stand-ins, or ctest --preset stand-ins); close that one and start again\n',
+        '(scripts/run --stand-ins, or the stand-in tests); close that one and start again\n',
     );
   } else {
     process.stderr.write(`release server: ${error.message}\n`);

@@ -18,7 +18,7 @@ namespace qv::testing {
 
 namespace {
 
-void check(bool ok, const char* what) {
+void check_server(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string("loopback server: ") + what);
 }
 
@@ -50,7 +50,7 @@ LoopbackHttpsServer::LoopbackHttpsServer(const TestAuthority& authority) {
   // A client that hangs up mid-answer must not end the test program.
   ::signal(SIGPIPE, SIG_IGN);
   context_ = SSL_CTX_new(TLS_server_method());
-  check(context_ != nullptr, "context");
+  check_server(context_ != nullptr, "context");
   SSL_CTX_set_min_proto_version(context_, TLS1_2_VERSION);
   {
     std::unique_ptr<BIO, decltype(&BIO_free)> cert(
@@ -58,25 +58,26 @@ LoopbackHttpsServer::LoopbackHttpsServer(const TestAuthority& authority) {
                         static_cast<int>(authority.server_certificate_pem.size())),
         &BIO_free);
     X509* x509 = PEM_read_bio_X509(cert.get(), nullptr, nullptr, nullptr);
-    check(x509 != nullptr && SSL_CTX_use_certificate(context_, x509) == 1, "certificate");
+    check_server(x509 != nullptr && SSL_CTX_use_certificate(context_, x509) == 1, "certificate");
     X509_free(x509);
     std::unique_ptr<BIO, decltype(&BIO_free)> key(
         BIO_new_mem_buf(authority.server_key_pem.data(),
                         static_cast<int>(authority.server_key_pem.size())),
         &BIO_free);
     EVP_PKEY* pkey = PEM_read_bio_PrivateKey(key.get(), nullptr, nullptr, nullptr);
-    check(pkey != nullptr && SSL_CTX_use_PrivateKey(context_, pkey) == 1, "key");
+    check_server(pkey != nullptr && SSL_CTX_use_PrivateKey(context_, pkey) == 1, "key");
     EVP_PKEY_free(pkey);
   }
 
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  check(listener_ >= 0, "socket");
+  check_server(listener_ >= 0, "socket");
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
-  check(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "bind");
-  check(::listen(listener_, 16) == 0, "listen");
+  check_server(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0,
+               "bind");
+  check_server(::listen(listener_, 16) == 0, "listen");
   socklen_t length = sizeof address;
   ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
   port_ = ntohs(address.sin_port);

@@ -140,7 +140,7 @@ TEST(Minisign, RefusesMalformedFiles) {
 }
 
 TEST(Minisign, ReadsTheProgramsBuiltInKey) {
-  auto text = decode_base64(updater_pubkey());
+  auto text = decode_padded_base64(updater_pubkey());
   ASSERT_TRUE(text);
   auto key = read_minisign_public_key(std::string(text->begin(), text->end()));
   ASSERT_TRUE(key) << key.error();

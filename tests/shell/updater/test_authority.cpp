@@ -20,13 +20,13 @@ struct Deleter {
 using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using Cert = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 
-void check(bool ok, const char* what) {
+void check_authority(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string("test authority: ") + what);
 }
 
 Key make_key() {
   Key key(EVP_EC_gen("P-256"));
-  check(key != nullptr, "key");
+  check_authority(key != nullptr, "key");
   return key;
 }
 
@@ -35,15 +35,15 @@ void add_extension(X509* cert, X509* issuer, int nid, const char* value) {
   X509V3_set_ctx_nodb(&context);
   X509V3_set_ctx(&context, issuer, cert, nullptr, nullptr, 0);
   X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-  check(extension != nullptr, "extension");
-  check(X509_add_ext(cert, extension, -1) == 1, "add extension");
+  check_authority(extension != nullptr, "extension");
+  check_authority(X509_add_ext(cert, extension, -1) == 1, "add extension");
   X509_EXTENSION_free(extension);
 }
 
 Cert make_certificate(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_PKEY* issuer_key,
                       long serial) {
   Cert cert(X509_new());
-  check(cert != nullptr, "certificate");
+  check_authority(cert != nullptr, "certificate");
   X509_set_version(cert.get(), 2);
   ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial);
   X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
@@ -64,14 +64,14 @@ Cert make_certificate(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_
     add_extension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
     add_extension(cert.get(), signer, NID_authority_key_identifier, "keyid");
   }
-  check(X509_sign(cert.get(), issuer_key, EVP_sha256()) > 0, "sign");
+  check_authority(X509_sign(cert.get(), issuer_key, EVP_sha256()) > 0, "sign");
   return cert;
 }
 
 template <typename Write>
 std::string pem(Write write) {
   std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>> bio(BIO_new(BIO_s_mem()));
-  check(write(bio.get()) == 1, "PEM");
+  check_authority(write(bio.get()) == 1, "PEM");
   char* data = nullptr;
   const long length = BIO_get_mem_data(bio.get(), &data);
   return std::string(data, static_cast<std::size_t>(length));

@@ -4,7 +4,8 @@
 // Paulo and in UTC.
 import type { Locator, Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { PICKER_QUIET_MS } from "@/domain/proposal-kit/listing-picker-rules";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 // 13:50 UTC on 5 December: 10:50 in São Paulo.
 const CLOCK = "2026-12-05T13:50:00Z";
@@ -182,7 +183,7 @@ describe("the advertising dashboard", () => {
     panel.failOn("GET", "/api/admin/accounts/acc-1/ads-dashboard", { status: 500, body: { message: "Dashboard indisponível.", code: "ads_dashboard_failed" } });
     page = await open();
     const failure = page.locator('[data-screen="ads"] [data-state="error"]');
-    await failure.getByText("Dashboard indisponível.").waitFor();
+    await throughRetries(page, failure.getByText("Dashboard indisponível."));
     await failure.getByText("500 · ads_dashboard_failed").waitFor();
     await page.locator('[data-today-panel="captured"]').waitFor();
   });
@@ -348,7 +349,7 @@ describe("the dashboard's analyses", () => {
     panel.failOn("GET", `/api/admin/accounts/acc-1/${route}`, { status: 500, body: { message: "Falha simulada do servidor.", code } });
     const page = await open();
     const place = scope === "main" ? page.locator('[data-screen="ads"]') : page.locator(selector);
-    await place.getByText(`500 · ${code}`).waitFor();
+    await throughRetries(page, place.getByText(`500 · ${code}`));
     await dashboard(page).locator('[data-kpi="roas"]').waitFor();
     expect(await page.getByText(`500 · ${code}`).count()).toBe(1);
   });
@@ -556,12 +557,15 @@ describe("the listing picker", () => {
     const field = status.getByLabel("ID do anúncio (MLB)");
     const searches = () => sent(panel, "GET", "/api/admin/accounts/acc-1/listings/search").map((r) => r.path);
     await field.pressSequentially("a");
-    await page.waitForTimeout(600);
+    // Well past the quiet, one character has asked nothing; nor is it among the searches below.
+    await page.clock.runFor(2 * PICKER_QUIET_MS);
     expect(searches()).toEqual([]);
     await field.pressSequentially("b");
+    await page.clock.runFor(PICKER_QUIET_MS);
     await status.getByText("Teclado mecânico ABNT2").waitFor();
     expect(searches()).toEqual(["/api/admin/accounts/acc-1/listings/search?q=ab&limit=20"]);
     await field.fill("cad");
+    await page.clock.runFor(PICKER_QUIET_MS);
     await status.getByText("Cadeira gamer reclinável").waitFor();
     expect(searches()).toHaveLength(2);
     const rows = status.locator("[data-picker-row]");
@@ -573,6 +577,7 @@ describe("the listing picker", () => {
     await rows.nth(1).click();
     expect(await field.inputValue()).toBe("MLB1002");
     await field.fill("zz");
+    await page.clock.runFor(PICKER_QUIET_MS);
     await status.getByText("Nenhum anúncio encontrado.").waitFor();
   });
 
@@ -580,6 +585,7 @@ describe("the listing picker", () => {
     const page = await open("/ads/campaigns/camp-1");
     const field = form(page, "Mover anúncio de campanha").getByLabel("ID do anúncio (MLB)");
     await field.fill("https://produto.mercadolivre.com.br/MLB-1001?x=1&y=2");
+    await page.clock.runFor(PICKER_QUIET_MS);
     await expect.poll(() => sent(panel, "GET", "/api/admin/accounts/acc-1/listings/search").length, { timeout: 5000 }).toBe(1);
     expect(sent(panel, "GET", "/api/admin/accounts/acc-1/listings/search")[0].query).toEqual({ q: "https://produto.mercadolivre.com.br/MLB-1001?x=1&y=2", limit: "20" });
   });
@@ -589,6 +595,6 @@ describe("the listing picker", () => {
     const page = await open("/ads/campaigns/camp-1");
     const remove = form(page, "Remover anúncio");
     await remove.getByLabel("ID do anúncio (MLB)").fill("cadeira");
-    await remove.locator("[data-picker-list]").getByText("Busca indisponível.").waitFor();
+    await throughRetries(page, remove.locator("[data-picker-list]").getByText("Busca indisponível."));
   });
 });

@@ -36,6 +36,8 @@ describe("the agent side panel", () => {
     await body.getByText("Pergunte sobre o que está na tela agora — a conta, a tela e o que está aberto viajam junto, sem precisar repetir.").waitFor();
     expect(await body.getByRole("button", { name: "Continuar esta conversa em /chat" }).isDisabled()).toBe(true);
     await body.getByText("1.200 créditos disponíveis").waitFor();
+    // The focus is the listings screen's to set: asked before it is drawn, there is none yet.
+    await page.getByText("Anúncio MLB9999 não encontrado nesta conta").waitFor();
 
     await ask(page, "  Por que este anúncio parou de vender?  ");
     await body.locator('[data-role="assistant"]').getByText(/Sou o assistente do Quorvane/).waitFor();

@@ -4,7 +4,7 @@
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import type { FakeBridgeScript } from "../support/fake-bridge";
-import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
+import { describe, expect, it as base, throughRetries, type FixtureUser } from "../support/fixture";
 
 interface OpenOptions {
   user?: FixtureUser;
@@ -73,8 +73,10 @@ describe("route guards", () => {
   it("an address without a screen draws the signed-in frame of its navigation entry with nothing in it", async ({ open }) => {
     const signedIn = await open("/vendas/pedidos", { user: "ana" });
     const frame = signedIn.page.locator('[data-nav-key="vendas-pedidos"]');
-    // Empty, so never "visible": wait for it to be there.
+    // Empty, so never "visible": wait for it to be there, past the placeholder drawn in the same
+    // frame while the identity loads.
     await frame.waitFor({ state: "attached" });
+    await frame.locator('[role="status"]').waitFor({ state: "detached" });
     expect(await frame.innerHTML()).toBe("");
     expect(await pathname(signedIn.page)).toBe("/vendas/pedidos");
     expect(signedIn.errors).toEqual([]);
@@ -226,15 +228,18 @@ describe("request cache", () => {
     panel.failOn("GET", "/api/admin/diagnostics", { status: 429 });
     panel.failOn("GET", "/api/admin/capability-catalog", { status: 404 });
     const { page } = await open("/login", { user: "ana" });
-    const results = await page.evaluate(() =>
+    // Marks the page when all three have settled, so the retries' pauses can pass on its clock.
+    const settled = page.evaluate(() =>
       Promise.all(
         [
           ["sync-center", () => window.qv.panelApi.syncCenter()],
           ["diagnostics", () => window.qv.panelApi.diagnostics()],
           ["capability-catalog", () => window.qv.panelApi.capabilityCatalog()],
         ].map(([key, call]) => window.qv.settle(window.qv.app.fetchWithPolicy(key as string, call as () => Promise<unknown>))),
-      ),
+      ).finally(() => document.body.setAttribute("data-settled", "")),
     );
+    await throughRetries(page, page.locator("body[data-settled]"));
+    const results = await settled;
     expect(results.map((r) => r.err?.status)).toEqual([503, 429, 404]);
     const count = (path: string) => apiPaths(panel).filter((p) => p === `GET ${path}`).length;
     expect([count("/api/admin/sync-center"), count("/api/admin/diagnostics"), count("/api/admin/capability-catalog")]).toEqual([4, 4, 1]);

@@ -5,7 +5,7 @@
 import type { Page } from "playwright-core";
 import { seedProposalQueue } from "../../../tests/fakes/panel/domains/proposals.mjs";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const it = base.extend("open", async ({ openPage, distServer }) => async (path = "/propostas", timezoneId?: string, clock?: string): Promise<Page> => {
   const { page } = await openPage({
@@ -99,8 +99,9 @@ describe("the queue's numbers", () => {
   ] as const)("when %s fails, only its tab and counts say so", async ([, path, key, label, reason], { open, panel }) => {
     panel.failOn("GET", path, { status: 503, body: { message: "Fila fora do ar.", code: "unavailable" } });
     const page = await open();
-    await screen(page).locator("[data-status-strip]").waitFor({ timeout: 20_000 });
-    await expect.poll(() => tab(page, key).locator("[data-tab-badge]").innerText(), { timeout: 20_000 }).toBe("não medido");
+    await throughRetries(page, tab(page, key).locator("[data-tab-badge]").filter({ hasText: "não medido" }));
+    await screen(page).locator("[data-status-strip]").waitFor();
+    await expect.poll(() => tab(page, key).locator("[data-tab-badge]").innerText()).toBe("não medido");
     if (label) expect(await stripText(page, label)).toBe(`${label.toUpperCase()} não medido ${reason}`);
     await tab(page, key).click();
     await page.locator(`#propostas-panel-${key}`).getByText("Fila fora do ar.").waitFor();

@@ -4,7 +4,7 @@
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import type { FakeBridgeScript } from "../support/fake-bridge";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const it = base.extend("open", async ({ openPage, distServer }) => async (path: string, user: "ana" | "carla" = "ana", bridge?: FakeBridgeScript): Promise<Page> => {
   const { page } = await openPage({
@@ -159,6 +159,6 @@ describe("operation health", () => {
     await page.waitForURL((url) => url.pathname === "/");
     panel.failOn("GET", "/api/admin/operation-digest", { status: 429, body: { message: "Muitas requisições.", code: "rate_limited" } });
     page = await open("/saude-operacao");
-    await health(page).getByText("Muitas requisições.").waitFor();
+    await throughRetries(page, health(page).getByText("Muitas requisições."));
   });
 });

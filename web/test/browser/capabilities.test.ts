@@ -1,7 +1,7 @@
 // The capability catalogue of the built page in Chromium against the stand-in panel: search, the
 // way each capability is reached, and the hand-over to the chat.
 import type { Page } from "playwright-core";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const it = base.extend("open", async ({ openPage, distServer }) => async (): Promise<Page> => {
   const { page } = await openPage({ server: distServer, user: "carla", context: { serviceWorkers: "block", reducedMotion: "reduce" } });
@@ -55,7 +55,7 @@ describe("capabilities", () => {
   it("shows the error panel with the server's code when the catalogue fails", async ({ open, panel }) => {
     panel.failOn("GET", "/api/admin/capability-catalog", { status: 500, body: { message: "Catálogo indisponível.", code: "catalog_down" } });
     const page = await open();
-    await screen(page).getByText("Catálogo indisponível.").waitFor();
+    await throughRetries(page, screen(page).getByText("Catálogo indisponível."));
     await screen(page).getByText("500 · catalog_down").waitFor();
   });
 });
@@ -77,8 +77,10 @@ describe("capabilities demonstration", () => {
     await demo.getByLabel("Selecionar Conjunto de facas profissionais").check();
     await demo.getByRole("button", { name: "(alternar: comfortable)" }).click();
     expect(await page.evaluate(() => localStorage.getItem("quorvane.dev-capacidades-lista.density"))).toBe("compact");
-    // The frame's own sign-in probe aside, the screen asks for nothing.
-    expect(panel.requests.slice(before).filter((r) => r.path.startsWith("/api/") && r.path !== "/api/admin/identity")).toEqual([]);
+    // The frame's own sign-in probe aside, the screen asks for nothing. What the start page asked
+    // (its frame, before the probe's answer) can reach the panel late: its referer tells it apart.
+    const fromDemo = (referer: string | string[] | undefined) => typeof referer !== "string" || referer.startsWith(distServer.origin + "/dev/capacidades-lista");
+    expect(panel.requests.slice(before).filter((r) => r.path.startsWith("/api/") && r.path !== "/api/admin/identity" && fromDemo(r.headers.referer))).toEqual([]);
     await demo.getByRole("button", { name: "Analisar 2 no chat" }).click();
     await page.waitForURL((url) => url.pathname === "/chat" || url.pathname === "/login");
     const text = await page.evaluate(() => Object.values(localStorage).find((v) => v.startsWith("Analisar 2 anúncios")));

@@ -5,7 +5,7 @@
 import type { Locator, Page } from "playwright-core";
 import { seedOrganisingThreads } from "../../../tests/fakes/panel/domains/chat-organising.mjs";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 // 10:00 in São Paulo, 13:00 in UTC.
 const CLOCK = "2026-12-16T13:00:00Z";
@@ -432,6 +432,6 @@ describe("the open tabs", () => {
 
     panel.failOn("GET", "/api/admin/ai/chat/open-tabs");
     const failing = await openScreen("/chat");
-    await failing.getByText("Não foi possível carregar as guias abertas.").waitFor();
+    await throughRetries(failing, failing.getByText("Não foi possível carregar as guias abertas."));
   });
 });

@@ -4,9 +4,10 @@
 // retry, the plain send without the agent, the disabled chat, the status failure, the model and
 // effort, the badges, the collapse shortcut and the thread id the stream refuses.
 import type { Page } from "playwright-core";
+import { DRAFT_DEBOUNCE_MS } from "@/features/chat/use-debounced-write";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import type { FakeBridgeScript } from "../support/fake-bridge";
-import { describe, expect, it as base, type ScreenOptions } from "../support/fixture";
+import { describe, expect, it as base, throughRetries, type ScreenOptions } from "../support/fixture";
 
 const it = base.extend("open", async ({ openScreen }) => (path = "/chat?threadId=thread-1", options: ScreenOptions = {}) => openScreen(path, options));
 
@@ -27,6 +28,8 @@ const sendButton = (page: Page) => page.getByRole("button", { name: /^Enviar men
 const sent = (panel: PanelServer, method: string, path: string) => panel.requests.filter((r) => r.method === method && r.path === path);
 const streamPath = (threadId: string) => `/api/admin/ai/chat/threads/${threadId}/messages/stream`;
 const storage = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
+// A draft reaches storage once typing has paused: the page's clock moved over that pause.
+const draftKept = (page: Page) => page.clock.runFor(DRAFT_DEBOUNCE_MS);
 
 const DEFAULT_ANSWER = "Olá! Sou o assistente do Quorvane. Posso analisar vendas, anúncios e propostas das suas contas.";
 
@@ -86,6 +89,7 @@ describe("starting a conversation", () => {
   it("keeps the unsent first message and its proposal, and brings them back on the next visit", async ({ open }) => {
     const page = await open("/chat?originProposalId=prop-2");
     await composer(page).fill("Rascunho sobre o estoque");
+    await draftKept(page);
     await expect.poll(() => storage(page, "quorvane-chat-draft-new-conversation-text")).toBe("Rascunho sobre o estoque");
     expect(await storage(page, "quorvane-chat-draft-new-conversation-origin-proposal-id")).toBe("prop-2");
     await page.goto(new URL("/chat", page.url()).toString());
@@ -97,8 +101,10 @@ describe("starting a conversation", () => {
     const page = await open("/chat?threadId=thread-1", { storage: { "quorvane-chat-draft-thread-1": "Texto guardado" } });
     expect(await composer(page).inputValue()).toBe("Texto guardado");
     await composer(page).fill("Texto novo");
+    await draftKept(page);
     await expect.poll(() => storage(page, "quorvane-chat-draft-thread-1")).toBe("Texto novo");
     await composer(page).fill("");
+    await draftKept(page);
     await expect.poll(() => storage(page, "quorvane-chat-draft-thread-1")).toBeNull();
   });
 
@@ -235,7 +241,7 @@ describe("a conversation", () => {
     await page.locator("[data-block-reason]").getByText("Carregando o status do Chat — aguarde para enviar.").waitFor();
     panel.failOn("GET", "/api/admin/ai/chat/status", { status: 500 });
     release();
-    await page.locator("[data-block-reason]").getByText("Não foi possível confirmar se o Chat está disponível agora.").waitFor({ timeout: 20_000 });
+    await throughRetries(page, page.locator("[data-block-reason]").getByText("Não foi possível confirmar se o Chat está disponível agora."));
     await conversation(page).getByText("Saldo indisponível").waitFor();
     await composer(page).fill("Vai?");
     expect(await sendButton(page).isDisabled()).toBe(true);
@@ -291,7 +297,7 @@ describe("a conversation", () => {
   it("says when the quota cannot be read", async ({ open, panel }) => {
     panel.failOn("GET", "/api/admin/ai/daily-quota", { status: 500 });
     const page = await open();
-    await conversation(page).getByText("Cota indisponível").waitFor({ timeout: 20_000 });
+    await throughRetries(page, conversation(page).getByText("Cota indisponível"));
     await conversation(page).getByText("Orçamento indisponível").waitFor();
   });
 });
@@ -357,7 +363,9 @@ describe("on the desktop", () => {
     const page = await open(`/chat?${new URLSearchParams({ threadId })}`, { bridge: bridge({}) });
     await composer(page).waitFor();
     await write(page, "Para onde?");
-    await page.locator("[data-pending-send]").getByText("Identificador inválido.").waitFor();
+    // "." and ".." are refused without a request, the thread's messages read as well; that refusal
+    // is retried like any failed read, and the bubble shows only once the list does.
+    await throughRetries(page, page.locator("[data-pending-send]").getByText("Identificador inválido."));
     const calls = await page.evaluate(() => (window as unknown as { __fakeBridgeCalls: { cmd: string }[] }).__fakeBridgeCalls);
     expect(calls.map((c) => c.cmd)).not.toContain("desktop_chat_stream");
   });

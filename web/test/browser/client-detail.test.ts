@@ -3,7 +3,7 @@
 // history by pages and by source, and revoking policies and resetting breakers with their failures.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const NOW = "2026-12-05T13:00:00Z";
 const DAY = 86_400_000;
@@ -113,7 +113,7 @@ describe("overview", () => {
   it("a dashboard that fails shows the error with its status and code", async ({ open, panel }) => {
     panel.failOn("GET", "/api/admin/accounts/acc-1/management", { status: 500, body: { message: "Falha simulada do painel.", code: "management_unavailable" } });
     const page = await open("/clientes/acc-1");
-    await screen(page).getByText("Falha simulada do painel.").waitFor({ timeout: 20_000 });
+    await throughRetries(page, screen(page).getByText("Falha simulada do painel."));
     await screen(page).getByText("500 · management_unavailable").waitFor();
   });
 });

@@ -1,6 +1,7 @@
 // The companion gate, the Brain local panel and the local importer in Chromium, with the stand-in
 // bridge for the desktop window and the stand-in panel server for the browser edition.
 import type { Page } from "playwright-core";
+import { QUIET_CHECK_DELAY_MS } from "@/features/brain-local/panel-model";
 import type { FakeBridgeScript } from "../support/fake-bridge";
 import { describe, expect, it as base } from "../support/fixture";
 
@@ -197,6 +198,8 @@ describe("Brain local panel", () => {
     const bridge = panelBridge({ brain_status: { ok: brainStatus({ updateAvailable: true, availableVersion: "1.1.0" }) }, update_brain: { ok: operation() } });
     const { page } = await open("/brain", { bridge, storage: { "quorvane.brain-local.path": "D:\\Brain" } });
     await poll(() => field(page).inputValue()).toBe("D:\\Brain");
+    // The quiet check waits a moment after the panel opens: the page's clock is moved past it.
+    await page.clock.runFor(QUIET_CHECK_DELAY_MS);
     await button(page, "Atualizar agora").waitFor();
     expect(await badge(page).textContent()).toBe("Atualização disponível");
     expect(await toasts(page)).toEqual([]);

@@ -4,7 +4,7 @@
 import { readFile } from "node:fs/promises";
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchBrowser } from "../support/browser";
+import { workerBrowser } from "../support/browser";
 import { startStaticServer, type StaticServer } from "../support/static-server";
 import { bridgeCalls, mount, openWidgets } from "../support/widgets-page";
 
@@ -14,12 +14,11 @@ let browser: Browser;
 let server: StaticServer;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
+  browser = await workerBrowser();
   server = await startStaticServer({ root: harnessDir });
 });
 
 afterAll(async () => {
-  await browser?.close();
   await server?.close();
 });
 

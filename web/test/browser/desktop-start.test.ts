@@ -2,7 +2,7 @@
 // companion gate and the Brain update job.
 import type { Browser } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchBrowser } from "../support/browser";
+import { workerBrowser } from "../support/browser";
 import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
 import { startStaticServer, type StaticServer } from "../support/static-server";
 
@@ -12,12 +12,11 @@ let browser: Browser;
 let server: StaticServer;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
+  browser = await workerBrowser();
   server = await startStaticServer({ root: distDir });
 });
 
 afterAll(async () => {
-  await browser?.close();
   await server?.close();
 });
 

@@ -7,7 +7,7 @@ import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { build } from "vite";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
+import { describe, expect, it as base, throughRetries, type FixtureUser } from "../support/fixture";
 import type { FakeBridgeScript } from "../support/fake-bridge";
 
 interface OpenOptions {
@@ -100,7 +100,7 @@ describe("the documents list", () => {
     panel.failOn("GET", "/api/admin/ai/artifacts", { status: 500, body: { message: "Documentos indisponíveis.", code: "artifacts_down" } });
     page = await open("/documentos");
     const failure = list(page).getByRole("alert");
-    await failure.getByText("Documentos indisponíveis.").waitFor();
+    await throughRetries(page, failure.getByText("Documentos indisponíveis."));
     await failure.getByText("500 · artifacts_down").waitFor();
   });
 });
@@ -255,7 +255,7 @@ describe("schedules", () => {
     panel.failOn("GET", "/api/admin/ai/briefing-schedules", { status: 500, body: { message: "Agendas indisponíveis." } });
     const page = await open("/documentos");
     await list(page).getByRole("tab", { name: "Relatórios" }).click();
-    await schedules(page).getByRole("alert").getByText("Agendas indisponíveis.").waitFor();
+    await throughRetries(page, schedules(page).getByRole("alert").getByText("Agendas indisponíveis."));
   });
 });
 

@@ -4,7 +4,7 @@
 // strip's run indicator leading here.
 import type { Page } from "playwright-core";
 import { seedExecutionRun, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 // The browser edition of the built page, signed in as ana; the service worker is kept out.
 const it = base.extend("open", async ({ openScreen }) => (path = "/execucoes") => openScreen(path));
@@ -35,8 +35,8 @@ describe("executions", () => {
     await dialog.getByLabel("Confirme sua senha atual").fill("senha-da-ana");
     await page.getByRole("button", { name: "Executar", exact: true }).click();
     await detail(page).getByText("Disparo de um lote").first().waitFor();
-    // Polled every two seconds, one item a look, until it ends.
-    await detail(page).getByText("Concluído — 2 feitos e 1 com erro.").waitFor({ timeout: 20_000 });
+    // Polled every two seconds, one item a look, until it ends; the page's clock skips the pauses.
+    await throughRetries(page, detail(page).getByText("Concluído — 2 feitos e 1 com erro."));
     const reasons = detail(page).locator("[data-failure-reasons]");
     await reasons.getByText("1 falha em 1 causa. Resolver a causa resolve todas as linhas dela de uma vez.").waitFor();
     await reasons.getByText("Origem: Mercado Livre pediu para esperar").waitFor();

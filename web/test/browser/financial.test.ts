@@ -4,7 +4,7 @@
 // as downloads and through the desktop's save dialog. Dates are checked in São Paulo and in UTC.
 import type { Locator, Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 // 01:30 UTC on 6 December is still the evening of 5 December in São Paulo.
 const CLOCK = "2026-12-06T01:30:00Z";
@@ -18,9 +18,11 @@ interface OpenOptions {
   timezoneId?: keyof typeof ZONES;
   clock?: string;
   bridge?: Record<string, unknown>;
+  // A first read fails: the wait runs through its retries.
+  failing?: boolean;
 }
 
-const it = base.extend("open", async ({ openScreen }) => async ({ timezoneId = "America/Sao_Paulo", clock = CLOCK, bridge }: OpenOptions = {}): Promise<Page> => {
+const it = base.extend("open", async ({ openScreen }) => async ({ timezoneId = "America/Sao_Paulo", clock = CLOCK, bridge, failing }: OpenOptions = {}): Promise<Page> => {
   const page = await openScreen("/financial", {
     timezoneId,
     clock,
@@ -29,8 +31,9 @@ const it = base.extend("open", async ({ openScreen }) => async ({ timezoneId = "
     ...(bridge ? { bridge: bridge as never } : {}),
   });
   page.setDefaultTimeout(8000);
-  // A failing query is retried before its error shows.
-  await page.locator("[data-financial-kpis], [data-screen=financial] [data-state]").first().waitFor({ timeout: 25_000 });
+  const done = page.locator("[data-financial-kpis], [data-screen=financial] [data-state]").first();
+  if (failing) await throughRetries(page, done);
+  else await done.waitFor();
   return page;
 });
 
@@ -203,7 +206,7 @@ describe("finance centre", () => {
 
     panel.failOn("GET", `${ACC}/pricing/MLB1000004`, { status: 500, body: { message: "Tarifas indisponíveis.", code: "fees_down" } });
     await row(page, "MLB1000004").getByRole("button", { name: "Precificar" }).click();
-    await detailRow(page, "MLB1000004").getByText("Tarifas indisponíveis.").waitFor();
+    await throughRetries(page, detailRow(page, "MLB1000004").getByText("Tarifas indisponíveis."));
   });
 
   it("descriptions: captured and truncated, not captured, and none", async ({ open }) => {
@@ -373,7 +376,7 @@ describe("finance centre", () => {
   it("each failed query stays in its own section", async ({ open, panel }) => {
     panel.failOn("GET", `${ACC}/financial-center`, { status: 500, body: { message: "Financeiro fora do ar.", code: "finance_down" } });
     panel.failOn("GET", `${ACC}/fixed-expenses`, { status: 500, body: { message: "Despesas fora do ar.", code: "expenses_down" } });
-    const page = await open();
+    const page = await open({ failing: true });
     await page.getByText("Financeiro fora do ar.").waitFor();
     await page.locator("[data-fixed-expenses]").getByText("Despesas fora do ar.").waitFor();
     await row(page, "MLB1000001").waitFor();

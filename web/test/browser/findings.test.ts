@@ -4,7 +4,7 @@
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import type { FakeBridgeScript } from "../support/fake-bridge";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const it = base.extend("open", async ({ openPage, distServer }) => async (bridge?: FakeBridgeScript): Promise<Page> => {
   const { page, context } = await openPage({
@@ -83,7 +83,7 @@ for (const timezoneId of ["America/Sao_Paulo", "UTC"]) {
       await screen(page).getByText("O agente ainda não persistiu nenhum achado para esta conta. Achado nasce de análise, não de sincronização.").waitFor();
       panel.failOn("GET", "/api/admin/findings", { status: 500, body: { message: "Achados fora do ar.", code: "findings_down" } });
       page = await open();
-      await screen(page).getByText("Achados fora do ar.").waitFor({ timeout: 20_000 });
+      await throughRetries(page, screen(page).getByText("Achados fora do ar."));
     });
   });
 }

@@ -17,7 +17,13 @@ export default async function setup(project: TestProject) {
   const harnessDir = mkdtempSync(join(tmpdir(), "quorvane-harness-"));
   process.env.QUORVANE_HARNESS_OUT = harnessDir;
   await build({ configFile: join(webDir, "vite.harness.config.ts"), logLevel: "warn" });
+  // The screens the run has checked with axe, shared by its workers (support/a11y.ts).
+  const a11yLedgerDir = mkdtempSync(join(tmpdir(), "quorvane-a11y-"));
   project.provide("harnessDir", harnessDir);
   project.provide("distDir", distDir);
-  return () => rmSync(harnessDir, { recursive: true, force: true });
+  project.provide("a11yLedgerDir", a11yLedgerDir);
+  return () => {
+    rmSync(harnessDir, { recursive: true, force: true });
+    rmSync(a11yLedgerDir, { recursive: true, force: true });
+  };
 }

@@ -4,7 +4,7 @@
 // are checked in São Paulo and in UTC.
 import type { Locator, Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 // 01:30 UTC on 6 December is still the evening of 5 December in São Paulo.
 const CLOCK = "2026-12-06T01:30:00Z";
@@ -113,7 +113,7 @@ describe("catalogue evolution", () => {
   it("a failed series", async ({ open, panel }) => {
     panel.failOn("GET", HISTORY, { status: 500, body: { message: "Série diária fora do ar.", code: "history_down" } });
     const page = await open();
-    await evolution(page).getByText("Série diária fora do ar.").waitFor({ timeout: 25_000 });
+    await throughRetries(page, evolution(page).getByText("Série diária fora do ar."));
     await evolution(page).getByText("500 · history_down").waitFor();
   });
 

@@ -1,7 +1,7 @@
 // The agent panel composer and the hover card in Chromium, driven from the keyboard and pointer.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchBrowser } from "../support/browser";
+import { workerBrowser } from "../support/browser";
 import { startStaticServer, type StaticServer } from "../support/static-server";
 import { mount, openWidgets } from "../support/widgets-page";
 
@@ -13,14 +13,13 @@ let context: BrowserContext;
 let page: Page;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
+  browser = await workerBrowser();
   server = await startStaticServer({ root: harnessDir });
   ({ context, page } = await openWidgets(browser, server.origin));
 });
 
 afterAll(async () => {
   await context?.close();
-  await browser?.close();
   await server?.close();
 });
 

@@ -4,7 +4,7 @@
 // box, live inspection), with their failures. Buy box times are checked in São Paulo and in UTC.
 import type { Locator, Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const CLOCK = "2026-12-10T12:00:00Z";
 const ACC = "/api/admin/accounts/acc-1";
@@ -97,7 +97,7 @@ describe("listing detail", () => {
     await page(detail).getByRole("button", { name: "Buscar", exact: true }).click();
     await page(detail).getByRole("button", { name: /^Expandir detalhe de / }).click();
     const third = page(detail).locator("[data-listing-detail=MLB1000003]");
-    await third.getByRole("alert").getByText("Anúncio não encontrado nesta conta.").waitFor({ timeout: 20_000 });
+    await third.getByRole("alert").getByText("Anúncio não encontrado nesta conta.").waitFor();
   });
 
   it("Preço and Descrição show the shared panels; the tab starts at Agora each time a listing opens", async ({ open }) => {
@@ -263,7 +263,7 @@ describe("listing detail", () => {
     await detail.getByRole("tab", { name: "Histórico" }).click();
     await detail.getByRole("button", { name: "Inspecionar no Mercado Livre" }).click();
     for (const message of ["Histórico fora do ar.", "Buybox fora do ar.", "Mercado Livre não respondeu."]) {
-      await detail.getByRole("alert").filter({ hasText: message }).waitFor({ timeout: 25_000 });
+      await throughRetries(page(detail), detail.getByRole("alert").filter({ hasText: message }));
     }
   });
 });

@@ -4,7 +4,7 @@
 // São Paulo and in UTC at a fixed clock.
 import type { Locator, Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const CLOCK = "2026-12-10T12:00:00Z";
 const ZONES = ["America/Sao_Paulo", "UTC"] as const;
@@ -14,13 +14,16 @@ const HOUR = 3_600_000;
 interface OpenOptions {
   path?: string;
   timezoneId?: (typeof ZONES)[number];
+  // A read the catalogue waits for fails: the wait runs through its retries.
+  failing?: boolean;
 }
 
-const it = base.extend("open", async ({ openScreen }) => async ({ path = "/anuncios", timezoneId = "America/Sao_Paulo" }: OpenOptions = {}): Promise<Page> => {
+const it = base.extend("open", async ({ openScreen }) => async ({ path = "/anuncios", timezoneId = "America/Sao_Paulo", failing }: OpenOptions = {}): Promise<Page> => {
   const page = await openScreen(path, { timezoneId, clock: CLOCK, viewport: { width: 1600, height: 1000 }, acceptDownloads: true });
   page.setDefaultTimeout(8000);
-  // A failing query is retried before its error shows.
-  await page.locator("[data-catalogue] table, [data-catalogue] [data-state]").first().waitFor({ timeout: 25_000 });
+  const done = page.locator("[data-catalogue] table, [data-catalogue] [data-state]").first();
+  if (failing) await throughRetries(page, done);
+  else await done.waitFor();
   return page;
 });
 
@@ -264,15 +267,16 @@ describe("listings catalogue", () => {
     ["product costs", `${ACC}/product-costs`],
   ] as const)("a failure of the %s shows its error block", async ([, path], { open, panel }) => {
     panel.failOn("GET", path, { status: 500, body: { message: "Banco indisponível.", code: "db_down" } });
-    const page = await open();
+    const page = await open({ failing: true });
     await catalogue(page).getByRole("alert").getByText("Banco indisponível.").waitFor();
     await catalogue(page).getByText("500 · db_down").waitFor();
   });
 
   it("a failed fee read is said, not shown as fees that are missing", async ({ open, panel }) => {
     panel.failOn("GET", `${ACC}/pricing/category-fees`, { status: 500, body: { message: "Tarifas indisponíveis.", code: "fees_down" } });
-    const page = await open();
-    await page.getByRole("alert").getByText("Tarifas indisponíveis.").waitFor({ timeout: 25_000 });
+    // The catalogue waits for the fees too.
+    const page = await open({ failing: true });
+    await page.getByRole("alert").getByText("Tarifas indisponíveis.").waitFor();
     expect(await page.locator("[data-fee-warm-up]").count()).toBe(0);
     await row(page, "MLB1000001").waitFor();
   });

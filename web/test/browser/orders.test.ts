@@ -4,7 +4,7 @@
 // states.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const CLOCK = "2026-12-05T15:00:00Z";
 const ORDERS = "/api/admin/accounts/acc-1/orders";
@@ -164,7 +164,7 @@ describe("orders", () => {
   it("a failed list shows the server's message and keeps the controls", async ({ open, panel }) => {
     panel.failOn("GET", ORDERS, { status: 500, body: { message: "Pedidos indisponíveis agora.", code: "orders_unavailable" } });
     const page = await open();
-    await screen(page).getByText("Pedidos indisponíveis agora.").waitFor({ timeout: 20_000 });
+    await throughRetries(page, screen(page).getByText("Pedidos indisponíveis agora."));
     await screen(page).getByText("500 · orders_unavailable").waitFor();
     await screen(page).getByLabel("Só favoritas").waitFor();
     await screen(page).getByLabel("Filtrar por status").waitFor();

@@ -5,7 +5,7 @@
 import type { Page } from "playwright-core";
 import { vi } from "vitest";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 vi.setConfig({ testTimeout: 60_000 });
 
@@ -241,7 +241,7 @@ describe("the period, an empty and a failed overview", () => {
   it("a failed overview shows its error in place of the strip and hides the rest; the queue still shows", async ({ open, panel }) => {
     panel.failOn("GET", "/api/admin/consultancy-overview", { status: 500, body: { message: "Visão indisponível." } });
     const page = await open();
-    await page.locator("[data-strip]").getByText("Visão indisponível.").waitFor();
+    await throughRetries(page, page.locator("[data-strip]").getByText("Visão indisponível."));
     await page.locator('[data-needs="proposals"] [data-pending-table]').waitFor();
     expect(await page.locator("[data-rail], [data-client-block], [data-ranking]").count()).toBe(0);
   });

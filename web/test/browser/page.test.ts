@@ -5,7 +5,7 @@ import { join } from "node:path";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { inlineScriptHashes } from "../../scripts/inline-script-hashes.mjs";
-import { launchBrowser } from "../support/browser";
+import { workerBrowser } from "../support/browser";
 import { installFakeBridge } from "../support/fake-bridge";
 import { startStaticServer, type StaticServer } from "../support/static-server";
 
@@ -25,13 +25,12 @@ let server: StaticServer;
 let unhashedServer: StaticServer;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
+  browser = await workerBrowser();
   server = await startStaticServer({ root: distDir, policyFor: (html) => shellPolicy(inlineScriptHashes(html)) });
   unhashedServer = await startStaticServer({ root: distDir, policyFor: () => shellPolicy([]) });
 });
 
 afterAll(async () => {
-  await browser?.close();
   await server?.close();
   await unhashedServer?.close();
 });
@@ -186,14 +185,16 @@ describe("addresses", () => {
 
 describe("service worker", () => {
   it("is never registered in the desktop window", async () => {
-    const before = server.requestsTo("/sw.js").length;
+    // A server of its own: the other tests' pages register the worker on theirs, at times of their own.
+    const own = await startStaticServer({ root: distDir });
     const { context, page } = await openContext({ desktop: true });
-    await page.goto(server.origin + "/vendas");
+    await page.goto(own.origin + "/vendas");
     await page.locator("[data-app-root]").waitFor();
     await page.waitForTimeout(500);
     expect(await page.evaluate(() => navigator.serviceWorker.getRegistrations().then((r) => r.length))).toBe(0);
-    expect(server.requestsTo("/sw.js").length).toBe(before);
+    expect(own.requestsTo("/sw.js")).toHaveLength(0);
     await context.close();
+    await own.close();
   });
 
   it("serves network first, falls back to the cache offline, and never caches API, writes or errors", async () => {

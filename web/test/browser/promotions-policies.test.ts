@@ -4,7 +4,7 @@
 // checks and preview.
 import type { Locator, Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const CLOCK = "2026-12-05T13:50:00Z";
 
@@ -116,7 +116,8 @@ describe("the promotion policies", () => {
     expect(await texts(runs.first().locator("[data-tone]"))).toEqual(["Pendente de aprovação"]);
     expect((panel.state as unknown as { proposals: { operationType: string; status: string }[] }).proposals.at(-1)).toMatchObject({ status: "pending" });
     await renewed.getByRole("button", { name: "Fechar" }).click();
-    expect(await pol.locator("[data-renewed]").count()).toBe(0);
+    // The cleared result reaches the card through the cache's notification, a task later.
+    await expect.poll(() => pol.locator("[data-renewed]").count()).toBe(0);
   });
 
   it("checks the form, previews with unknown discounts as a dash and creates the policy", async ({ open, panel }) => {
@@ -192,9 +193,8 @@ describe("the promotion policies", () => {
     await page.locator("[data-toast]", { hasText: "Pausar política Giro de dezembro: A política mudou de estado." }).waitFor();
     expect(await card(page, "pol-1").getByText("Ativa", { exact: true }).count()).toBe(1);
     await card(page, "pol-2").getByRole("button", { name: "Ver histórico" }).click();
-    await card(page, "pol-2").getByText("Não foi possível carregar o histórico. Tente novamente.").waitFor({ timeout: 20_000 });
-    await card(page, "pol-1")
-      .getByText("Não foi possível carregar a aprovação automática de renovação desta política. Tente novamente.")
-      .waitFor({ timeout: 20_000 });
+    await throughRetries(page, card(page, "pol-2").getByText("Não foi possível carregar o histórico. Tente novamente."));
+    // Failing since the screen opened, apart from the history.
+    await throughRetries(page, card(page, "pol-1").getByText("Não foi possível carregar a aprovação automática de renovação desta política. Tente novamente."));
   });
 });

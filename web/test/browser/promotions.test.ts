@@ -4,7 +4,7 @@
 // check near midnight runs in São Paulo and in UTC.
 import type { Locator, Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 // 13:50 UTC on 5 December: 10:50 in São Paulo.
 const CLOCK = "2026-12-05T13:50:00Z";
@@ -180,7 +180,7 @@ describe("the promotions screen", () => {
     panel.failOn("GET", "/api/admin/accounts/acc-1/promotion-campaigns-overview", { status: 500, body: { message: "Campanhas indisponíveis.", code: "internal" } });
     panel.failOn("GET", "/api/admin/accounts/acc-1/promotion-opportunities", { status: 403, body: { message: "Sem acesso às oportunidades.", code: "forbidden" } });
     const page = await open();
-    await page.getByText("Campanhas indisponíveis.").waitFor({ timeout: 20_000 });
+    await throughRetries(page, page.getByText("Campanhas indisponíveis."));
     await page.getByText("Sem acesso às oportunidades.").waitFor();
     // The rest of the screen still stands.
     await page.locator("[data-management] [data-suggestion]").waitFor();

@@ -4,5 +4,6 @@ declare module "vitest" {
   export interface ProvidedContext {
     harnessDir: string;
     distDir: string;
+    a11yLedgerDir: string;
   }
 }

@@ -59,8 +59,9 @@ describe("release notes", () => {
     panel.failOn("GET", HISTORY, { status, body });
     const { page } = await open(true);
     await screen(page).getByText(shows).waitFor();
-    // Asked once: the history is never retried.
-    await page.waitForTimeout(1200);
+    // Asked once: the history is never retried, not even after a first retry's pause.
+    await page.clock.fastForward(2_000);
+    await page.waitForFunction(() => window.qv.app.queryClient.isFetching() === 0);
     expect(panel.requests.filter((r) => r.path === HISTORY)).toHaveLength(1);
     if (status === 502) expect(await screen(page).getByRole("alert").innerText()).toContain("Servidor indisponível.");
   });

@@ -4,7 +4,7 @@
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { STORED_REPORTS } from "../../../tests/fakes/panel/domains/reports.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const CLOCK = "2026-12-06T01:30:00Z";
 const ZONES = {
@@ -95,7 +95,7 @@ describe("client reports", () => {
     await page.keyboard.press("Escape");
     panel.failOn("GET", "/api/admin/account-reports/rep-1", { status: 500, body: { message: "Relatório indisponível.", code: "down" } });
     await page.getByRole("button", { name: "Abrir relatório Relatório antigo" }).click();
-    await dialog.getByText("Não foi possível abrir o relatório").waitFor({ timeout: 25_000 });
+    await throughRetries(page, dialog.getByText("Não foi possível abrir o relatório"));
     await dialog.getByText("Relatório indisponível.").waitFor();
   });
 
@@ -174,7 +174,7 @@ describe("client reports", () => {
     await perf.getByText("Sem cobertura de pedidos").waitFor();
     await section(page, "products").getByText("A sincronização de pedidos desta conta ainda não fechou com sucesso; nenhuma margem foi calculada.").waitFor();
     await section(page, "products").locator("[data-cost-coverage]").getByText("faltando").waitFor();
-    await section(page, "outcomes").getByText("Resultados fora do ar.").waitFor({ timeout: 25_000 });
+    await throughRetries(page, section(page, "outcomes").getByText("Resultados fora do ar."));
 
     const [xlsx] = await Promise.all([page.waitForEvent("download"), perf.getByRole("button", { name: "Exportar XLSX" }).click()]);
     expect(xlsx.suggestedFilename()).toBe("relatorio-desempenho-2026-11-06-a-2026-12-05.xlsx");

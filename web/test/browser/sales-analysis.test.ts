@@ -4,7 +4,7 @@
 // São Paulo and in UTC.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 // 01:30 UTC on 6 December is still the evening of 5 December in São Paulo.
 const CLOCK = "2026-12-06T01:30:00Z";
@@ -17,11 +17,13 @@ type Zone = keyof typeof ZONES;
 interface OpenOptions {
   timezoneId?: Zone;
   storage?: Record<string, string>;
+  // The screen's first read fails: the wait runs through its retries.
+  failing?: boolean;
 }
 
 const DONE = "[data-breakdown-cards], [data-monthly-revenue], [data-goals] [data-goal], [data-state=empty], [data-state=error]";
 
-const it = base.extend("open", async ({ openPage, distServer }) => async (path: string, { timezoneId = "America/Sao_Paulo", storage }: OpenOptions = {}): Promise<Page> => {
+const it = base.extend("open", async ({ openPage, distServer }) => async (path: string, { timezoneId = "America/Sao_Paulo", storage, failing }: OpenOptions = {}): Promise<Page> => {
   const { page, context } = await openPage({
     server: distServer,
     user: "ana",
@@ -35,7 +37,9 @@ const it = base.extend("open", async ({ openPage, distServer }) => async (path: 
     }, storage);
   }
   await page.goto(distServer.origin + path);
-  await page.locator(DONE).first().waitFor();
+  const done = page.locator(DONE).first();
+  if (failing) await throughRetries(page, done);
+  else await done.waitFor();
   return page;
 });
 
@@ -178,7 +182,7 @@ describe("categories", () => {
 
     panel.failOn("GET", `${A}/breakdown/top-listings`, { status: 500, body: { message: "Ranking indisponível.", code: "top_down" } });
     await table(page).getByRole("button", { name: "Acessórios para celular" }).click();
-    await table(page).locator('[data-top-listings="MLB1055"]').getByText("500 · top_down").waitFor();
+    await throughRetries(page, table(page).locator('[data-top-listings="MLB1055"]').getByText("500 · top_down"));
   });
 
   it("chosen segments go to the chat with their keys and the answer's account", async ({ open }) => {
@@ -199,7 +203,7 @@ describe("categories", () => {
 
     panel.failOn("GET", `${A}/breakdown`, { status: 500, body: { message: "Recorte indisponível.", code: "breakdown_down" } });
     await page.getByLabel("Conta").selectOption("acc-1");
-    await screen(page).getByText("Recorte indisponível.").waitFor();
+    await throughRetries(page, screen(page).getByText("Recorte indisponível."));
     await screen(page).getByText("500 · breakdown_down").waitFor();
 
     panel.script("GET", "/api/admin/accounts", [{ status: 200, body: { accounts: [] } }]);
@@ -330,10 +334,10 @@ describe("seasonality", () => {
     await page.locator("[data-weekday-pattern]").getByText("Sem padrão por dia da semana").waitFor();
     panel.failOn("GET", `${A}/seasonality/month/2026-10`, { status: 500, body: { message: "Mês indisponível.", code: "month_down" } });
     await page.locator("[data-months-table]").getByRole("button", { name: "out/26" }).click();
-    await dialog(page).getByText("500 · month_down").waitFor();
+    await throughRetries(page, dialog(page).getByText("500 · month_down"));
 
     panel.failOn("GET", `${A}/seasonality`, { status: 500, body: { message: "Histórico indisponível.", code: "season_down" } });
-    const failed = await open("/vendas/sazonalidade");
+    const failed = await open("/vendas/sazonalidade", { failing: true });
     await failed.getByText("500 · season_down").waitFor();
   });
 });
@@ -481,7 +485,7 @@ describe("forecast", () => {
     panel.failOn("GET", `${A}/forecast-horizon`, { status: 500, body: { message: "Horizonte indisponível.", code: "horizon_down" } });
     panel.failOn("GET", `${A}/forecast`, { status: 500, body: { message: "Projeção indisponível.", code: "forecast_down" } });
     await page.getByLabel("Conta").selectOption("acc-1");
-    await page.locator("[data-goals]").getByText("500 · goals_down").waitFor();
+    await throughRetries(page, page.locator("[data-goals]").getByText("500 · goals_down"));
     await page.locator("[data-horizon]").getByText("500 · horizon_down").waitFor();
     await short.getByText("500 · forecast_down").waitFor();
 

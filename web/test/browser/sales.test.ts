@@ -4,7 +4,8 @@
 // failures kept to their card. Dates are checked in São Paulo and in UTC.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { SEARCH_DELAY_MS } from "@/features/sales/use-debounced";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 // 01:30 UTC on 6 December is still the evening of 5 December in São Paulo.
 const CLOCK = "2026-12-06T01:30:00Z";
@@ -17,10 +18,12 @@ interface OpenOptions {
   timezoneId?: keyof typeof ZONES;
   // Put in local storage before the page's scripts run, on every load.
   storage?: Record<string, string>;
+  // The overview fails: the wait runs through its retries.
+  failing?: boolean;
 }
 
 // The browser edition of the built page, signed in as ana; the service worker is kept out.
-const it = base.extend("open", async ({ openPage, distServer }) => async ({ timezoneId = "America/Sao_Paulo", storage }: OpenOptions = {}): Promise<Page> => {
+const it = base.extend("open", async ({ openPage, distServer }) => async ({ timezoneId = "America/Sao_Paulo", storage, failing }: OpenOptions = {}): Promise<Page> => {
   const { page, context } = await openPage({
     server: distServer,
     user: "ana",
@@ -34,7 +37,9 @@ const it = base.extend("open", async ({ openPage, distServer }) => async ({ time
     }, storage);
   }
   await page.goto(distServer.origin + "/vendas");
-  await page.locator("[data-headline], [data-screen=vendas] [data-state=error]").first().waitFor();
+  const done = page.locator("[data-headline], [data-screen=vendas] [data-state=error]").first();
+  if (failing) await throughRetries(page, done);
+  else await done.waitFor();
   return page;
 });
 
@@ -170,7 +175,7 @@ describe("sales overview", () => {
 
   it("a failed overview shows only its error block under the period bar", async ({ open, panel }) => {
     panel.failOn("GET", OVERVIEW, { status: 500, body: { message: "Falha simulada do servidor.", code: "sales_unavailable" } });
-    const page = await open();
+    const page = await open({ failing: true });
     await screen(page).getByText("Falha simulada do servidor.").waitFor();
     await screen(page).getByText("500 · sales_unavailable").waitFor();
     expect(await page.locator("[data-headline], [data-products-tab], [data-category-card]").count()).toBe(0);
@@ -182,7 +187,7 @@ describe("sales overview", () => {
     panel.failOn("GET", "/api/admin/accounts/acc-1/financial-center", { status: 500, body: { message: "Financeiro fora do ar.", code: "finance_down" } });
     panel.failOn("GET", "/api/admin/accounts/acc-1/listing-classification", { status: 500, body: { message: "Classificação fora do ar.", code: "classification_down" } });
     const page = await open();
-    await page.locator("[data-category-card]").getByText("Categorias fora do ar.").waitFor();
+    await throughRetries(page, page.locator("[data-category-card]").getByText("Categorias fora do ar."));
     await products(page).getByText("Financeiro fora do ar.").waitFor();
     // The products still list, with their tags unknown and no margin claimed.
     await products(page).getByText("Capa & Película para celular").waitFor();
@@ -196,7 +201,7 @@ describe("sales overview", () => {
   it("a failed products page stays in the products tab", async ({ open, panel }) => {
     panel.failOn("GET", PRODUCTS, { status: 500, body: { message: "Produtos fora do ar.", code: "products_down" } });
     const page = await open();
-    await products(page).getByText("Produtos fora do ar.").waitFor();
+    await throughRetries(page, products(page).getByText("Produtos fora do ar."));
     await products(page).getByText("500 · products_down").waitFor();
     await figure(page, "revenue").getByText("R$\u00a045.230,50").waitFor();
   });
@@ -238,6 +243,7 @@ describe("products tab", () => {
     await products(page).getByRole("button", { name: "Próxima página" }).first().click();
     await products(page).getByText("Página 2 de 3").first().waitFor();
     await products(page).getByLabel("Buscar anúncio").pressSequentially("Capa & Película", { delay: 20 });
+    await page.clock.runFor(SEARCH_DELAY_MS);
     await products(page).getByText("Página 1 de 1").first().waitFor();
     expect(await rows(page).count()).toBe(1);
     const searched = sent(panel, PRODUCTS).filter((r) => r.query.search !== undefined);
@@ -245,6 +251,7 @@ describe("products tab", () => {
     expect(searched[0].path).toContain("search=Capa+%26+Pel%C3%ADcula&");
 
     await products(page).getByLabel("Buscar anúncio").fill("nada disso");
+    await page.clock.runFor(SEARCH_DELAY_MS);
     await products(page).getByText("Nenhum produto encontrado").waitFor();
     await products(page).getByText("Nenhum anúncio vendido no período casa com os filtros ativos.").waitFor();
   });
@@ -354,8 +361,10 @@ describe("stalled and curves tabs", () => {
     expect(await tab.locator("tbody tr").count()).toBe(1);
     await tab.getByLabel("Filtrar por tag").selectOption("");
     await tab.getByLabel("Buscar por MLB ou título").fill("zzz");
+    await page.clock.runFor(SEARCH_DELAY_MS);
     await tab.getByText("Nenhum anúncio casa com os filtros ativos.").waitFor();
     await tab.getByLabel("Buscar por MLB ou título").fill("mlb100001");
+    await page.clock.runFor(SEARCH_DELAY_MS);
     await tab.locator('tbody [data-listing="MLB1000010"]').waitFor();
     await tab.getByRole("checkbox", { name: "Selecionar todos desta página" }).check();
     await tab.getByRole("button", { name: /^Analisar \d+ no chat$/ }).click();

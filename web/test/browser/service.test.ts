@@ -4,7 +4,7 @@
 // recovery plans, and the failures.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const CLOCK = "2026-12-05T13:00:00Z";
 const ACCOUNT = "/api/admin/accounts/acc-1";
@@ -85,7 +85,7 @@ describe("customer service: reputation", () => {
   it("a failed overview shows its error in place of the reputation blocks", async ({ open, panel }) => {
     panel.failOn("GET", `${ACCOUNT}/service-center/reputation-overview`, { status: 500, body: { message: "Reputação indisponível.", code: "reputation_unavailable" } });
     const page = await open();
-    await screen(page).getByText("Reputação indisponível.").waitFor({ timeout: 20_000 });
+    await throughRetries(page, screen(page).getByText("Reputação indisponível."));
     await card(page, "case-claim").waitFor();
   });
 });
@@ -204,7 +204,7 @@ describe("customer service: cases", () => {
   it("a failed case list shows the server's message", async ({ open, panel }) => {
     panel.failOn("GET", `${ACCOUNT}/service-center`, { status: 500, body: { message: "Casos indisponíveis.", code: "cases_unavailable" } });
     const page = await open();
-    await page.locator("[data-case-list]").getByText("Casos indisponíveis.").waitFor({ timeout: 20_000 });
+    await throughRetries(page, page.locator("[data-case-list]").getByText("Casos indisponíveis."));
   });
 });
 

@@ -4,7 +4,7 @@
 // never received a notice, and the failures.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const CLOCK = "2026-12-05T15:00:00Z";
 const QUEUE = "/api/admin/accounts/acc-1/dispatch-queue";
@@ -111,7 +111,7 @@ describe("shipping", () => {
   it("a failed queue shows the server's message; without accounts it asks for one", async ({ open, panel }) => {
     panel.failOn("GET", QUEUE, { status: 500, body: { message: "Fila de expedição indisponível.", code: "queue_unavailable" } });
     const page = await open();
-    await screen(page).getByText("Fila de expedição indisponível.").waitFor({ timeout: 20_000 });
+    await throughRetries(page, screen(page).getByText("Fila de expedição indisponível."));
     await screen(page).getByRole("heading", { name: "Expedição" }).waitFor();
 
     panel.reset();

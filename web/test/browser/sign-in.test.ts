@@ -5,7 +5,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { inject, vi } from "vitest";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import type { FakeBridgeScript } from "../support/fake-bridge";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 import { startStaticServer } from "../support/static-server";
 import { bridgeCalls } from "../support/widgets-page";
 
@@ -223,7 +223,12 @@ describe("sign-in in a browser", () => {
 
   it("shakes the card after a failure when motion is allowed", async ({ open }) => {
     const { page } = await open("/login", { reducedMotion: "no-preference" });
-    await page.waitForTimeout(400);
+    // The card shakes as it opens too: watch for the next shake once that one has ended and left
+    // its last frame on the card.
+    await page.waitForFunction(() => {
+      const card = document.querySelector<HTMLElement>("[data-login-card]")!;
+      return card.style.transform !== "" && card.getAnimations().length === 0;
+    });
     await fillCredentials(page, "ana", "errada");
     // Watch every frame from the submit on; the answer may take a while on a busy machine, the
     // shake itself lasts a fraction of a second.
@@ -379,7 +384,7 @@ describe("sign-up", () => {
   it("plans that fail to load offer a retry; an empty list says so and blocks the submit", async ({ open, panel }) => {
     panel.failOn("GET", "/api/signup/plans", { status: 503, times: 4 });
     const { page } = await open("/signup");
-    await page.getByText("Não foi possível carregar os planos.").waitFor({ timeout: 15_000 });
+    await throughRetries(page, page.getByText("Não foi possível carregar os planos."));
     expect(await button(page, "Criar conta").isDisabled()).toBe(true);
     panel.failOn("GET", "/api/signup/plans", { status: 200, body: { plans: [] } });
     await button(page, "Tentar de novo").click();

@@ -3,7 +3,7 @@
 // triage action, and the archive banner shown once per browser.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 const it = base.extend("open", async ({ openScreen }) => (path = "/sinais") => openScreen(path));
 
@@ -126,19 +126,19 @@ describe("the signal queue", () => {
     panel.failOn("GET", "/api/admin/decision-cases", { status: 500, body: { message: "Falha nas tratativas.", code: "cases_failed" } });
     page = await open();
     // The failing list is asked again a few times before it counts as failed.
-    await screen(page)
-      .getByText("Não foi possível carregar as tratativas agora. A fila abaixo mostra apenas os alertas automáticos, sem a situação de cada um.")
-      .waitFor({ timeout: 20_000 });
+    await throughRetries(
+      page,
+      screen(page).getByText("Não foi possível carregar as tratativas agora. A fila abaixo mostra apenas os alertas automáticos, sem a situação de cada um."),
+    );
     expect(await card(page, "sig-stale").getAttribute("data-stage")).toBe("tratativa");
     await card(page, "sig-stale").getByText("Esta ocorrência já tem uma tratativa, fora da janela carregada nesta lista. Abra para ver a situação atual.").waitFor();
 
     panel.failOn("GET", "/api/admin/signals", { status: 404, body: { message: "Sinais indisponíveis.", code: "signals_unavailable" } });
     page = await open();
-    await screen(page).getByText("Sinais indisponíveis.").waitFor({ timeout: 20_000 });
+    await throughRetries(page, screen(page).getByText("Sinais indisponíveis."));
     await screen(page).getByText("404 · signals_unavailable").waitFor();
     expect(await screen(page).locator("[data-list-failed]").count()).toBe(0);
-    // Each failing list is asked again with the page's backoff before it counts as failed.
-  }, 90_000);
+  });
 
   it("says the queue is empty, the account is empty, in their own words", async ({ open, panel }) => {
     stateOf(panel).accounts.push({ id: "acc-3", label: "Loja Nova", nickname: "LOJANOVA", status: "active", syncState: "ok" });

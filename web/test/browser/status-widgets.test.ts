@@ -3,7 +3,7 @@
 // while a run is active and stopping when none is.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
-import { launchBrowser } from "../support/browser";
+import { workerBrowser } from "../support/browser";
 import { startStaticServer, type StaticServer } from "../support/static-server";
 import { mount, openWidgets } from "../support/widgets-page";
 
@@ -17,14 +17,13 @@ let context: BrowserContext;
 let page: Page;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
+  browser = await workerBrowser();
   server = await startStaticServer({ root: harnessDir });
   ({ context, page } = await openWidgets(browser, server.origin));
 });
 
 afterAll(async () => {
   await context?.close();
-  await browser?.close();
   await server?.close();
 });
 

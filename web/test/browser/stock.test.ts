@@ -6,7 +6,7 @@
 import { readFile } from "node:fs/promises";
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 import type { FakeBridgeScript } from "../support/fake-bridge";
 
 // 01:30 UTC on 6 December is still the evening of 5 December in São Paulo.
@@ -212,7 +212,7 @@ describe("Depósito", () => {
     await page.locator('[data-screen="inventory-vinculos"]').waitFor();
     panel.failOn("GET", "/api/admin/accounts/acc-1/products", { status: 500, body: { message: "Catálogo indisponível.", code: "internal" } });
     page = await open("/inventory");
-    await page.getByText("Catálogo indisponível.").waitFor();
+    await throughRetries(page, page.getByText("Catálogo indisponível."));
   });
 });
 

@@ -4,7 +4,7 @@
 // and in UTC.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base } from "../support/fixture";
+import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
 // 01:30 UTC on 6 December is still the evening of 5 December in São Paulo.
 const CLOCK = "2026-12-06T01:30:00Z";
@@ -120,10 +120,10 @@ describe("listing studio", () => {
     panel.failOn("GET", `${ACC}/listings-description-coverage`, { status: 500, body: { message: "Cobertura fora do ar.", code: "coverage_down" } });
     panel.failOn("GET", `${ACC}/listing-drafts/draft-1`, { status: 500, body: { message: "Rascunho fora do ar.", code: "draft_down" } });
     const page = await open();
-    await coverage(page).getByText("Cobertura fora do ar.").waitFor({ timeout: 25_000 });
+    await throughRetries(page, coverage(page).getByText("Cobertura fora do ar."));
     await coverage(page).getByText("500 · coverage_down").waitFor();
     await draft(page, "draft-1").getByRole("button", { name: /^Abrir rascunho/ }).click();
-    await draft(page, "draft-1").locator("[data-draft-part=brief]").getByText("Rascunho fora do ar.").waitFor({ timeout: 25_000 });
+    await throughRetries(page, draft(page, "draft-1").locator("[data-draft-part=brief]").getByText("Rascunho fora do ar."));
     // The versions answered: they show beside the failed brief.
     await draft(page, "draft-1").locator("[data-draft-part=versions]").getByText("Título encurtado para caber no limite.").waitFor();
   });
@@ -131,7 +131,7 @@ describe("listing studio", () => {
   it("a failed drafts list", async ({ open, panel }) => {
     panel.failOn("GET", `${ACC}/listing-drafts`, { status: 500, body: { message: "Lista de rascunhos fora do ar.", code: "drafts_down" } });
     const page = await open();
-    await drafts(page).getByText("Lista de rascunhos fora do ar.").waitFor({ timeout: 25_000 });
+    await throughRetries(page, drafts(page).getByText("Lista de rascunhos fora do ar."));
     await drafts(page).getByRole("button", { name: "Clonar anúncio próprio" }).waitFor();
   });
 

@@ -3,7 +3,7 @@
 // the settings screen's on-demand check.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchBrowser } from "../support/browser";
+import { workerBrowser } from "../support/browser";
 import { installFakeBridge, type FakeBridgeScript } from "../support/fake-bridge";
 import { startStaticServer, type StaticServer } from "../support/static-server";
 
@@ -13,12 +13,11 @@ let browser: Browser;
 let server: StaticServer;
 
 beforeAll(async () => {
-  browser = await launchBrowser();
+  browser = await workerBrowser();
   server = await startStaticServer({ root: harnessDir });
 });
 
 afterAll(async () => {
-  await browser?.close();
   await server?.close();
 });
 

@@ -1,13 +1,22 @@
-// Runs axe once on each screen a test opens. A script in every page watches the DOM; once it has
-// been still for two frames with no finite animation running and no request of the page's on its
-// way, the screen is drawn, and the page asks whether this test has checked the screen yet. The page runs axe itself, in one task, and
-// reports; a run during which the DOM changed anyway is thrown away and tried again when the page
-// is still again, since axe read a screen that was not there any more.
-import { readFileSync } from "node:fs";
+// Runs axe once on each screen the run's tests open, in each role and state. A script in every
+// page watches the DOM; once it has been still for two frames with no finite animation running
+// and no request of the page's on its way, the screen is drawn, and the page asks whether the
+// run has checked that screen yet. Only then is axe loaded into the page, which runs it in one
+// task and reports; a run during which the DOM changed anyway is thrown away and tried again when
+// the page is still again, since axe read a screen that was not there any more.
+//
+// A screen is the path with the names of its data-screen elements, whether a section shows its
+// failure, its empty block or an unmeasured value in place of data, and the dialogs open over it,
+// read by one role (the signed-in user, or none): the first test to draw it has it checked and
+// fails on what axe finds.
+import { createHash } from "node:crypto";
+import { closeSync, existsSync, openSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 
-const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+// The page evaluates it as a script, with nothing returned.
+const AXE_SOURCE = `${readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8")}\n;void 0;`;
 
 // Impacts that fail a test.
 const FAILING = new Set(["critical", "serious"]);
@@ -45,16 +54,12 @@ const NOT_FAULTS: NotAFault[] = [
   },
 ];
 
-// The test's record of the screens checked, shared by all of its pages.
-export class A11yLedger {
+// What one test's pages had checked: the screens and their failing findings.
+export class A11yReport {
   private readonly checked = new Map<string, A11yFinding[]>();
 
-  wants(key: string): boolean {
-    return !this.checked.has(key);
-  }
-
-  record(key: string, findings: A11yFinding[]): void {
-    if (!this.checked.has(key)) this.checked.set(key, findings.filter((f) => FAILING.has(f.impact)));
+  add(key: string, findings: A11yFinding[]): void {
+    this.checked.set(key, findings);
   }
 
   screens(): string[] {
@@ -76,17 +81,59 @@ export class A11yLedger {
   }
 }
 
-export async function watchScreens(context: BrowserContext, ledger: A11yLedger): Promise<void> {
-  await context.exposeBinding("__qvA11yWants", (_source, key: string) => ledger.wants(key));
-  await context.exposeBinding("__qvA11yReport", (_source, key: string, findings: A11yFinding[]) => ledger.record(key, findings));
-  // Loaded as each document starts (an init script, so the page's policy does not apply), not when
-  // a screen is drawn, where compiling it would hold the page up in the middle of the test.
-  await context.addInitScript({ content: AXE_SOURCE });
+// The run's record of the screens checked. With a folder, it is shared by every worker of the run
+// (one empty file per screen checked), so a screen one worker checked is not checked again in
+// another; without one, it is this process's alone.
+export class A11yLedger {
+  private readonly checked = new Set<string>();
+
+  constructor(private readonly folder?: string) {}
+
+  wants(key: string): boolean {
+    return !this.checked.has(key) && !(this.folder !== undefined && existsSync(this.fileOf(key)));
+  }
+
+  // Keeps the first check of a screen, in the report of the test whose page made it.
+  record(key: string, findings: A11yFinding[], report: A11yReport): void {
+    if (this.checked.has(key)) return;
+    this.checked.add(key);
+    if (this.folder !== undefined && !this.claim(key)) return;
+    report.add(key, findings.filter((f) => FAILING.has(f.impact)));
+  }
+
+  private fileOf(key: string): string {
+    return join(this.folder!, createHash("sha256").update(key).digest("hex"));
+  }
+
+  // True for the one worker that records the screen first.
+  private claim(key: string): boolean {
+    try {
+      closeSync(openSync(this.fileOf(key), "wx"));
+      return true;
+    } catch {
+      return false;
+    }
+  }
+}
+
+// Who a context's pages are checked for: its role (the user signed in, or "signed out") and the
+// report of the test that holds it. A context made ahead of its test gets both when it is taken.
+export interface A11yOwner {
+  role: string;
+  report: A11yReport;
+}
+
+export async function watchScreens(context: BrowserContext, ledger: A11yLedger, owner: () => A11yOwner): Promise<void> {
+  const keyOf = (key: string) => `${owner().role} ${key}`;
+  await context.exposeBinding("__qvA11yWants", (_source, key: string) => ledger.wants(keyOf(key)));
+  // Evaluated by the debugger, so the page's own script policy does not apply.
+  await context.exposeBinding("__qvA11yLoad", async ({ frame }) => void (await frame.evaluate(AXE_SOURCE)));
+  await context.exposeBinding("__qvA11yReport", (_source, key: string, findings: A11yFinding[]) => ledger.record(keyOf(key), findings, owner().report));
   await context.addInitScript(screenWatcher, { exclude: HARNESS_EXCLUDE, notFaults: NOT_FAULTS } satisfies WatchOptions);
 }
 
 // Waits until the page's checks are done (or gives up after `ms`), so its last screen is checked
-// before its context closes.
+// before its context closes. A screen the worker has checked already is not waited for.
 export async function settleChecks(page: Page, ms = 10_000): Promise<void> {
   if (page.isClosed()) return;
   const idle = page.evaluate(() => (window as unknown as { __qvA11yIdle?: () => Promise<void> }).__qvA11yIdle?.()).catch(() => undefined);
@@ -98,18 +145,22 @@ export async function settleChecks(page: Page, ms = 10_000): Promise<void> {
 // Runs in the page (serialised by Playwright), so it must not close over anything.
 function screenWatcher(options: WatchOptions) {
   type Page = Window & {
-    axe: { run(context: unknown, options: unknown): Promise<{ violations: AxeViolation[] }> };
+    axe?: { run(context: unknown, options: unknown): Promise<{ violations: AxeViolation[] }> };
     __qvA11yWants(key: string): Promise<boolean>;
+    __qvA11yLoad(): Promise<void>;
     __qvA11yReport(key: string, findings: unknown): Promise<void>;
     __qvA11yIdle(): Promise<void>;
   };
   type AxeViolation = { id: string; impact: string | null; help: string; nodes: { target: unknown[]; failureSummary?: string; element?: Element }[] };
   const w = window as unknown as Page;
   const STILL_FOR_MS = 5_000;
+  // What a section can show instead of its data (ui/query-state.tsx and the cards it draws).
+  const SECTION_STATES = ["empty", "error", "unmeasured"];
   let changes = 0;
   let requests = 0;
   let running: Promise<void> | null = null;
   let again = false;
+  // Keys this document knows the worker has checked (or is checking).
   const done = new Set<string>();
 
   const frame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
@@ -134,14 +185,31 @@ function screenWatcher(options: WatchOptions) {
     return false;
   }
 
-  // The screen drawn now: the path, with the names of its data-screen elements; none before the
-  // harness has mounted anything.
+  // A dialog by its name: its label, else the text of what labels it.
+  function dialogName(el: Element): string {
+    const label = el.getAttribute("aria-label");
+    if (label) return label;
+    const by = (el.getAttribute("aria-labelledby") ?? "").split(/\s+/).map((id) => document.getElementById(id)?.textContent ?? "");
+    return by.join(" ").trim().slice(0, 60) || el.getAttribute("role") || "dialog";
+  }
+
+  // The screen drawn now: the path, with the names of its data-screen elements, the states of its
+  // sections and the dialogs open over it; none before the harness has mounted anything or while
+  // the screen's placeholder stands in.
   function screenKey(): string | null {
     if (!document.body) return null;
     const drawn = [...document.body.children].some((el) => el.tagName !== "SCRIPT" && !options.exclude.some((s) => el.matches(s)) && el.childElementCount > 0);
-    if (!drawn) return null;
+    // A screen placeholder stands in while the screen's module loads, which is no request of
+    // the page's own: the screen is not there yet.
+    if (!drawn || document.querySelector("[data-screen-placeholder]")) return null;
+    let key = location.pathname;
     const names = [...document.querySelectorAll("[data-screen]")].map((el) => el.getAttribute("data-screen")).join(" ");
-    return names ? `${location.pathname} [${names}]` : location.pathname;
+    if (names) key += ` [${names}]`;
+    const states = SECTION_STATES.filter((state) => document.querySelector(`[data-state="${state}"]`));
+    if (states.length) key += ` {${states.join(" ")}}`;
+    const dialogs = [...document.querySelectorAll('[role="dialog"], [role="alertdialog"], dialog[open]')].map(dialogName);
+    if (dialogs.length) key += ` <${dialogs.join(" | ")}>`;
+    return key;
   }
 
   async function check(): Promise<void> {
@@ -156,6 +224,12 @@ function screenWatcher(options: WatchOptions) {
       // The test may have moved on while the answer came.
       if (!(await still())) return;
       if (screenKey() !== key) continue;
+      // Loaded only for a screen about to be checked: compiling it holds the page up for a while.
+      if (!w.axe) {
+        await w.__qvA11yLoad();
+        if (!(await still())) return;
+        if (screenKey() !== key) continue;
+      }
       const before = changes;
       let result: { violations: AxeViolation[] };
       // axe hands each rule's result on through setTimeout(0); run those as microtasks, so the
@@ -168,7 +242,7 @@ function screenWatcher(options: WatchOptions) {
       }) as typeof window.setTimeout;
       try {
         // No preload: it would fetch the style sheets, and the tests count the server's requests.
-        result = await w.axe.run({ exclude: options.exclude.map((s) => [s]) }, { resultTypes: ["violations"], preload: false, elementRef: true });
+        result = await w.axe!.run({ exclude: options.exclude.map((s) => [s]) }, { resultTypes: ["violations"], preload: false, elementRef: true });
       } catch {
         continue; // a node it held left the page
       } finally {
@@ -206,7 +280,10 @@ function screenWatcher(options: WatchOptions) {
       });
   }
 
+  // Before the context closes: a screen this document has seen checked needs no wait.
   w.__qvA11yIdle = async () => {
+    const key = screenKey();
+    if (key !== null && done.has(key) && !running) return;
     schedule();
     while (running) await running;
   };

@@ -1,7 +1,7 @@
 // The browser tests' shared fixture: per Vitest worker one Chromium and one page server with the
 // stand-in panel mounted; per test fresh browser contexts in a time zone, optionally at a fixed
 // time, signed in as a user of the stand-in panel or signed out, the panel reset, and every
-// screen the test opens checked with axe.
+// screen the test opens checked with axe unless the run has checked it already in that role.
 //
 //   describe("as a consultant at a fixed time", () => {
 //     it.override({ user: "carla", timezoneId: "UTC", clock: "2026-12-05T13:00:00Z" });
@@ -10,10 +10,11 @@
 //
 // For a whole file, override on the file's own `it.extend(...)`: the files of a worker share this
 // module, so an override at the top of a file on this `it` would reach the files run after it.
-import type { BrowserContext, BrowserContextOptions, Page } from "playwright-core";
+import type { BrowserContext, BrowserContextOptions, Locator, Page } from "playwright-core";
 import { inject, test as base } from "vitest";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { A11yLedger, settleChecks, watchScreens } from "./a11y";
+import { A11yLedger, A11yReport, settleChecks, watchScreens, type A11yOwner } from "./a11y";
+import { ContextPool } from "./context-pool";
 import { installFakeBridge, type FakeBridgeScript } from "./fake-bridge";
 import { startPanelHarness, stopPanelHarness, type PanelHarness } from "./panel-harness";
 import { startStaticServer, type StaticServer } from "./static-server";
@@ -70,7 +71,7 @@ export interface ScreenOptions {
 }
 
 interface Fixtures {
-  $worker: { harness: Harness; distServer: StaticServer };
+  $worker: { harness: Harness; distServer: StaticServer; contexts: ContextPool<A11yOwner> };
   $test: {
     user: FixtureUser | null;
     timezoneId: string;
@@ -88,6 +89,22 @@ interface Fixtures {
 export async function gotoHarness(page: Page, url: string): Promise<void> {
   await page.goto(url);
   await page.waitForFunction(() => document.documentElement.dataset.harnessReady === "1");
+}
+
+// A read that fails is asked again 1 s, 2 s and 4 s later, and the screen shows the failure only
+// after the last answer. Waits for `target` (what the failure draws) with the page's clock moved
+// over those pauses, so the test does not sit them out; timers due meanwhile fire as they would.
+export async function throughRetries(page: Page, target: Locator, timeoutMs = 15_000): Promise<void> {
+  const deadline = performance.now() + timeoutMs;
+  for (;;) {
+    try {
+      await target.waitFor({ timeout: 200 });
+      return;
+    } catch (error) {
+      if (performance.now() > deadline) throw error;
+    }
+    await page.clock.fastForward(2_000);
+  }
 }
 
 // Signs in through the context's own requests, so the session cookie is the pages'.
@@ -119,6 +136,18 @@ export const test = base.extend<Fixtures>({
     },
     { scope: "worker" },
   ],
+  // Every context the worker's tests open, made one test ahead, with the run's screen checks.
+  contexts: [
+    async ({ harness }, use) => {
+      const ledger = new A11yLedger(inject("a11yLedgerDir"));
+      const pool = new ContextPool<A11yOwner>(harness.browser, async (context, owner) => {
+        await watchScreens(context, ledger, owner);
+      });
+      await use(pool);
+      await pool.close();
+    },
+    { scope: "worker" },
+  ],
   user: null,
   timezoneId: "America/Sao_Paulo",
   clock: null,
@@ -126,19 +155,21 @@ export const test = base.extend<Fixtures>({
     harness.panel.reset();
     await use(harness.panel);
   },
-  openPage: async ({ harness, panel: _panel, user, timezoneId, clock }, use) => {
-    const ledger = new A11yLedger();
+  openPage: async ({ harness, contexts, panel: _panel, user, timezoneId, clock }, use) => {
+    const report = new A11yReport();
     const opened: OpenedPage[] = [];
     await use(async (options = {}) => {
       const server = options.server ?? harness.server;
-      const context = await harness.browser.newContext({ ...options.context, timezoneId: options.timezoneId ?? timezoneId });
+      const who = options.user === undefined ? user : options.user;
+      const { context, page } = await contexts.take({ ...options.context, timezoneId: options.timezoneId ?? timezoneId }, { role: who ?? "signed out", report });
+      // The page's clock runs with the machine's until a test fixes it, and can be moved on. Its
+      // time starts now, as the test's page is about to load: the page's animations start at
+      // times it reads off this clock, so one installed long before would hold them back.
+      await context.clock.install();
       const time = options.clock === undefined ? clock : options.clock;
       if (time !== null) await context.clock.setFixedTime(time);
-      await watchScreens(context, ledger);
       if (options.bridge) await context.addInitScript(installFakeBridge, options.bridge);
-      const who = options.user === undefined ? user : options.user;
       if (who) await signIn(context, harness.server.origin, who);
-      const page = await context.newPage();
       const close = async () => {
         await settleChecks(page);
         await context.close();
@@ -158,7 +189,7 @@ export const test = base.extend<Fixtures>({
       return entry;
     });
     await Promise.all(opened.map((entry) => entry.close()));
-    const failure = ledger.failure();
+    const failure = report.failure();
     if (failure) throw new Error(failure);
   },
   // In the tuple form: its value is a function of two arguments, like a fixture itself.

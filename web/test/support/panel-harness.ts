@@ -1,8 +1,8 @@
-// A built page served beside the stand-in panel server, with one Chromium: the shared fixture's
-// harness (fixture.ts), and a start of its own for a file that serves another page.
+// A built page served beside the stand-in panel server, with the worker's Chromium: the shared
+// fixture's harness (fixture.ts), and a start of its own for a file that serves another page.
 import type { Browser } from "playwright-core";
 import { createPanelServer, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { launchBrowser } from "./browser";
+import { workerBrowser } from "./browser";
 import { startStaticServer, type StaticServer } from "./static-server";
 
 export interface PanelHarness {
@@ -12,7 +12,7 @@ export interface PanelHarness {
 }
 
 export async function startPanelHarness(root: string): Promise<PanelHarness> {
-  const browser = await launchBrowser();
+  const browser = await workerBrowser();
   const panel = createPanelServer();
   const server = await startStaticServer({ root, api: (request, response) => panel.handle(request, response) });
   return { browser, panel, server };

@@ -2,7 +2,7 @@
 // desktop shell serves its embedded files (exact path, then <path>.html, then <path>/index.html,
 // then /index.html), can send a content security policy, records every request, answers scripted
 // API replies, and can play "offline" by dropping every connection.
-import { readFile, stat } from "node:fs/promises";
+import { readFile } from "node:fs/promises";
 import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
 import type { AddressInfo, Socket } from "node:net";
 import { extname, join, normalize } from "node:path";
@@ -56,12 +56,17 @@ export interface StaticServer {
   close(): Promise<void>;
 }
 
-async function isFile(path: string): Promise<boolean> {
-  try {
-    return (await stat(path)).isFile();
-  } catch {
-    return false;
+// The folders served are build outputs that do not change during a run: each file is read once
+// per worker, and a path that is no file is remembered as such.
+const files = new Map<string, Promise<Buffer | undefined>>();
+
+function fileAt(path: string): Promise<Buffer | undefined> {
+  let file = files.get(path);
+  if (!file) {
+    file = readFile(path).catch(() => undefined);
+    files.set(path, file);
   }
+  return file;
 }
 
 function readBody(request: IncomingMessage): Promise<Buffer> {
@@ -99,14 +104,16 @@ export async function startStaticServer(options: StaticServerOptions): Promise<S
   const state = { offline: false };
   const requests: RecordedRequest[] = [];
 
-  async function resolveFile(urlPath: string): Promise<string> {
+  async function resolveFile(urlPath: string): Promise<{ file: string; data: Buffer }> {
     const clean = normalize(decodeURIComponent(urlPath)).replace(/^(\.\.[/\\])+/, "");
     const candidates = [clean, `${clean}.html`, join(clean, "index.html")];
     for (const candidate of candidates) {
       const file = join(options.root, candidate);
-      if (file.startsWith(options.root) && (await isFile(file))) return file;
+      const data = file.startsWith(options.root) ? await fileAt(file) : undefined;
+      if (data) return { file, data };
     }
-    return join(options.root, "index.html");
+    const file = join(options.root, "index.html");
+    return { file, data: (await fileAt(file)) ?? (await readFile(file)) };
   }
 
   async function handle(request: IncomingMessage, response: ServerResponse) {
@@ -130,8 +137,7 @@ export async function startStaticServer(options: StaticServerOptions): Promise<S
     }
     if (options.api && (await options.api(recorded, response))) return;
     const urlPath = new URL(recorded.path, "http://127.0.0.1").pathname;
-    const file = await resolveFile(urlPath);
-    const data = await readFile(file);
+    const { file, data } = await resolveFile(urlPath);
     const headers: Record<string, string> = {
       "Content-Type": CONTENT_TYPES[extname(file)] ?? "application/octet-stream",
       "Cache-Control": "no-store",

@@ -34,8 +34,9 @@ export const analysisKeys = {
 export function breakdownQuery(accountId: string, dimension: string, range: ResolvedRange, offset: number) {
   return queryOptions({
     queryKey: analysisKeys.breakdown(accountId, dimension, range, offset),
-    queryFn: async () => readBreakdown(await panelApi.salesBreakdown(accountId, dimension, { ...range, offset })),
-    // The page being left stays on screen until the next one of the same cut arrives.
+    // With the offset it answers: the page being left stays on screen, with its own page number,
+    // until the next one of the same cut arrives.
+    queryFn: async () => ({ offset, answer: readBreakdown(await panelApi.salesBreakdown(accountId, dimension, { ...range, offset })) }),
     placeholderData: (previous, previousQuery) => {
       const key = previousQuery?.queryKey;
       return key && key[1] === accountId && key[2] === dimension && key[3] === range.dateFrom && key[4] === range.dateTo ? previous : undefined;

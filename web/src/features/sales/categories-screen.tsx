@@ -344,8 +344,9 @@ function Breakdown({ accountId, accountLabel, dimension, range }: CutProps & { a
   const breakdown = useQuery(breakdownQuery(accountId, dimension, range, offset));
   if (breakdown.isPending) return <SkeletonKpisWithChart count={4} />;
   if (breakdown.isError) return <LoadErrorCard error={breakdown.error} />;
-  const answer = breakdown.data;
-  const empty = emptyBreakdown(answer, offset, dimension);
+  // The page on screen, which is the one being left while the next loads.
+  const { answer, offset: shown } = breakdown.data;
+  const empty = emptyBreakdown(answer, shown, dimension);
   if (empty) return <EmptyState title={empty.title} description={empty.description} />;
   const limitations = breakdownLimitations(answer);
   return (
@@ -358,7 +359,7 @@ function Breakdown({ accountId, accountLabel, dimension, range }: CutProps & { a
         dimension={dimension}
         range={range}
         answer={answer}
-        offset={offset}
+        offset={shown}
         setOffset={setOffset}
         fetching={breakdown.isFetching}
       />

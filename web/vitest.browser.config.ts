@@ -17,6 +17,10 @@ export default defineConfig({
     globalSetup: ["test/browser/global-setup.ts"],
     testTimeout: 30_000,
     hookTimeout: 90_000,
+    // A poll waits on the page as a locator's wait does, with no time limit of its own below the
+    // test's; vitest's one second is what a busy machine's render can take, so a poll could fail
+    // while the page was right.
+    expect: { poll: { timeout: 10_000 } },
     maxWorkers: workers,
     // Files share their worker's modules, so the fixture's worker-scoped harness (one Chromium,
     // one page server) serves every file the worker runs rather than being started per file.

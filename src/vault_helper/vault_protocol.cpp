@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "common/json.h"
@@ -80,26 +83,55 @@ VaultRun run_remove(const VaultIo& io, Vault& vault, const std::string& resource
   return VaultRun{};
 }
 
-// Never reads a password; a resource without entries is an empty list (the back end finds
-// none without failing), and an element that cannot be read is left out. A failed search is not
-// an empty list: an entry leaving the vault while the search runs fails it, so it is tried once
-// more and then reported, never answered as "none".
-VaultRun run_list(Vault& vault, const std::string& resource) {
+// The user names one search finds, in the vault's order; an element that cannot be read is left
+// out. Nullopt when the search itself failed.
+std::optional<std::vector<std::string>> search_user_names(Vault& vault,
+                                                          const std::string& resource) {
   auto entries = vault.find_all_by_resource(resource);
-  if (!entries) entries = vault.find_all_by_resource(resource);
-  if (!entries) return failed(list_failed_error());
-  Json names = Json::array();
+  if (!entries) return std::nullopt;
+  std::vector<std::string> names;
   for (auto& entry : *entries) {
     if (!entry) continue;
-    auto name = vault.user_name(*entry);
-    if (!name) continue;
-    names.push_back(decode_utf8_lossy(*name));
+    if (auto name = vault.user_name(*entry)) names.push_back(std::move(*name));
   }
-  try {
-    return VaultRun{VAULT_EXIT_OK, write_json(names), {}};
-  } catch (const std::exception&) {
-    return failed(list_failed_error());
+  return names;
+}
+
+// Whether `later` lost nothing of `earlier` that is still in the vault: a name missing from it
+// must be one the vault no longer holds (a lookup that fails proves nothing).
+bool lost_nothing(Vault& vault, const std::string& resource, const std::vector<std::string>& later,
+                  const std::vector<std::string>& earlier) {
+  const std::set<std::string> found(later.begin(), later.end());
+  return std::all_of(earlier.begin(), earlier.end(), [&](const std::string& name) {
+    if (found.count(name)) return true;
+    auto still = vault.retrieve(resource, name);
+    return still && !*still;
+  });
+}
+
+// Never reads a password; a resource without entries is an empty list (the back end finds
+// none without failing). A search that raced a removal is no answer: it fails when an item it
+// found is gone before it is read, and a busy service can answer one short. So a search is
+// answered only once it is confirmed against the one before: whatever that one saw is either
+// still found or gone from the vault (entries that arrived in between are taken). Searches that
+// never settle are reported, never answered as "none".
+VaultRun run_list(Vault& vault, const std::string& resource) {
+  std::optional<std::vector<std::string>> previous;
+  for (int search = 0; search < VAULT_LIST_SEARCH_LIMIT; ++search) {
+    auto names = search_user_names(vault, resource);
+    if (!names) continue;
+    if (previous && lost_nothing(vault, resource, *names, *previous)) {
+      Json answer = Json::array();
+      for (const auto& name : *names) answer.push_back(decode_utf8_lossy(name));
+      try {
+        return VaultRun{VAULT_EXIT_OK, write_json(answer), {}};
+      } catch (const std::exception&) {
+        return failed(list_failed_error());
+      }
+    }
+    previous = std::move(names);
   }
+  return failed(list_failed_error());
 }
 
 }  // namespace

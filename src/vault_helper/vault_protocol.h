@@ -16,6 +16,9 @@ namespace qv {
 
 inline constexpr std::size_t CREDENTIAL_STDIN_LIMIT = 1'000'000;
 
+// How many searches one List may make before it reports that the vault would not settle.
+inline constexpr int VAULT_LIST_SEARCH_LIMIT = 20;
+
 inline constexpr int VAULT_EXIT_OK = 0;
 inline constexpr int VAULT_EXIT_FAILED = 1;
 inline constexpr int VAULT_EXIT_NOT_FOUND = 3;

@@ -1,5 +1,7 @@
-// The real helper program against a real keyring daemon on a private session bus.
+// The real helper program against a real keyring daemon on a private session bus; for a race of
+// many rounds, the same run inside the test process over the same back end.
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,14 +11,17 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/glib_ptr.h"
 #include "common/json.h"
 #include "vault_helper/child_process.h"
 #include "vault_helper/keyring_session.h"
 #include "vault_helper/secret_service_vault.h"
+#include "vault_helper/vault_protocol.h"
 
 namespace qv::testing {
 namespace {
@@ -368,6 +373,84 @@ TEST_F(CredentialHelper, ListWhileAnotherEntryComesAndGoesNeverLosesAnEntry) {
   churn.join();
   EXPECT_LT(failed, 60) << "a search retried once mostly finds the entries";
   expect_success(list("list-race"), R"(["fixo"])");
+}
+
+// One run of the helper inside this process, over the same Secret Service back end, so that a
+// race can be run for hundreds of rounds in seconds. The process's session bus is the test's.
+class InProcessHelper {
+ public:
+  explicit InProcessHelper(const KeyringSession& session) {
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", session.bus_address().c_str(), TRUE);
+    GError* raw_error = nullptr;
+    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
+    const GPtr<GError> error(raw_error);
+    if (!bus_) throw std::runtime_error(std::string("no session bus: ") + error->message);
+    // The test's bus goes away with its keyring; this process must outlive it.
+    g_dbus_connection_set_exit_on_close(bus_.get(), FALSE);
+  }
+
+  static VaultRun run(const Vars& vars, std::string input = {}) {
+    const VaultIo io{[&](const char* name) -> std::optional<std::string> {
+                       const std::string_view wanted(name);
+                       if (wanted == VAULT_ACTION_VARIABLE) return vars.action;
+                       if (wanted == VAULT_RESOURCE_VARIABLE) return vars.resource;
+                       if (wanted == VAULT_USERNAME_VARIABLE) return vars.user;
+                       return std::nullopt;
+                     },
+                     [&]() -> std::optional<std::string> { return input; },
+                     open_secret_service_vault};
+    return vault_run(io);
+  }
+
+ private:
+  GPtr<GDBusConnection> bus_;
+};
+
+// Several writers put and take away other entries of one resource, a few hundred rounds in all,
+// while List runs again and again: each answer holds the entry that stays, or is the failure
+// text; never a short list.
+TEST_F(CredentialHelper, ListUnderSeveralWritersNeverAnswersWithoutTheEntryThatStays) {
+  const InProcessHelper helper(*session_);
+  ASSERT_EQ(InProcessHelper::run({"Set", "list-load", "fixo"}, "permanente").exit_code, 0);
+  constexpr int kWriters = 3;
+  constexpr int kRoundsPerWriter = 70;  // a round puts an entry and takes it away
+  std::atomic<int> writing{kWriters};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([w, &writing] {
+      const std::string user = "vai-e-vem-" + std::to_string(w);
+      for (int round = 0; round < kRoundsPerWriter; ++round) {
+        InProcessHelper::run({"Set", "list-load", user}, "passageiro");
+        InProcessHelper::run({"Remove", "list-load", user});
+      }
+      --writing;
+    });
+  }
+  int lists = 0;
+  int answered = 0;
+  do {
+    const auto r = InProcessHelper::run({"List", "list-load", std::nullopt});
+    ++lists;
+    if (r.exit_code == VAULT_EXIT_FAILED) {
+      EXPECT_EQ(r.output, "");
+      EXPECT_EQ(r.error, "Não foi possível listar as credenciais locais.\n");
+      continue;
+    }
+    ++answered;
+    EXPECT_EQ(r.exit_code, VAULT_EXIT_OK) << r.error;
+    const auto names = parse_single_json(r.output);
+    if (!names || !names->is_array()) {
+      ADD_FAILURE() << "not a list: " << r.output;
+      continue;
+    }
+    std::set<std::string> listed(names->begin(), names->end());
+    EXPECT_TRUE(listed.count("fixo")) << "list " << lists << " lost the entry: " << r.output;
+    std::erase_if(listed, [](const std::string& name) { return name.starts_with("vai-e-vem-"); });
+    EXPECT_EQ(listed, std::set<std::string>{"fixo"}) << r.output;
+  } while (writing.load() > 0);
+  for (auto& writer : writers) writer.join();
+  EXPECT_GT(answered, lists / 2) << "the vault settles for most lists, even under writers";
+  expect_success(list("list-load"), R"(["fixo"])");
 }
 
 // Runs that replace one entry at the same moment: an old item that another run removed first

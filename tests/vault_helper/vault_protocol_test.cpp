@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -26,7 +28,9 @@ struct VaultState {
   std::set<std::string> failing;  // step names
   std::set<std::string> unreadable_names;
   bool null_element = false;
-  int finds_failing = 0;           // this many searches fail before they succeed
+  int finds_failing = 0;  // this many searches fail before they succeed
+  // What the next searches find, in order (nullopt: the search fails); then `resources`.
+  std::deque<std::optional<std::vector<std::string>>> finds;
   bool removed_elsewhere = false;  // another run deletes the entry just before remove
   std::vector<std::string> steps;
 
@@ -92,6 +96,14 @@ class ScriptedVault final : public Vault {
       return tl::unexpected(VaultError{"an item went away", 19});
     }
     std::vector<std::unique_ptr<VaultEntry>> out;
+    if (!s_.finds.empty()) {
+      auto found = std::move(s_.finds.front());
+      s_.finds.pop_front();
+      if (!found) return tl::unexpected(VaultError{"an item went away", 19});
+      for (const auto& user : *found)
+        out.push_back(std::make_unique<Entry>(std::string(resource), user, ""));
+      return out;
+    }
     if (s_.null_element) out.push_back(nullptr);
     for (const auto& c : s_.resources[std::string(resource)]) {
       out.push_back(std::make_unique<Entry>(std::string(resource), c.user, c.password));
@@ -222,15 +234,17 @@ TEST(VaultProtocol, SetReplacesByRemovingThenAdding) {
   EXPECT_EQ(state.resources["res"][0].password, "new\n");
 }
 
-TEST(VaultProtocol, AFailedSearchIsTriedOnceMore) {
-  for (int failures : {1, 2}) {
+TEST(VaultProtocol, FailedSearchesAreTriedAgainUpToTheLimit) {
+  for (int failures : {1, VAULT_LIST_SEARCH_LIMIT - 2, VAULT_LIST_SEARCH_LIMIT - 1}) {
     SCOPED_TRACE(failures);
     VaultState state;
     state.resources["res"] = {{"ana", "1"}};
     state.finds_failing = failures;
     const auto result = run(state, {"List"});
-    EXPECT_EQ(state.steps, (std::vector<std::string>{"find", "find"}));
-    if (failures == 1) {
+    // Two searches that agree after the failed ones, or the limit reached first.
+    const int searches = std::min(failures + 2, VAULT_LIST_SEARCH_LIMIT);
+    EXPECT_EQ(state.steps, std::vector<std::string>(static_cast<std::size_t>(searches), "find"));
+    if (failures + 2 <= VAULT_LIST_SEARCH_LIMIT) {
       EXPECT_EQ(result.exit_code, 0);
       EXPECT_EQ(result.output, R"(["ana"])");
     } else {
@@ -238,6 +252,85 @@ TEST(VaultProtocol, AFailedSearchIsTriedOnceMore) {
       EXPECT_EQ(result.output, "");
       EXPECT_EQ(result.error, "Não foi possível listar as credenciais locais.\n");
     }
+  }
+}
+
+// A search is answered only once it is confirmed against the one before: what that one found is
+// still found, or gone from the vault. A short answer from a search that raced is never the list.
+TEST(VaultProtocol, ListAnswersASearchOnlyOnceItLostNothingStillStored) {
+  using Found = std::optional<std::vector<std::string>>;
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::vector<Found> finds;       // what the first searches find; then what the vault holds
+    std::vector<std::string> held;  // what the vault holds (and lookups find)
+    std::set<std::string> failing;  // steps that fail
+    const char* output;             // nullptr: the failure text
+    std::size_t searches;
+  };
+  std::vector<Found> unsettled;
+  for (int i = 0; i < VAULT_LIST_SEARCH_LIMIT; ++i) {
+    unsettled.emplace_back(i % 2 ? Names{"fixo", "a"} : Names{"fixo", "b"});
+  }
+  const Case cases[] = {
+      {"nothing changes: two searches", {}, {"fixo"}, {}, R"(["fixo"])", 2},
+      {"a short first answer is not the list", {Names{}}, {"fixo"}, {}, R"(["fixo"])", 2},
+      {"a short answer after a full one waits for the next",
+       {Names{"fixo"}, Names{}},
+       {"fixo"},
+       {},
+       R"(["fixo"])",
+       3},
+      {"an entry removed in between is left out at once",
+       {Names{"fixo", "vai-e-vem"}},
+       {"fixo"},
+       {},
+       R"(["fixo"])",
+       2},
+      {"a lookup that fails confirms nothing",
+       {Names{"fixo", "vai-e-vem"}, Names{"fixo"}},
+       {"fixo"},
+       {"retrieve"},
+       R"(["fixo"])",
+       3},
+      {"an entry added in between is taken",
+       {Names{"fixo"}, Names{"fixo", "novo"}},
+       {"fixo", "novo"},
+       {},
+       R"(["fixo","novo"])",
+       2},
+      {"failed searches in between do not count",
+       {std::nullopt, Names{"fixo"}, std::nullopt, std::nullopt},
+       {"fixo"},
+       {},
+       R"(["fixo"])",
+       5},
+      {"searches that never settle are reported",
+       unsettled,
+       {"fixo", "a", "b"},
+       {},
+       nullptr,
+       static_cast<std::size_t>(VAULT_LIST_SEARCH_LIMIT)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VaultState state;
+    for (const auto& user : c.held) state.resources["res"].push_back({user, "1"});
+    state.finds.assign(c.finds.begin(), c.finds.end());
+    state.failing = c.failing;
+    const auto result = run(state, {"List"});
+    if (c.output) {
+      EXPECT_EQ(result.exit_code, 0);
+      EXPECT_EQ(result.output, c.output);
+      EXPECT_EQ(result.error, "");
+    } else {
+      EXPECT_EQ(result.exit_code, 1);
+      EXPECT_EQ(result.output, "");
+      EXPECT_EQ(result.error, "Não foi possível listar as credenciais locais.\n");
+    }
+    EXPECT_EQ(std::count(state.steps.begin(), state.steps.end(), "find"),
+              static_cast<std::ptrdiff_t>(c.searches));
+    EXPECT_EQ(std::count(state.steps.begin(), state.steps.end(), "read"), 0) << "no password read";
   }
 }
 
@@ -266,7 +359,8 @@ TEST(VaultProtocol, ListSkipsWhatItCannotReadAndNeverReadsPasswords) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, "[\"user-b\",\"bad\xEF\xBF\xBDname\",\"user-a\"]");
   EXPECT_EQ(result.error, "");
-  EXPECT_EQ(state.steps, (std::vector<std::string>{"find"}));
+  // Only searches: the one answered and the one that confirmed it.
+  EXPECT_EQ(state.steps, (std::vector<std::string>{"find", "find"}));
 }
 
 TEST(VaultProtocol, InvalidUtf8FromTheVaultIsReplaced) {

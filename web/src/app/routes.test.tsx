@@ -25,6 +25,8 @@ describe("the route table", () => {
     expect(frame("/importador-local")).toEqual({ navKey: "importador-local", title: "Importador Local" });
     expect(frame("/execucoes")).toEqual({ navKey: "propostas", title: "Execuções" });
     expect(frame("/usuarios")).toEqual({ navKey: "usuarios", title: "Usuários" });
+    // The screen's own title where it is longer than its entry's label.
+    expect(frame("/achados")).toEqual({ navKey: "achados", title: "Achados e classificação fiscal" });
   });
 
   it("refuses a row that weakens its address's guard, or names no screen", () => {

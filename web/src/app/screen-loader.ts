@@ -1,16 +1,15 @@
-// One loader per lazily loaded screen: the module is asked for once, however many times the
-// screen is drawn or preloaded. A failed load stays failed, so that the screen's boundary shows it,
-// until a retry: the boundary's redraw, or pointing at the screen's entry again.
+// One loader per lazily loaded screen or part of the page: the module is asked for once, however
+// many times it is drawn or preloaded. A failed load stays failed, so that the boundary around it
+// shows it, until a retry: the boundary's redraw, or pointing at the screen's entry again.
 import { createElement, lazy, type ComponentType, type LazyExoticComponent } from "react";
-import type { ScreenLoader } from "@/frame/screen-route";
 
 export const SCREEN_LOAD_FAILED = "Não foi possível carregar esta tela.";
 
-export interface LoadedScreen {
+export interface LoadedScreen<P extends object = object> {
   // Starts the load unless it is under way or done; never rejects.
   preload(): void;
   // Draws the screen: synchronously once loaded, else suspending until it is.
-  Component: ComponentType;
+  Component: ComponentType<P>;
 }
 
 const failedLoads = new Set<() => void>();
@@ -20,9 +19,9 @@ export function retryFailedScreens(): void {
   for (const retry of [...failedLoads]) retry();
 }
 
-export function screenLoader(load: ScreenLoader): LoadedScreen {
-  let loaded: ComponentType | undefined;
-  let pending: Promise<ComponentType> | undefined;
+export function screenLoader<P extends object = object>(load: () => Promise<ComponentType<P>>): LoadedScreen<P> {
+  let loaded: ComponentType<P> | undefined;
+  let pending: Promise<ComponentType<P>> | undefined;
 
   const fetchModule = () =>
     (pending ??= load().then(
@@ -36,7 +35,7 @@ export function screenLoader(load: ScreenLoader): LoadedScreen {
       },
     ));
   const makeLazy = () => lazy(() => fetchModule().then((Screen) => ({ default: Screen })));
-  let Lazy: LazyExoticComponent<ComponentType> = makeLazy();
+  let Lazy: LazyExoticComponent<ComponentType<P>> = makeLazy();
 
   // A rejected lazy component throws the same failure forever: a retry starts with a new one.
   function retry() {
@@ -45,8 +44,8 @@ export function screenLoader(load: ScreenLoader): LoadedScreen {
     Lazy = makeLazy();
   }
 
-  function Component() {
-    return createElement(loaded ?? Lazy);
+  function Component(props: P) {
+    return createElement(loaded ?? Lazy, props);
   }
   return {
     preload: () => {

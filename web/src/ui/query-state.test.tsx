@@ -22,6 +22,25 @@ describe("a query's state", () => {
     expect(queryViewState(false, null, { rows: [1] }, noRows)).toBe("ready");
   });
 
+  it.each([
+    ["an empty list the screen draws itself", [], () => false, "ready"],
+    ["an empty list the screen calls empty", [], (list: unknown[]) => list.length === 0, "empty"],
+    ["a full list the screen calls empty", [1], () => true, "empty"],
+    ["absent data, whatever the screen says", undefined, () => false, "empty"],
+    ["null data, whatever the screen says", null, () => false, "empty"],
+  ] as const)("the screen's own rule decides: %s", (_name, data, isEmpty, expected) => {
+    expect(queryViewState(false, null, data, isEmpty as (data: never) => boolean)).toBe(expected);
+  });
+
+  it("lets a screen's own empty text win over the generic block for an empty list", () => {
+    const html = renderToStaticMarkup(
+      <QueryState query={{ isPending: false, error: null, data: [] as string[] }} emptyTitle="" isEmpty={() => false}>
+        {(rows) => (rows.length === 0 ? <p data-own-empty="">Nenhuma divergência em aberto</p> : null)}
+      </QueryState>,
+    );
+    expect(html).toBe('<p data-own-empty="">Nenhuma divergência em aberto</p>');
+  });
+
   const view = <T,>(query: QueryLike<T>) =>
     renderToStaticMarkup(
       <QueryState query={query} emptyTitle="Nenhum pedido" emptyDescription="Sem pedidos no período.">

@@ -5,12 +5,15 @@ import { EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
 
 export type QueryViewState = "loading" | "error" | "empty" | "ready";
 
-const hasNothing = (data: unknown) => data === null || data === undefined || (Array.isArray(data) && data.length === 0);
+const isAbsent = (data: unknown) => data === null || data === undefined;
+const hasNothing = (data: unknown) => isAbsent(data) || (Array.isArray(data) && data.length === 0);
 
-export function queryViewState(loading: boolean | undefined, error: unknown, data: unknown, isEmpty: (data: never) => boolean = hasNothing): QueryViewState {
+// A screen that says what counts as empty decides it alone: an empty list it draws itself (with
+// its own empty text) is not the generic empty block. Only absent data is always empty.
+export function queryViewState(loading: boolean | undefined, error: unknown, data: unknown, isEmpty?: (data: never) => boolean): QueryViewState {
   if (loading) return "loading";
   if (error !== null && error !== undefined) return "error";
-  if (hasNothing(data) || isEmpty(data as never)) return "empty";
+  if (isAbsent(data) || (isEmpty ? isEmpty(data as never) : hasNothing(data))) return "empty";
   return "ready";
 }
 
@@ -46,7 +49,7 @@ export function QueryStatePlaceholder({ state, error, emptyTitle, emptyDescripti
 
 export interface QueryStateProps<T> extends Omit<QueryStatePlaceholderProps, "state" | "error"> {
   query: QueryLike<T>;
-  // Beyond absent data and empty lists, what counts as nothing to show.
+  // What counts as nothing to show, in place of "an empty list" (absent data always counts).
   isEmpty?: (data: T) => boolean;
   children: (data: T) => ReactNode;
 }

@@ -71,6 +71,8 @@ describe("the agent side panel", () => {
     const failure = body.getByRole("alert");
     await failure.getByText("Créditos insuficientes.").waitFor();
     await body.getByText("E hoje?").waitFor();
+    // A failed question is no longer on its way.
+    expect(await body.getByText("Enviando…").count()).toBe(0);
     await failure.getByRole("button", { name: "Tentar novamente" }).click();
     await body.getByRole("alert").waitFor({ state: "detached" });
     await expect.poll(() => sent(panel, "POST", MESSAGES).length).toBe(2);

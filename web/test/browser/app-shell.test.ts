@@ -2,13 +2,8 @@
 // navigation's memory, roles, badges, shortcuts, the command palette, the user menu, the agent's
 // focus, the narrow-window drawer, and the desktop window's title bar over the stand-in bridge.
 import type { Page } from "playwright-core";
-import { vi } from "vitest";
 import type { FakeBridgeScript } from "../support/fake-bridge";
 import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
-
-// Each case walks several screens in a fresh browser context; on a busy machine that outlasts
-// the default.
-vi.setConfig({ testTimeout: 60_000 });
 
 interface OpenOptions {
   user?: FixtureUser;

@@ -6,6 +6,7 @@ import type { Page } from "playwright-core";
 import { seedProposalQueue } from "../../../tests/fakes/panel/domains/proposals.mjs";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base, throughRetries } from "../support/fixture";
+import { describedBy } from "./accessible-text";
 
 const it = base.extend("open", async ({ openPage, distServer }) => async (path = "/propostas", timezoneId?: string, clock?: string): Promise<Page> => {
   const { page } = await openPage({
@@ -133,12 +134,17 @@ describe("the approved cards", () => {
     await card("prop-approved-expired").getByRole("button", { name: "Rejeitar" }).waitFor();
 
     await row("prop-approved-c").getByRole("button", { name: "Revisar" }).click();
+    const reads = (queue: string) => panel.requests.filter((r) => r.method === "GET" && r.path.split("?")[0] === `/api/admin/proposals/${queue}`).length;
+    const [pendingReads, approvedReads] = [reads("pending"), reads("approved")];
     await card("prop-approved-c").getByRole("button", { name: "Executar no Mercado Livre" }).click();
     await card("prop-approved-c").getByRole("button", { name: "Confirmar execução" }).click();
     await card("prop-approved-c").getByText("A alteração foi aplicada no Mercado Livre.").waitFor();
     expect(panel.state.proposals.find((p) => p.id === "prop-approved-c")?.status).toBe("executed");
     await card("prop-approved-c").getByRole("button", { name: "Concluir" }).click();
     await poll(() => card("prop-approved-c").count()).toBe(0);
+    // An approved card's action and its dismissal refresh the approved queue alone.
+    expect(reads("approved")).toBeGreaterThan(approvedReads);
+    expect(reads("pending")).toBe(pendingReads);
   });
 });
 
@@ -253,9 +259,10 @@ describe("execute all", () => {
     await page.getByText("Não foi possível executar as propostas em lote.").first().waitFor();
   });
 
-  it("cannot be closed or started twice while it runs, and forgets the password at the result", async ({ open, panel }) => {
+  it("cannot be closed or started twice while it runs, shows the run on coming back, and forgets the password at the result", async ({ open, panel }) => {
     const release = panel.holdOn("POST", EXECUTE_ALL);
-    const page = await open();
+    const page = await open("/");
+    await page.getByRole("link", { name: "Aprovações" }).first().click();
     await screen(page).getByRole("button", { name: "Executar todas" }).click();
     await passwordThenConfirm(page, "execute-all", "senha-da-ana");
     // Two clicks in one task, before the page can redraw.
@@ -272,6 +279,15 @@ describe("execute all", () => {
     expect(await d.count()).toBe(1);
     expect(await d.locator("[data-modal-close]").isDisabled()).toBe(true);
     expect(sent(panel, "POST", EXECUTE_ALL)).toHaveLength(1);
+
+    // Leaving the screen and coming back: the dialog opens on the run that goes on, not on a new start.
+    await page.goBack();
+    await page.locator('[data-screen="visao-geral"]').waitFor();
+    await page.goForward();
+    await screen(page).getByRole("button", { name: "Executar todas" }).click();
+    await d.getByText("Executando a primeira página…").waitFor();
+    expect(await d.locator("input").count()).toBe(0);
+    expect(await d.locator("[data-modal-close]").isDisabled()).toBe(true);
     release();
     await d.locator('[data-dialog-step="result"]').waitFor();
     expect(await d.locator("input").count()).toBe(0);
@@ -286,7 +302,11 @@ describe("clean-up", () => {
     await screen(page).getByRole("button", { name: "Excluir propostas antigas" }).click();
     const d = dialog(page, "cleanup");
     await d.locator("[data-cleanup-count]").getByText("4 proposta(s) vencidas de todos os clientes.").waitFor();
-    await d.getByLabel("Vencidas").uncheck();
+    // Each checkbox is named by its label; its hint is the description.
+    const expired = d.getByRole("checkbox", { name: "Vencidas", exact: true });
+    expect(await describedBy(expired)).toBe("Passaram do prazo sem ninguém decidir. Nada foi alterado no Mercado Livre.");
+    expect(await describedBy(d.getByRole("checkbox", { name: "Que falharam", exact: true }))).toBe("A execução foi tentada e o Mercado Livre recusou. Nada foi alterado.");
+    await expired.uncheck();
     await d.getByText("Escolha ao menos um tipo de proposta para excluir.").waitFor();
     expect(await d.getByRole("button", { name: "Continuar" }).isDisabled()).toBe(true);
     const counts = () => panel.requests.filter((r) => r.path.startsWith("/api/admin/proposals/deletable-count")).map((r) => r.path);

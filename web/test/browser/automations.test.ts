@@ -153,10 +153,16 @@ describe("the audit panel", () => {
 
   it("shows the list's failure in its section, and the redirect from the old address", async ({ open, panel }) => {
     panel.failOn("GET", "/api/admin/automations", { status: 404, body: { message: "Automações indisponíveis.", code: "not_here" } });
+    panel.failOn("GET", "/api/admin/signal-rule-activity", { status: 404, body: { message: "Atividade indisponível.", code: "not_here" }, times: 1 });
     const page = await open("ana", "/notificacoes/regras");
     await expect.poll(() => new URL(page.url()).pathname).toBe("/automacoes");
     await screen(page).locator("[data-audit-panel]").getByText("Automações indisponíveis.").waitFor();
-    await concern(page, "vendas_cairam").waitFor();
+    // The concerns say their history failed, and ask for it again.
+    const opened = concern(page, "vendas_cairam").locator("[data-opened]");
+    await opened.getByText("Não foi possível carregar a atividade desta conta agora.").waitFor();
+    expect(await opened.getByText("Ainda carregando o histórico de avisos desta conta.").count()).toBe(0);
+    await opened.getByRole("button", { name: "Tentar de novo" }).click();
+    await expect.poll(() => opened.locator("p").nth(1).textContent()).toBe("4");
   });
 });
 

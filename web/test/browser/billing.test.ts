@@ -78,6 +78,8 @@ for (const timezoneId of ["America/Sao_Paulo", "UTC"]) {
       await change.locator('[data-billing-plan="pro"]').getByRole("button", { name: "Escolher" }).click();
       await change.getByRole("button", { name: "Confirmar troca" }).click();
       await change.getByRole("alert").getByText("Troca indisponível agora.").waitFor();
+      // Once, under the card: no toast repeats it.
+      expect(await page.locator("[data-toast]", { hasText: "Troca indisponível agora." }).count()).toBe(0);
     });
 
     it("lists invoices; in the desktop one opens outside, and a refused opening shows the address to copy", async ({ open }) => {
@@ -131,6 +133,7 @@ for (const timezoneId of ["America/Sao_Paulo", "UTC"]) {
       const dialog = page.locator("[data-cancel-dialog]");
       await dialog.getByRole("button", { name: "Cancelar assinatura" }).click();
       await dialog.getByText("Asaas fora do ar.").waitFor();
+      expect(await page.locator("[data-toast]", { hasText: "Asaas fora do ar." }).count()).toBe(0);
       expect(await billing(page).locator('[data-cancellation="active"]').count()).toBe(1);
     });
   });

@@ -20,6 +20,7 @@ import {
 } from "../../../tests/fakes/panel/domains/brain-share.mjs";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base, type ClockTime, type FixtureUser } from "../support/fixture";
+import { describedBy } from "./accessible-text";
 
 type Picker = "opfs" | "none";
 
@@ -466,6 +467,11 @@ describe("recipients, links, devices and folders", () => {
     await expect.poll(() => groups.evaluateAll((list) => list.map((g) => g.getAttribute("data-recipient-group")))).toEqual(["Minha consultoria", "Consultoria Boreal"]);
     const elisa = sending.locator('[data-recipient="user-elisa"]');
     expect(await elisa.getByRole("radio").isDisabled()).toBe(true);
+    // Named by the person; the device count and why the choice is closed are its description.
+    const elisaChoice = sending.getByRole("radio", { name: "Elisa Prado", exact: true });
+    expect(await describedBy(elisaChoice)).toBe(
+      "0 dispositivo(s) Sem nenhum dispositivo registrado do outro lado — não existe chave pública pra cifrar, então o compartilhamento é impossível. Peça pra Elisa Prado registrar o dispositivo dela em Brain Share.",
+    );
     expect(await elisa.textContent()).toBe(
       "Elisa Prado0 dispositivo(s)Sem nenhum dispositivo registrado do outro lado — não existe chave pública pra cifrar, então o compartilhamento é impossível. Peça pra Elisa Prado registrar o dispositivo dela em Brain Share.",
     );

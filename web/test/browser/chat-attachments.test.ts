@@ -6,6 +6,7 @@ import type { Page } from "playwright-core";
 import { SENT_ATTACHMENTS, type ChatAttachmentRecord, type ChatAttachmentsState } from "../../../tests/fakes/panel/domains/chat-attachments.mjs";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base } from "../support/fixture";
+import { describedBy } from "./accessible-text";
 
 const THREAD = "thread-1";
 // The page answers after the stand-in does; a loaded machine can take a while.
@@ -80,7 +81,7 @@ describe("the attachment queue", () => {
     await page.locator("[data-block-reason]").getByText("Aguarde o(s) anexo(s) terminar(em) de subir para enviar.").waitFor();
     const attachItem = await plusMenuItem(page, "Anexar arquivo");
     expect(await attachItem.isDisabled()).toBe(true);
-    await attachItem.getByText("Teto de 5 anexos por mensagem atingido — remova algum para anexar outro.").waitFor();
+    expect(await describedBy(attachItem)).toBe("Teto de 5 anexos por mensagem atingido — remova algum para anexar outro.");
     await page.keyboard.press("Escape");
 
     release();
@@ -211,7 +212,7 @@ describe("dropping files and what the composer makes of the queue", () => {
     expect(await block(page).getAttribute("data-dragging")).toBeNull();
   });
 
-  it("without the agent shows the files left on the server and blocks the send until they are removed", async ({ open, panel }) => {
+  it("without the agent shows the files left on the server, refuses new ones with the reason and blocks the send until they are removed", async ({ open, panel }) => {
     (chatState(panel).chatStatus as { agentEnabled?: boolean }).agentEnabled = false;
     pending(panel, [record("antigo")]);
     const page = await open();
@@ -221,7 +222,14 @@ describe("dropping files and what the composer makes of the queue", () => {
       .waitFor();
     await page.getByRole("textbox", { name: "Mensagem" }).fill("Pergunta simples");
     expect(await sendButton(page).isDisabled()).toBe(true);
-    await page.getByRole("button", { name: "Anexar arquivo ou incluir pasta" }).waitFor({ state: "detached" });
+    // Attaching stays in the menu, refused with its reason, named by its label alone.
+    const attachItem = page.locator("[data-plus-menu] li").getByRole("button", { name: "Anexar arquivo", exact: true });
+    await page.getByRole("button", { name: "Anexar arquivo ou incluir pasta" }).click();
+    expect(await attachItem.isDisabled()).toBe(true);
+    expect(await describedBy(attachItem)).toBe(
+      "Este workspace está sem os modos com anexo agora — não dá para anexar arquivo novo. O que já está na lista continua podendo ser removido.",
+    );
+    await page.keyboard.press("Escape");
 
     await item(page, "antigo.pdf").getByRole("button", { name: "Remover antigo.pdf" }).click();
     await block(page).waitFor({ state: "detached" });

@@ -5,6 +5,7 @@
 import type { Page } from "playwright-core";
 import type { FakeAnswer, FakeBridgeScript } from "../support/fake-bridge";
 import { describe, expect, it as base } from "../support/fixture";
+import { describedBy } from "./accessible-text";
 
 const THREAD = "thread-1";
 // The page answers after the stand-in does; a loaded machine can take a while.
@@ -81,7 +82,7 @@ describe("picking a folder", () => {
     await panelOf(page).getByRole("alert").getByText("Diálogo de pastas indisponível.").waitFor();
     const chosen = await menuItem(page, "Incluir pasta");
     expect(await chosen.isDisabled()).toBe(true);
-    await chosen.getByText("Você já incluiu uma pasta nesta mensagem — remova-a para escolher outra.").waitFor();
+    expect(await describedBy(chosen)).toBe("Você já incluiu uma pasta nesta mensagem — remova-a para escolher outra.");
     await page.keyboard.press("Escape");
     await panelOf(page).getByRole("button", { name: "Remover" }).click();
     await panelOf(page).waitFor({ state: "detached" });

@@ -108,6 +108,47 @@ describe("starting a conversation", () => {
     await expect.poll(() => storage(page, "quorvane-chat-draft-thread-1")).toBeNull();
   });
 
+  it.for([
+    [
+      "the chat is off",
+      (panel: PanelServer): void => {
+        chat(panel).chatStatus.enabled = false;
+      },
+      "O Chat Quorvane não está ativado neste workspace.",
+    ],
+    [
+      "its status cannot be read",
+      (panel: PanelServer): void => panel.failOn("GET", "/api/admin/ai/chat/status", { status: 500 }),
+      "Não foi possível confirmar se o Chat está disponível agora.",
+    ],
+  ] as const)("keeps a first message that cannot go out because %s in the new thread's composer, with the reason", async ([, setUp, reason], { open, panel }) => {
+    setUp(panel);
+    const page = await open("/chat?newConversation=n-1");
+    await write(page, "Pergunta que ainda não pode sair");
+    await throughRetries(page, conversation(page).locator("[data-block-reason]").getByText(reason));
+    const threadId = chat(panel).chatThreads[0].id;
+    expect(await conversation(page).getAttribute("data-conversation")).toBe(threadId);
+    expect(await composer(page).inputValue()).toBe("Pergunta que ainda não pode sair");
+    expect(await storage(page, `quorvane-chat-draft-${threadId}`)).toBe("Pergunta que ainda não pode sair");
+    expect(sent(panel, "POST", streamPath(threadId))).toHaveLength(0);
+    expect(await sendButton(page).isDisabled()).toBe(true);
+  });
+
+  it("opens the address's thread over a stored draft, keeps text typed just before leaving, and closing the tab leaves no conversation", async ({ open, panel }) => {
+    chat(panel).chatOpenTabs = [];
+    const page = await open("/chat?threadId=thread-2", { storage: { "quorvane-chat-draft-new-conversation-text": "Rascunho antigo" } });
+    await page.getByText("Nenhuma mensagem ainda").waitFor();
+    // Held still, the page's clock never lets the pause after typing pass: only leaving writes it.
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1_000));
+    await composer(page).fill("Digitado agora");
+    await page.getByRole("button", { name: 'Fechar guia "Carteira: visão geral"' }).click();
+    await page.locator("[data-no-conversation]").getByText("Nenhuma conversa selecionada").waitFor();
+    expect(await storage(page, "quorvane-chat-draft-thread-2")).toBe("Digitado agora");
+    expect(await page.locator("[data-new-conversation]").count()).toBe(0);
+    expect(await storage(page, "quorvane-chat-draft-new-conversation-text")).toBe("Rascunho antigo");
+    await page.clock.resume();
+  });
+
   it("shows the empty card without a conversation or draft, and opens one from its tab", async ({ open, panel }) => {
     const page = await open("/chat");
     const empty = page.locator("[data-no-conversation]");
@@ -213,7 +254,7 @@ describe("a conversation", () => {
     await conversation(page).locator("[data-message]").getByText(DEFAULT_ANSWER).waitFor();
   });
 
-  it("sends as a plain message without the agent, with no model or attachment controls", async ({ open, panel }) => {
+  it("sends as a plain message without the agent, with no model or folder controls and attaching refused", async ({ open, panel }) => {
     chat(panel).chatStatus.agentEnabled = false;
     const page = await open("/chat?threadId=thread-2");
     await page.getByText("Nenhuma mensagem ainda").waitFor();
@@ -224,7 +265,10 @@ describe("a conversation", () => {
     ]);
     expect(sent(panel, "POST", streamPath("thread-2"))).toHaveLength(0);
     expect(await page.locator("[data-model-choice]").count()).toBe(0);
-    expect(await page.getByRole("button", { name: "Incluir pasta" }).count()).toBe(0);
+    // The menu keeps only attaching, refused (its reason is the attachments' concern); no folder.
+    await page.getByRole("button", { name: "Anexar arquivo ou incluir pasta" }).click();
+    expect(await page.locator("[data-plus-menu] li").getByRole("button").allTextContents()).toEqual(["Anexar arquivo"]);
+    expect(await page.locator("[data-plus-menu] li").getByRole("button").isDisabled()).toBe(true);
   });
 
   it("replaces the composer with a notice when the chat is off", async ({ open, panel }) => {

@@ -3,12 +3,10 @@
 // failures, renaming, access and removal, connecting an account (own login and authorisation
 // links, in the desktop window and in a browser), and comparing accounts with its export.
 import type { Page } from "playwright-core";
-import { vi } from "vitest";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import type { FakeBridgeScript } from "../support/fake-bridge";
 import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
-
-vi.setConfig({ testTimeout: 60_000 });
+import { describedBy } from "./accessible-text";
 
 const NOW = "2026-12-05T13:00:00Z";
 const minutesAgo = (m: number) => new Date(Date.parse(NOW) - m * 60_000).toISOString();
@@ -227,6 +225,7 @@ describe("the account cards", () => {
     await card(page, "acc-2").getByRole("button", { name: "Renomear" }).click();
     const field = card(page, "acc-2").getByLabel("Nome de exibição");
     expect(await field.getAttribute("placeholder")).toBe("CASAJARDIM");
+    expect(await describedBy(field)).toBe("Deixe em branco para voltar a usar o apelido do Mercado Livre.");
     await field.fill("  Jardim Novo  ");
     await card(page, "acc-2").getByRole("button", { name: "Salvar" }).click();
     await card(page, "acc-2").getByRole("link", { name: "Jardim Novo" }).waitFor();
@@ -273,7 +272,9 @@ describe("the account cards", () => {
     await dialog.getByRole("button", { name: "Entendo, continuar" }).click();
     const remove = dialog.getByRole("button", { name: "Remover permanentemente" });
     await dialog.getByLabel("Digite o ID MELI da conta (987654321) para confirmar").fill(" 987654321 ");
-    await dialog.getByLabel("Motivo da remoção (registrado em auditoria)").fill("  abc ");
+    const reason = dialog.getByRole("textbox", { name: "Motivo da remoção (registrado em auditoria)", exact: true });
+    expect(await describedBy(reason)).toBe("Mínimo de 5 caracteres.");
+    await reason.fill("  abc ");
     expect(await remove.isDisabled()).toBe(true);
     await dialog.getByLabel("Motivo da remoção (registrado em auditoria)").fill("  contrato encerrado ");
     await remove.click();

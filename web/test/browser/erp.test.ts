@@ -114,8 +114,13 @@ describe("the Bling connection", () => {
 
   it("without a connection offers to connect in a new window, and says why the list would be empty", async ({ open, panel }) => {
     erpState(panel).connections = [];
+    erpState(panel).divergences = [];
     const page = await open();
     await connection(page).getByText(/^Nenhuma conexão Bling para esta conta\./).waitFor();
+    // The empty list is the screen's own: its title and the reminder of what it does not cover.
+    await screen(page).getByText("Nenhuma divergência em aberto").waitFor();
+    await screen(page).getByText("Uma divergência só cobre o que foi comparado", { exact: false }).waitFor();
+    await screen(page).locator('[data-counter="Divergências"]').waitFor();
     await connection(page).getByRole("button", { name: "Conectar Bling" }).click();
     await connection(page).getByText(URL_ACC1).waitFor();
     expect(await opened(page)).toEqual([[URL_ACC1, "_blank", "noopener,noreferrer"]]);

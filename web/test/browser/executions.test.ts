@@ -5,6 +5,7 @@
 import type { Page } from "playwright-core";
 import { seedExecutionRun, type PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base, throughRetries } from "../support/fixture";
+import { describedBy } from "./accessible-text";
 
 // The browser edition of the built page, signed in as ana; the service worker is kept out.
 const it = base.extend("open", async ({ openScreen }) => (path = "/execucoes") => openScreen(path));
@@ -26,6 +27,9 @@ describe("executions", () => {
     const dialog = page.locator("[data-enqueue-dialog]");
     await dialog.locator('[data-batch="batch-waiting"]').getByText("2 propostas ainda esperam aprovação. Aprove primeiro para poder executar.").waitFor();
     expect(await dialog.locator('[data-batch="batch-waiting"] input').isDisabled()).toBe(true);
+    // Each choice is named by its batch; what blocks it is its description, not part of the name.
+    const waiting = dialog.getByRole("radio", { name: "Ads de verão", exact: true });
+    expect(await describedBy(waiting)).toMatch(/ 2 propostas ainda esperam aprovação\. Aprove primeiro para poder executar\.$/);
     await dialog.locator('[data-batch="batch-approved"]').click();
     await page.getByRole("button", { name: "Continuar" }).click();
     await dialog.getByText("Vai para a fila: Campanha de dezembro — 3 anúncios aprovados.").waitFor();

@@ -3,11 +3,8 @@
 // the ranking with its unmeasured spans, the rail, the client blocks, the period, and the empty and
 // failed overview. Times shown in the machine's zone run in São Paulo and in UTC.
 import type { Page } from "playwright-core";
-import { vi } from "vitest";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base, throughRetries } from "../support/fixture";
-
-vi.setConfig({ testTimeout: 60_000 });
 
 const NOW = "2026-12-05T13:00:00Z";
 const CASES = "/api/admin/decision-cases";

@@ -85,16 +85,16 @@ describe("client reports", () => {
 
   it("a report opens in a dialog with its Markdown; an empty body says why; a failure says so", async ({ open, panel }) => {
     const page = await open();
-    await page.getByRole("button", { name: "Abrir relatório Raio X de dezembro" }).click();
+    await page.getByRole("button", { name: "Abrir Raio X de dezembro", exact: true }).click();
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("heading", { name: "Raio X de dezembro" }).waitFor();
     await dialog.locator("strong").getByText("cresceu").waitFor();
     await dialog.getByRole("button", { name: "Fechar" }).click();
-    await page.getByRole("button", { name: "Abrir relatório Vendas de novembro" }).click();
+    await page.getByRole("button", { name: "Abrir Vendas de novembro", exact: true }).click();
     await dialog.getByText("Este relatório foi gerado por uma versão antiga do Quorvane", { exact: false }).waitFor();
     await page.keyboard.press("Escape");
     panel.failOn("GET", "/api/admin/account-reports/rep-1", { status: 500, body: { message: "Relatório indisponível.", code: "down" } });
-    await page.getByRole("button", { name: "Abrir relatório Relatório antigo" }).click();
+    await page.getByRole("button", { name: "Abrir Relatório antigo", exact: true }).click();
     await throughRetries(page, dialog.getByText("Não foi possível abrir o relatório"));
     await dialog.getByText("Relatório indisponível.").waitFor();
   });

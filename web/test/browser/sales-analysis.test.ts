@@ -267,6 +267,15 @@ describe("seasonality", () => {
     expect(await dialog(page).locator("[data-chosen-day]").count()).toBe(0);
     await days.nth(0).click();
     await dialog(page).locator('[data-chosen-day="2026-10-01"]').waitFor();
+    // The days answer the keyboard too, beside the bars.
+    const fifth = dialog(page).getByRole("button", { name: "05/10/2026 — Faturamento R$\u00a01.000,00" });
+    await fifth.focus();
+    await page.keyboard.press("Enter");
+    await dialog(page).locator('[data-chosen-day="2026-10-05"]').waitFor();
+    expect(await fifth.getAttribute("aria-pressed")).toBe("true");
+    await page.keyboard.press("Space");
+    await dialog(page).locator("[data-chosen-day]").waitFor({ state: "detached" });
+    await days.nth(0).click();
     await dialog(page).getByText("Devoluções do mês aparecem só depois do repasse.").waitFor();
     await page.keyboard.press("Escape");
 

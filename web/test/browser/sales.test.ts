@@ -4,6 +4,7 @@
 // failures kept to their card. Dates are checked in São Paulo and in UTC.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
+import { COST_SAVED_NOTICE_MS } from "@/domain/sales/cost-rules";
 import { SEARCH_DELAY_MS } from "@/features/sales/use-debounced";
 import { describe, expect, it as base, throughRetries } from "../support/fixture";
 
@@ -270,7 +271,12 @@ describe("products tab", () => {
     await cell("MLB1000002").getByText("Custo unitário deve ser um número maior ou igual a 0.").waitFor();
     await field.fill("1.000,5");
     await cell("MLB1000002").getByRole("button", { name: "Salvar custo" }).click();
+    // The word is read where the cost was typed before the cell goes back to the margin.
+    await cell("MLB1000002").getByRole("status").getByText("Custo salvo.").waitFor();
+    expect(await cell("MLB1000002").locator("[data-margin]").count()).toBe(0);
+    await page.clock.runFor(COST_SAVED_NOTICE_MS);
     await cell("MLB1000002").locator("[data-margin]:not([data-margin=unknown])").waitFor();
+    expect(await cell("MLB1000002").getByText("Custo salvo.").count()).toBe(0);
     const puts = panel.requests.filter((r) => r.method === "PUT" && r.path === "/api/admin/accounts/acc-1/product-costs");
     expect(puts.map((r) => r.body)).toEqual([{ itemId: "MLB1000002", unitCost: 1000.5, currencyId: "BRL", source: "manual", status: "approved" }]);
     // The margin comes from the refreshed financial overview.

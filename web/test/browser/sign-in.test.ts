@@ -2,15 +2,12 @@
 // desktop window with the stand-in bridge under the shell's kind of policy, and the background.
 import { createHash, randomBytes } from "node:crypto";
 import type { BrowserContext, Page } from "playwright-core";
-import { inject, vi } from "vitest";
+import { inject } from "vitest";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import type { FakeBridgeScript } from "../support/fake-bridge";
 import { describe, expect, it as base, throughRetries } from "../support/fixture";
 import { startStaticServer } from "../support/static-server";
 import { bridgeCalls } from "../support/widgets-page";
-
-// Each test opens fresh contexts and drives whole flows; on a busy machine that takes a while.
-vi.setConfig({ testTimeout: 90_000 });
 
 const PANEL_ORIGIN = "https://app.quorvane.com.br";
 // The desktop shell's policy: no connection of the page's own, so the sign-up request fails.

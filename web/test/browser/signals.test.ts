@@ -115,9 +115,20 @@ describe("the signal queue", () => {
     expect(sent(panel, "GET", "/api/admin/signals").map((r) => r.query)).toEqual([{ accountId: "acc-1", limit: "200" }]);
   });
 
-  it("with one list failing shows what the other has and says what is missing; with both, the error panel", async ({ open, panel }) => {
-    panel.failOn("GET", "/api/admin/signals", { status: 404, body: { message: "Sinais indisponíveis.", code: "signals_unavailable" } });
+  it("draws each list as it arrives; with one failing shows what the other has and says what is missing; with both, the error panel", async ({ open, panel }) => {
+    const OUT_OF_WINDOW = "Esta ocorrência já tem uma tratativa, fora da janela carregada nesta lista. Abra para ver a situação atual.";
+    const releaseCases = panel.holdOn("GET", "/api/admin/decision-cases");
     let page = await open();
+    await card(page, "sig-unreliable").waitFor();
+    expect(await screen(page).locator("[data-case-card]").count()).toBe(0);
+    // Its case is not known to be outside the window before the cases came.
+    expect(await card(page, "sig-unreliable").getByText(OUT_OF_WINDOW).count()).toBe(0);
+    releaseCases();
+    await screen(page).locator('[data-case-card="case-open"]').waitFor();
+    await card(page, "sig-unreliable").getByText(OUT_OF_WINDOW).waitFor();
+
+    panel.failOn("GET", "/api/admin/signals", { status: 404, body: { message: "Sinais indisponíveis.", code: "signals_unavailable" } });
+    page = await open();
     await screen(page).getByText("Não foi possível carregar os alertas automáticos agora. A fila abaixo mostra apenas o que já está em tratativa.").waitFor();
     expect(await queueKeys(page)).toContain("case:case-loaded");
     expect(await screen(page).locator("[data-signal-card]").count()).toBe(0);

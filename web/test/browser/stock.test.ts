@@ -6,14 +6,16 @@
 import { readFile } from "node:fs/promises";
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
+import { COST_SAVED_NOTICE_MS } from "@/domain/sales/cost-rules";
 import { describe, expect, it as base, throughRetries } from "../support/fixture";
 import type { FakeBridgeScript } from "../support/fake-bridge";
 
 // 01:30 UTC on 6 December is still the evening of 5 December in São Paulo.
 const CLOCK = "2026-12-06T01:30:00Z";
+// acc-1 was synchronised at 10:00 UTC on 5 December, 15 h 30 before the clock: not yet stale.
 const ZONES = {
-  "America/Sao_Paulo": { from: "2026-11-06", to: "2026-12-05" },
-  UTC: { from: "2026-11-07", to: "2026-12-06" },
+  "America/Sao_Paulo": { from: "2026-11-06", to: "2026-12-05", fresh: "conta sincronizada 05/12/2026, 07:00" },
+  UTC: { from: "2026-11-07", to: "2026-12-06", fresh: "conta sincronizada 05/12/2026, 10:00" },
 } as const;
 type Zone = keyof typeof ZONES;
 
@@ -70,6 +72,10 @@ describe("Depósito", () => {
       panel.script("GET", "/api/admin/accounts/acc-1/product-costs", [{ status: 200, body: COSTS }]);
       const page = await open("/inventory", { timezoneId: zone });
       const day = ZONES[zone];
+      // The account's synchronisation, not the time the page read the products.
+      const fresh = page.locator('[data-screen="inventory"] header [data-tone]', { hasText: day.fresh });
+      await fresh.waitFor();
+      expect(await fresh.getAttribute("data-tone")).toBe("neutral");
       const oversell = page.locator("[data-oversell]");
       await oversell.getByText("pedido 2000000123").waitFor();
       await oversell.getByText("2 unidades").waitFor();
@@ -84,6 +90,8 @@ describe("Depósito", () => {
       ).waitFor();
       await page.getByText("Mostrando os primeiros 3 de 4 itens em risco.").waitFor();
       await page.locator("[data-rupture] tr", { hasText: "Boné preto infantil" }).getByText("não dá para prever", { exact: true }).waitFor();
+      // Units a day always with two fraction digits.
+      await page.locator("[data-rupture] tr", { hasText: "Camisa azul M" }).getByText("0,30", { exact: true }).waitFor();
       expect(sent(panel, "GET", "/api/admin/accounts/acc-1/stock-rupture-risks").map((r) => r.query)).toContainEqual({ dateFrom: day.from, dateTo: day.to });
 
       await oversell.getByRole("button", { name: "Peças existiam" }).click();
@@ -113,10 +121,23 @@ describe("Depósito", () => {
     await detail.getByText("(sem lastro: 2)").waitFor();
   });
 
-  it("offers no stock proposal for a product in Full, nor a cost without a confirmed link", async ({ open }) => {
+  it("offers no stock proposal for a product in Full, says a cost was saved, and offers no cost without a confirmed link", async ({ open, panel }) => {
     const page = await open("/inventory");
     await page.getByRole("button", { name: "Detalhe de TENIS-FULL" }).click();
-    await page.locator('[data-product-detail="prod-2"]').getByText("Este produto tem anúncio confirmado em Full — o Mercado Livre controla esse estoque; ajuste não é oferecido para Full.").waitFor();
+    const tenis = page.locator('[data-product-detail="prod-2"]');
+    await tenis.getByText("Este produto tem anúncio confirmado em Full — o Mercado Livre controla esse estoque; ajuste não é oferecido para Full.").waitFor();
+    // A saved cost says so before the section goes back to what the refreshed costs hold.
+    const costs = tenis.locator("[data-cost-section]");
+    await costs.getByRole("button", { name: "Cadastrar custo" }).click();
+    await costs.getByLabel("Custo unitário de MLB2000010").fill("12,5");
+    await costs.getByRole("button", { name: "Salvar custo" }).click();
+    await costs.getByRole("status").getByText("Custo salvo.").waitFor();
+    await page.clock.runFor(COST_SAVED_NOTICE_MS);
+    await costs.getByRole("button", { name: "Cadastrar custo" }).waitFor();
+    expect(await costs.getByText("Custo salvo.").count()).toBe(0);
+    expect(sent(panel, "PUT", "/api/admin/accounts/acc-1/product-costs").map((r) => r.body)).toEqual([
+      { itemId: "MLB2000010", unitCost: 12.5, currencyId: "BRL", source: "manual", status: "approved" },
+    ]);
     await page.getByRole("button", { name: "Fechar de TENIS-FULL" }).click();
     await page.getByRole("button", { name: "Detalhe de MEIA-AVULSA" }).click();
     const meia = page.locator('[data-product-detail="prod-4"]');
@@ -273,15 +294,18 @@ describe("Vínculos", () => {
     ]);
   });
 
-  it("refuses an emptied quantity in the initial catalogue and lists what was created", async ({ open, panel }) => {
+  it("refuses a bad quantity in the initial catalogue, takes the proposed one for an emptied field, and lists what was created", async ({ open, panel }) => {
     const page = await open("/inventory/vinculos");
     await page.getByRole("button", { name: "Cadastro inicial do estoque mestre" }).click();
     const panelBox = page.locator("[data-bootstrap-panel]");
     expect(await panelBox.getByLabel("Saldo de KIT-3").inputValue()).toBe("7");
-    await panelBox.getByLabel("Saldo de DUO-2").fill("");
+    await panelBox.getByLabel("Saldo de DUO-2").fill("2.5");
     await panelBox.getByRole("button", { name: "Confirmar cadastro" }).click();
     await panelBox.getByText("Quantidade inválida no grupo DUO-2. Informe um número inteiro de 0 a 999999 antes de confirmar.").waitFor();
     expect(sent(panel, "POST", "/api/admin/accounts/acc-1/products/bootstrap-commit")).toHaveLength(0);
+    // Emptied, the field shows the quantity it will take.
+    await panelBox.getByLabel("Saldo de KIT-3").fill("");
+    expect(await panelBox.getByLabel("Saldo de KIT-3").getAttribute("placeholder")).toBe("7");
     await panelBox.getByLabel("Incluir DUO-2").uncheck();
     panel.script("POST", "/api/admin/accounts/acc-1/products/bootstrap-commit", [
       { status: 200, body: { results: [{ sku: "SOLO-1", status: "created", error: null }, { sku: "KIT-3", status: "failed", error: "SKU já cadastrado." }] } },
@@ -380,11 +404,14 @@ describe("Autopiloto", () => {
     await page.getByRole("button", { name: "Ligar piloto em 50 produtos" }).waitFor();
   });
 
-  it("with no pass on record says it is not measured", async ({ open }) => {
+  it("with no pass on record says it is not measured, and with no actions that no failure is recorded", async ({ open }) => {
     const page = await open("/inventory/autopiloto", { account: "acc-2", realClock: true });
     await page.getByText("Não sabemos quando o piloto passou por aqui").waitFor();
     await page.getByText("Última redução disparada por venda: nunca. O piloto ainda não aplicou nenhuma redução, por nenhum motivo.").waitFor();
     await page.getByText("Cadastre produtos no estoque mestre em Depósito para poder ligar o piloto neles.").waitFor();
+    // No actions on record is still a reading: the section's own sentence, not a generic block.
+    await page.getByText("Nenhuma falha de conexão ou de permissão nos registros recentes.").waitFor();
+    expect(await page.getByText("Sem registros").count()).toBe(0);
   });
 });
 
@@ -415,6 +442,19 @@ describe("Reposição Full", () => {
       await expect.poll(() => sent(panel, "GET", "/api/admin/accounts/acc-1/inventory-intelligence").length).toBe(2);
     });
   }
+
+  it("labels every bar of a full coverage chart with its SKU", async ({ open, panel }) => {
+    const plan = (panel.state as unknown as { stock: { plans: Record<string, { recommendations: Record<string, unknown>[] }> } }).stock.plans["acc-1"];
+    const [first] = plan.recommendations;
+    for (let i = 1; i <= 10; i += 1) {
+      plan.recommendations.push({ ...first, item_id: `MLB49000${String(i).padStart(2, "0")}`, seller_sku: `RISCO-${String(i).padStart(2, "0")}`, risk: "critical", coverage_days: String(5 + i) });
+    }
+    const page = await open("/inventory/full");
+    const ticks = page.locator('[data-chart="bar"] .recharts-yAxis-tick-labels .recharts-cartesian-axis-tick-value');
+    // Thirteen items at risk with a known coverage: the twelve shortest, each with its label.
+    const expected = ["FULL-A", "FULL-B", "FULL-C", ...Array.from({ length: 9 }, (_, i) => `RISCO-${String(i + 1).padStart(2, "0")}`)];
+    await expect.poll(() => ticks.allTextContents()).toEqual(expected);
+  });
 
   it("checks the policy form, lists every problem and leaves an empty minimum out of the PUT", async ({ open, panel }) => {
     const page = await open("/inventory/full");

@@ -52,6 +52,12 @@ const NOT_FAULTS: NotAFault[] = [
     rule: "label-content-name-mismatch",
     selector: "[data-title-bar] button[aria-keyshortcuts]",
   },
+  {
+    // A previous report's button shows "Abrir relatório" and is named for the report it opens
+    // ("Abrir Raio X de dezembro"), so that a list of them reads apart by voice and screen reader.
+    rule: "label-content-name-mismatch",
+    selector: "[data-report] button[data-open-report]",
+  },
 ];
 
 // What one test's pages had checked: the screens and their failing findings.
@@ -195,32 +201,49 @@ function screenWatcher(options: WatchOptions) {
 
   // The screen drawn now: the path, with the names of its data-screen elements, the states of its
   // sections and the dialogs open over it; none before the harness has mounted anything or while
-  // the screen's placeholder stands in.
-  function screenKey(): string | null {
+  // the screen's placeholder stands in. Its base is the path and names alone, and its parts are
+  // what the states and dialogs add to the base.
+  interface Screen {
+    key: string;
+    base: string;
+    parts: Element[];
+  }
+  function screenNow(): Screen | null {
     if (!document.body) return null;
     const drawn = [...document.body.children].some((el) => el.tagName !== "SCRIPT" && !options.exclude.some((s) => el.matches(s)) && el.childElementCount > 0);
     // A screen placeholder stands in while the screen's module loads, which is no request of
     // the page's own: the screen is not there yet.
     if (!drawn || document.querySelector("[data-screen-placeholder]")) return null;
-    let key = location.pathname;
+    let base = location.pathname;
     const names = [...document.querySelectorAll("[data-screen]")].map((el) => el.getAttribute("data-screen")).join(" ");
-    if (names) key += ` [${names}]`;
-    const states = SECTION_STATES.filter((state) => document.querySelector(`[data-state="${state}"]`));
+    if (names) base += ` [${names}]`;
+    let key = base;
+    const parts: Element[] = [];
+    const states = SECTION_STATES.filter((state) => {
+      const shown = document.querySelectorAll(`[data-state="${state}"]`);
+      parts.push(...shown);
+      return shown.length > 0;
+    });
     if (states.length) key += ` {${states.join(" ")}}`;
-    const dialogs = [...document.querySelectorAll('[role="dialog"], [role="alertdialog"], dialog[open]')].map(dialogName);
-    if (dialogs.length) key += ` <${dialogs.join(" | ")}>`;
-    return key;
+    const dialogs = [...document.querySelectorAll('[role="dialog"], [role="alertdialog"], dialog[open]')];
+    parts.push(...dialogs);
+    if (dialogs.length) key += ` <${dialogs.map(dialogName).join(" | ")}>`;
+    return { key, base, parts };
   }
+  const screenKey = () => screenNow()?.key ?? null;
 
   async function check(): Promise<void> {
     for (let attempt = 0; attempt < 5; attempt++) {
       if (!(await still())) return;
-      const key = screenKey();
-      if (key === null || done.has(key)) return;
+      const screen = screenNow();
+      const key = screen?.key ?? null;
+      if (screen === null || key === null || done.has(key)) return;
       if (!(await w.__qvA11yWants(key))) {
         done.add(key);
         return;
       }
+      // Over a base the run has checked already, only what the states and dialogs add is read.
+      const scope = key !== screen.base && !(await w.__qvA11yWants(screen.base)) ? screen.parts : null;
       // The test may have moved on while the answer came.
       if (!(await still())) return;
       if (screenKey() !== key) continue;
@@ -242,7 +265,8 @@ function screenWatcher(options: WatchOptions) {
       }) as typeof window.setTimeout;
       try {
         // No preload: it would fetch the style sheets, and the tests count the server's requests.
-        result = await w.axe!.run({ exclude: options.exclude.map((s) => [s]) }, { resultTypes: ["violations"], preload: false, elementRef: true });
+        const exclude = options.exclude.map((s) => [s]);
+        result = await w.axe!.run(scope ? { include: scope, exclude } : { exclude }, { resultTypes: ["violations"], preload: false, elementRef: true });
       } catch {
         continue; // a node it held left the page
       } finally {

@@ -55,22 +55,31 @@ function PlusMenu({ items }: { items: readonly ComposerMenuItem[] }) {
       </Button>
       {open && (
         <ul id={id} className="absolute bottom-full left-0 z-20 mb-1 w-72 space-y-1 rounded-md border border-line bg-surface p-2 shadow-elevacao-2">
-          {items.map((item) => (
-            <li key={item.label}>
-              <button
-                type="button"
-                disabled={item.disabled}
-                onClick={() => {
-                  setOpen(false);
-                  item.onSelect();
-                }}
-                className="w-full rounded-sm px-2 py-1 text-left text-body text-ink hover:bg-surface-2 focus-visible:outline-2 focus-visible:outline-accent disabled:cursor-not-allowed disabled:opacity-60"
-              >
-                {item.label}
-                {item.disabled && item.reason && <span className="block text-caption text-muted">{item.reason}</span>}
-              </button>
-            </li>
-          ))}
+          {items.map((item, index) => {
+            // The reason under a disabled item describes it; the item's name stays its label.
+            const reasonId = item.disabled && item.reason ? `${id}-reason-${index}` : undefined;
+            return (
+              <li key={item.label}>
+                <button
+                  type="button"
+                  disabled={item.disabled}
+                  aria-describedby={reasonId}
+                  onClick={() => {
+                    setOpen(false);
+                    item.onSelect();
+                  }}
+                  className="w-full rounded-sm px-2 py-1 text-left text-body text-ink hover:bg-surface-2 focus-visible:outline-2 focus-visible:outline-accent disabled:cursor-not-allowed disabled:opacity-60"
+                >
+                  {item.label}
+                </button>
+                {reasonId && (
+                  <span id={reasonId} className="block px-2 pb-1 text-caption text-muted">
+                    {item.reason}
+                  </span>
+                )}
+              </li>
+            );
+          })}
         </ul>
       )}
     </div>

@@ -56,6 +56,9 @@ describe("chat drafts", () => {
     expect(initialDraftState({ originProposalId: "p" }, stored)).toEqual({ active: true, text: "", originProposalId: "p" });
     expect(initialDraftState({}, stored)).toEqual({ active: true, text: "guardado", originProposalId: "prop-1" });
     expect(initialDraftState({}, undefined)).toEqual({ active: false });
+    // The thread the address opens wins over a stored draft and over a fresh nonce.
+    expect(initialDraftState({ threadId: "t1" }, stored)).toEqual({ active: false });
+    expect(initialDraftState({ threadId: "t1", newConversation: "n", originProposalId: "p" }, stored)).toEqual({ active: false });
     expect(newConversationPath("1b4e28ba-2fa1-11d2-883f-0016d3cca427")).toBe("/chat?newConversation=1b4e28ba-2fa1-11d2-883f-0016d3cca427");
   });
 });

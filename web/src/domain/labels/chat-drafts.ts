@@ -60,7 +60,10 @@ export const newConversationPath = (uuid: string = crypto.randomUUID()) =>
 
 export type DraftState = { active: false } | { active: true; text: string; originProposalId?: string };
 
+// A thread named by the address is opened at once, and opening a thread leaves the draft inactive
+// (its stored text stays for the next visit).
 export function initialDraftState(search: ChatSearch, stored: NewConversationDraft | undefined = readNewConversationDraft()): DraftState {
+  if (search.threadId) return { active: false };
   if (search.newConversation) return { active: true, text: "" };
   if (search.originProposalId) return { active: true, text: "", originProposalId: search.originProposalId };
   if (stored && stored.text !== "") return { active: true, ...stored };

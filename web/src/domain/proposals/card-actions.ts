@@ -1,7 +1,7 @@
 // The four requests of a proposal card. What their answers do (the card's new state, the toasts,
 // the callbacks) is set on the requests themselves; a card counts as busy from the requests
 // running for its proposal.
-import { useIsMutating, useMutation, useQueryClient } from "@tanstack/react-query";
+import { useIsMutating, useMutation, useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { useRef } from "react";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
@@ -16,6 +16,8 @@ export interface CardCallbacks {
   onEngage?: (proposal: Proposal) => void;
   onSettled?: () => void;
   onDismiss?: (proposalId: string) => void;
+  // The queues a settled action refreshes: both unless the card says which.
+  queues?: readonly QueryKey[];
 }
 
 export function useCardActions(proposal: Proposal, callbacks: CardCallbacks, dispatch: (event: CardEvent) => void) {
@@ -35,7 +37,7 @@ export function useCardActions(proposal: Proposal, callbacks: CardCallbacks, dis
   const inFlight = useRef(false);
   const onSettled = () => {
     inFlight.current = false;
-    void refreshQueues(client);
+    void refreshQueues(client, latest.current.queues);
     latest.current.onSettled?.();
   };
   const key = (action: string) => [...cardMutationKey(id), action];

@@ -1,6 +1,6 @@
 // The proposals on which the user started an action, kept by the screen that owns a queue so a
 // card keeps its result after the queue stops returning it, until the user dismisses it.
-import { useQueryClient } from "@tanstack/react-query";
+import { useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { useCallback, useMemo, useState } from "react";
 import type { Proposal } from "./proposal";
 import { refreshQueues } from "./proposal-queries";
@@ -20,13 +20,14 @@ export interface EngagedProposals<P extends { id: string } = Proposal> {
   merge: (fetched: readonly P[]) => P[];
 }
 
-export function useEngagedProposals<P extends { id: string } = Proposal>(): EngagedProposals<P> {
+// `queues` are what a settled or dismissed card refreshes (both queues unless told).
+export function useEngagedProposals<P extends { id: string } = Proposal>(queues?: readonly QueryKey[]): EngagedProposals<P> {
   const client = useQueryClient();
   const [engaged, setEngaged] = useState<ReadonlyMap<string, P>>(() => new Map());
   const onEngage = useCallback((proposal: P) => {
     setEngaged((current) => new Map(current).set(proposal.id, proposal));
   }, []);
-  const onSettled = useCallback(() => void refreshQueues(client), [client]);
+  const onSettled = useCallback(() => void refreshQueues(client, queues), [client, queues]);
   const onDismiss = useCallback(
     (proposalId: string) => {
       setEngaged((current) => {
@@ -35,9 +36,9 @@ export function useEngagedProposals<P extends { id: string } = Proposal>(): Enga
         next.delete(proposalId);
         return next;
       });
-      void refreshQueues(client);
+      void refreshQueues(client, queues);
     },
-    [client],
+    [client, queues],
   );
   const engagedIds = useMemo(() => new Set(engaged.keys()), [engaged]);
   const merge = useCallback((fetched: readonly P[]) => mergeEngaged(fetched, engaged), [engaged]);

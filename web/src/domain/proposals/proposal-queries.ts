@@ -1,6 +1,6 @@
 // The requests of the review pieces. Every write here shows its own failure texts, so the global
 // failure toast is suppressed; writes refresh what they change by key prefix.
-import { queryOptions, useIsMutating, useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { queryOptions, useIsMutating, useMutation, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
 import { proposalKeys } from "./keys";
 import type { Proposal } from "./proposal";
@@ -15,11 +15,12 @@ export const autonomyMeasurementQuery = (accountId: string) =>
   });
 
 // A refresh already under way is joined, not restarted: a card and its screen both ask for one.
-export function refreshQueues(client: QueryClient): Promise<void> {
-  return Promise.all(
-    proposalKeys.queues().map((queryKey) => client.invalidateQueries({ queryKey }, { cancelRefetch: false })),
-  ).then(() => undefined);
+export function refreshQueues(client: QueryClient, queues: readonly QueryKey[] = proposalKeys.queues()): Promise<void> {
+  return Promise.all(queues.map((queryKey) => client.invalidateQueries({ queryKey }, { cancelRefetch: false }))).then(() => undefined);
 }
+
+// What an approved card's action changes: the approved queue alone.
+export const APPROVED_QUEUE_ONLY: readonly QueryKey[] = [proposalKeys.approvedAwaitingExecution()];
 
 export const LOCAL = { errorHandledLocally: true } as const;
 

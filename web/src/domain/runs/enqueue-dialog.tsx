@@ -191,6 +191,7 @@ interface BatchChoiceProps {
 }
 
 function BatchChoice({ query, chosen, onChoose }: BatchChoiceProps) {
+  const idBase = useId();
   if (query.isPending) return <LoadingCard label="Carregando lotes…" />;
   if (query.error) return <LoadErrorCard error={query.error} />;
   const batches = query.data ?? [];
@@ -200,10 +201,13 @@ function BatchChoice({ query, chosen, onChoose }: BatchChoiceProps) {
   return (
     <fieldset className="flex flex-col gap-2" data-batch-choice="">
       <legend className="sr-only">Lote</legend>
-      {batches.map((batch) => {
+      {batches.map((batch, index) => {
         const blocker = batchRunBlocker(batch);
         const risk = batchRiskSummary(batch);
         const kinds = batchOperationSummary(batch, kindShortLabel);
+        // Named by the batch; its risk, approvals, kinds and what blocks it describe the choice.
+        const ids = `${idBase}-${index}`;
+        const described = [risk && `${ids}-risk`, `${ids}-approval`, kinds && `${ids}-kinds`, blocker && `${ids}-blocker`].filter(Boolean).join(" ");
         return (
           <label
             key={batch.batchId}
@@ -214,15 +218,37 @@ function BatchChoice({ query, chosen, onChoose }: BatchChoiceProps) {
               blocker ? "cursor-not-allowed opacity-70" : "cursor-pointer",
             )}
           >
-            <input type="radio" name="enqueue-batch" disabled={blocker !== null} checked={chosen === batch.batchId} onChange={() => onChoose(batch.batchId)} />
+            <input
+              type="radio"
+              name="enqueue-batch"
+              disabled={blocker !== null}
+              checked={chosen === batch.batchId}
+              onChange={() => onChoose(batch.batchId)}
+              aria-labelledby={`${ids}-name`}
+              aria-describedby={described}
+            />
             <span className="flex min-w-0 flex-col gap-1">
               <span className="flex flex-wrap items-center gap-2 text-body font-semibold text-ink">
-                {batchName(batch)}
-                {risk ? <StatusBadge tone="warning">{risk}</StatusBadge> : null}
+                <span id={`${ids}-name`}>{batchName(batch)}</span>
+                {risk ? (
+                  <span id={`${ids}-risk`}>
+                    <StatusBadge tone="warning">{risk}</StatusBadge>
+                  </span>
+                ) : null}
               </span>
-              <span className="text-caption text-muted">{batchApprovalLine(batch)}</span>
-              {kinds ? <span className="text-caption text-muted">{kinds}</span> : null}
-              {blocker ? <span className="text-caption text-warning">{blocker}</span> : null}
+              <span id={`${ids}-approval`} className="text-caption text-muted">
+                {batchApprovalLine(batch)}
+              </span>
+              {kinds ? (
+                <span id={`${ids}-kinds`} className="text-caption text-muted">
+                  {kinds}
+                </span>
+              ) : null}
+              {blocker ? (
+                <span id={`${ids}-blocker`} className="text-caption text-warning">
+                  {blocker}
+                </span>
+              ) : null}
             </span>
           </label>
         );

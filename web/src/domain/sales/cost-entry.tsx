@@ -1,11 +1,11 @@
 // The inline product cost: one field and its button. A failed save keeps what was typed and says
-// why in a toast.
+// why in a toast; a saved one says so for a moment before the saved handler hands the place back.
 import { useMutation, useQueryClient, type QueryKey } from "@tanstack/react-query";
-import { useId, useState } from "react";
+import { useEffect, useId, useRef, useState } from "react";
 import { panelApi } from "@/api/panel";
 import { Button, type ButtonVariant } from "@/ui/widgets/button";
 import { Input } from "@/ui/widgets/fields";
-import { checkCost, INVALID_COST, type ProductCostRecord } from "./cost-rules";
+import { checkCost, COST_SAVED, COST_SAVED_NOTICE_MS, INVALID_COST, type ProductCostRecord } from "./cost-rules";
 
 export interface CostEntryProps {
   accountId: string;
@@ -13,6 +13,8 @@ export interface CostEntryProps {
   currency?: string;
   // Refreshed by prefix once the cost is saved.
   refreshKeys: QueryKey[];
+  // Called once "Custo salvo." has been on screen for a while, so the place it hands back to (the
+  // margin, the approved cost) does not take the word away before it is read.
   onSaved?: () => void;
   buttonVariant?: ButtonVariant;
 }
@@ -22,14 +24,19 @@ export function CostEntry({ accountId, itemId, currency = "BRL", refreshKeys, on
   const fieldId = useId();
   const [unitCost, setUnitCost] = useState("");
   const [problem, setProblem] = useState<string | null>(null);
+  const onSavedRef = useRef(onSaved);
+  onSavedRef.current = onSaved;
   const save = useMutation({
     mutationFn: (record: ProductCostRecord) => panelApi.upsertProductCost(accountId, { ...record }),
     meta: { errorSubject: `Custo do ${itemId}` },
-    onSuccess: async () => {
-      await Promise.all(refreshKeys.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
-      onSaved?.();
-    },
+    onSuccess: () => Promise.all(refreshKeys.map((queryKey) => queryClient.invalidateQueries({ queryKey }))),
   });
+  const saved = save.isSuccess;
+  useEffect(() => {
+    if (!saved) return;
+    const timer = setTimeout(() => onSavedRef.current?.(), COST_SAVED_NOTICE_MS);
+    return () => clearTimeout(timer);
+  }, [saved]);
   const submit = () => {
     const check = checkCost(itemId, { unitCost }, currency);
     if (!check.ok) {
@@ -65,9 +72,9 @@ export function CostEntry({ accountId, itemId, currency = "BRL", refreshKeys, on
       <Button type="submit" size="sm" variant={buttonVariant} disabled={save.isPending}>
         {save.isPending ? "Salvando…" : "Salvar custo"}
       </Button>
-      {save.isSuccess && (
-        <span role="status" className="text-caption text-positive">
-          Custo salvo.
+      {saved && (
+        <span role="status" className="text-caption text-positive" data-cost-saved="">
+          {COST_SAVED}
         </span>
       )}
       {problem && (

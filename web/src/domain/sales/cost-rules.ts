@@ -23,6 +23,9 @@ export interface ProductCostRecord {
 export type CostCheck = { ok: true; record: ProductCostRecord; totalUnitCost: number } | { ok: false; error: string };
 
 export const INVALID_COST = "Custo inválido.";
+export const COST_SAVED = "Custo salvo.";
+// How long the saved word stays before the entry hands back to its cell: long enough to be read.
+export const COST_SAVED_NOTICE_MS = 2500;
 export const UNIT_COST_ERROR = "Custo unitário deve ser um número maior ou igual a 0.";
 export const TAX_RATE_ERROR = "Imposto deve ser um número entre 0 e 100.";
 const atLeastZero = (field: string) => `${field} deve ser um número maior ou igual a 0.`;

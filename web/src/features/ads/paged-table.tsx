@@ -1,13 +1,12 @@
 // The shared data table over a list sorted and paged in the page: the whole list is sorted, then
-// cut into pages, so page 2 continues page 1's order. The table keeps its own sort state and offers
-// no way to hear it change, so a header click is followed here as well (both start unsorted and
-// take the same step), and the page goes back to 1 with it.
-import { useState, type MouseEvent } from "react";
+// cut into pages, so page 2 continues page 1's order. The sort is held here and the table only
+// reports header clicks; a new sort goes back to page 1.
+import { useState } from "react";
 import { DataTable, type DataTableProps } from "@/ui/table/data-table";
-import { nextSort, sortRows, type SortState } from "@/ui/table/sort";
+import { sortRows, type SortState } from "@/ui/table/sort";
 import { clampPage, pageCount, pageRows } from "./ads-rules";
 
-export interface PagedTableProps<Row> extends Omit<DataTableProps<Row>, "pagination" | "initialSort"> {
+export interface PagedTableProps<Row> extends Omit<DataTableProps<Row>, "pagination" | "initialSort" | "sort" | "onSortChange"> {
   pageSize: number;
   // The page returns to 1 when any of these changes (search, filter, campaign, period, data).
   resetOn: readonly unknown[];
@@ -24,28 +23,20 @@ export function PagedTable<Row>({ pageSize, resetOn, rows, columns, ...table }: 
     setPage(1);
   }
 
-  const followHeaderClick = (event: MouseEvent<HTMLDivElement>) => {
-    const target = event.target as HTMLElement;
-    const button = target.closest("thead button");
-    const cell = button?.closest("th");
-    if (!cell) return;
-    const column = columns[cell.cellIndex];
-    if (column?.sort === undefined) return;
-    setSort((current) => nextSort(current, column.key));
-    setPage(1);
-  };
-
   const sorted = sortRows(rows, sort, (key) => columns.find((column) => column.key === key)?.sort);
   const current = clampPage(page, sorted.length, pageSize);
   const count = pageCount(sorted.length, pageSize);
   return (
-    <div onClickCapture={followHeaderClick}>
-      <DataTable
-        {...table}
-        columns={columns}
-        rows={pageRows(sorted, current, pageSize)}
-        pagination={{ page: current, pageCount: count, onPrevious: () => setPage(Math.max(1, current - 1)), onNext: () => setPage(Math.min(count, current + 1)) }}
-      />
-    </div>
+    <DataTable
+      {...table}
+      columns={columns}
+      rows={pageRows(sorted, current, pageSize)}
+      sort={sort}
+      onSortChange={(next) => {
+        setSort(next);
+        setPage(1);
+      }}
+      pagination={{ page: current, pageCount: count, onPrevious: () => setPage(Math.max(1, current - 1)), onNext: () => setPage(Math.min(count, current + 1)) }}
+    />
   );
 }

@@ -134,7 +134,7 @@ function PanelConversation({ active, onClose }: { active: string; onClose(): voi
               <ChatMessageBubble
                 role="user"
                 text={pending}
-                pending
+                pending={failure === null}
                 showRole={list.length === 0 || list[list.length - 1]?.role !== "user"}
                 error={failure ? { message: failure.message, canRetry: !running } : null}
                 onRetry={retry}

@@ -11,7 +11,7 @@ import { casePriorityLabel, caseSourceLabel } from "@/domain/cases/case-labels";
 import { ApproveSelectedDialog } from "@/domain/proposals/approve-selected-dialog";
 import { useEngagedProposals } from "@/domain/proposals/engaged-proposals";
 import { isProposalExpired, type Proposal } from "@/domain/proposals/proposal";
-import { approvedProposalsQuery, pendingProposalsQuery } from "@/domain/proposals/proposal-queries";
+import { APPROVED_QUEUE_ONLY, approvedProposalsQuery, pendingProposalsQuery } from "@/domain/proposals/proposal-queries";
 import { PendingProposalsTable } from "@/domain/proposals/pending-table";
 import { useNow } from "@/domain/proposals/use-now";
 import { EnqueueDialog } from "@/domain/runs/enqueue-dialog";
@@ -135,7 +135,7 @@ export function ApprovalsScreen() {
   const [dialog, setDialog] = useState<Dialog>(null);
   const [handedOver, setHandedOver] = useState<Proposal[]>([]);
   const pendingEngaged = useEngagedProposals();
-  const approvedEngaged = useEngagedProposals();
+  const approvedEngaged = useEngagedProposals(APPROVED_QUEUE_ONLY);
 
   const pending = useQuery(pendingProposalsQuery());
   const approved = useQuery(approvedProposalsQuery());

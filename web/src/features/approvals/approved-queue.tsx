@@ -7,6 +7,7 @@ import { isProposalExpired, proposalTitle, type Proposal } from "@/domain/propos
 import { dateTimeText, riskRank, waitingText } from "@/domain/proposals/proposal-language";
 import { RejectForm } from "@/domain/proposals/proposal-card";
 import { ChangeLines, CompactChangeCell, ListingTarget, ProposalThumbnail, RiskBadge } from "@/domain/proposals/proposal-views";
+import { APPROVED_QUEUE_ONLY } from "@/domain/proposals/proposal-queries";
 import { useProposalCard } from "@/domain/proposals/use-proposal-card";
 import { DataTable, type Column } from "@/ui/table/data-table";
 import { NARROW_WINDOW_QUERY, useMediaQuery } from "@/ui/table/use-media-query";
@@ -47,7 +48,7 @@ export interface ApprovedCardProps {
 }
 
 export function ApprovedCard({ proposal, now, onEngage, onSettled, onDismiss }: ApprovedCardProps) {
-  const { flow, actions, busy, start, reject, rejection } = useProposalCard(proposal, { onEngage, onSettled, onDismiss });
+  const { flow, actions, busy, start, reject, rejection } = useProposalCard(proposal, { onEngage, onSettled, onDismiss, queues: APPROVED_QUEUE_ONLY });
   const { category, setCategory, reason, setReason, formError } = rejection;
   const expired = isProposalExpired(proposal, now);
   const interrupted = isInterrupted(proposal);

@@ -2,7 +2,7 @@
 // then shows what happened to each proposal. Executing writes to the clients' accounts for real,
 // page by page, and the dialog cannot be closed while it runs.
 import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { useState, type ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
 import { DialogStep } from "@/domain/proposals/proposal-dialog";
@@ -29,8 +29,11 @@ import {
   EXECUTE_ALL_PAGE_SIZE,
   executeAll,
   progressText,
+  runningExecuteAll,
   stopText,
+  type ExecuteAllOutcome,
   type ExecuteAllProgress,
+  type RunningExecuteAll,
   type ExecuteResult,
   type StopReason,
 } from "./execute-all-loop";
@@ -197,7 +200,10 @@ type ExecuteStep =
 
 function ExecuteAllSteps({ count, expired, onClose, onRunning }: { count: number; expired: number; onClose: () => void; onRunning: (running: boolean) => void }) {
   const client = useQueryClient();
-  const [step, setStep] = useState<ExecuteStep>({ step: "password" });
+  // A loop already going when the dialog opens (started before the user left the screen and came
+  // back) is what the dialog shows, until it ends.
+  const [joined] = useState(runningExecuteAll);
+  const [step, setStep] = useState<ExecuteStep>(() => (joined ? { step: "running", progress: joined.progress } : { step: "password" }));
   const [password, setPassword] = useState("");
   const [failure, setFailure] = useState<string | null>(null);
   const notes = executeAllNotes(count, expired).map((note, i) => (
@@ -206,32 +212,59 @@ function ExecuteAllSteps({ count, expired, onClose, onRunning }: { count: number
     </p>
   ));
 
-  const run = async () => {
-    setFailure(null);
-    const secret = password;
-    const started = executeAll(() => panelApi.executeAllProposals(secret, EXECUTE_ALL_PAGE_SIZE), count, (progress) =>
-      setStep({ step: "running", progress }),
-    );
-    // A second start is refused before any request.
-    const outcome = await started;
-    if ("busy" in outcome) {
-      toast.error(EXECUTE_ALL_BUSY);
-      return;
-    }
+  // How a loop's end is drawn; a failure goes back to where a new start is asked for.
+  const show = (outcome: ExecuteAllOutcome, backTo: "password" | "confirm") => {
     onRunning(false);
-    void refreshQueues(client);
     if (!outcome.ok) {
-      const text = proposalErrorText(outcome.error);
-      setFailure(text);
-      setStep({ step: "confirm" });
-      toast.error("Não foi possível executar as propostas em lote.", text);
+      setFailure(proposalErrorText(outcome.error));
+      setStep({ step: backTo });
       return;
     }
     // The password is not kept once the run is over.
     setPassword("");
     const { results, stop, message, progress } = outcome;
     setStep({ step: "result", results, stop, message, executed: progress.executed, failed: progress.failed });
-    if (stop !== "drained") toast.error("O lote parou antes do fim da fila.", stopText(stop, message));
+  };
+
+  // Follows a loop this dialog did not start. The one that started it refreshes the queues and
+  // toasts at its end, so this only draws.
+  const follow = (current: RunningExecuteAll, backTo: "password" | "confirm") => {
+    let live = true;
+    onRunning(true);
+    setStep({ step: "running", progress: current.progress });
+    const stop = current.follow((progress) => setStep({ step: "running", progress }));
+    void current.outcome.then((outcome) => {
+      stop();
+      if (live) show(outcome, backTo);
+    });
+    return () => {
+      live = false;
+      stop();
+    };
+  };
+
+  // The dialog holds no password for a loop it found running: a failure of that loop asks for one.
+  useEffect(() => (joined ? follow(joined, "password") : undefined), [joined]);
+
+  const run = async () => {
+    setFailure(null);
+    const secret = password;
+    const started = executeAll(() => panelApi.executeAllProposals(secret, EXECUTE_ALL_PAGE_SIZE), count, (progress) =>
+      setStep({ step: "running", progress }),
+    );
+    // A second start is refused before any request, and the dialog shows the loop that runs.
+    const outcome = await started;
+    if ("busy" in outcome) {
+      toast.error(EXECUTE_ALL_BUSY);
+      const current = runningExecuteAll();
+      if (current) follow(current, "confirm");
+      else show({ ok: false, error: new Error(EXECUTE_ALL_BUSY) }, "confirm");
+      return;
+    }
+    void refreshQueues(client);
+    show(outcome, "confirm");
+    if (!outcome.ok) toast.error("Não foi possível executar as propostas em lote.", proposalErrorText(outcome.error));
+    else if (outcome.stop !== "drained") toast.error("O lote parou antes do fim da fila.", stopText(outcome.stop, outcome.message));
   };
 
   const start = () => {
@@ -249,6 +282,7 @@ function ExecuteAllSteps({ count, expired, onClose, onRunning }: { count: number
       <PasswordStep password={password} onPassword={setPassword} onCancel={onClose} onContinue={() => setStep({ step: "confirm" })}>
         <p className="text-body text-ink">{executeAllIntro(count)}</p>
         {notes}
+        <DialogFailure text={failure} />
       </PasswordStep>
     );
   }

@@ -100,12 +100,24 @@ function CleanupSteps({ onClose, onRunning }: { onClose: () => void; onRunning: 
       >
         <fieldset className="space-y-2">
           <legend className="text-label text-muted uppercase">O que excluir</legend>
+          {/* The checkbox is named by its label alone; the hint under it is its description. */}
           {CLEANUP_STATUSES.map((s) => (
             <label key={s.value} className="flex gap-2" data-cleanup-status={s.value}>
-              <input type="checkbox" className="mt-1" checked={chosen.includes(s.value)} onChange={() => toggle(s.value)} />
+              <input
+                type="checkbox"
+                className="mt-1"
+                checked={chosen.includes(s.value)}
+                onChange={() => toggle(s.value)}
+                aria-labelledby={`${id}-${s.value}-label`}
+                aria-describedby={`${id}-${s.value}-hint`}
+              />
               <span>
-                <span className="block text-body text-ink">{s.label}</span>
-                <span className="block text-caption text-muted">{s.hint}</span>
+                <span id={`${id}-${s.value}-label`} className="block text-body text-ink">
+                  {s.label}
+                </span>
+                <span id={`${id}-${s.value}-hint`} className="block text-caption text-muted">
+                  {s.hint}
+                </span>
               </span>
             </label>
           ))}

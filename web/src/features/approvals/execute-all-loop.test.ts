@@ -1,6 +1,6 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { ApiError } from "@/api/errors";
-import { executeAll, isExecuteAllRunning, progressText, type ExecuteResult } from "./execute-all-loop";
+import { executeAll, isExecuteAllRunning, progressText, runningExecuteAll, type ExecuteResult } from "./execute-all-loop";
 
 const ok = (id: string): ExecuteResult => ({ proposalId: id, outcome: "executed", detail: "" });
 const bad = (id: string): ExecuteResult => ({ proposalId: id, outcome: "error", detail: "recusada" });
@@ -51,6 +51,27 @@ describe("executing the approved queue page by page", () => {
     expect(isExecuteAllRunning()).toBe(false);
     await executeAll(() => Promise.reject(new Error("x")), 0);
     expect(isExecuteAllRunning()).toBe(false);
+  });
+
+  it("lets a dialog opened while the loop runs follow it: its last report, the next ones and its end", async () => {
+    let answer!: (page: ExecuteResult[]) => void;
+    const callPage = () => new Promise<{ results: ExecuteResult[] }>((resolve) => (answer = (page) => resolve({ results: page })));
+    const started = executeAll(callPage, 3);
+    const first = runningExecuteAll();
+    expect(first?.progress).toBeNull();
+    answer([ok("a")]);
+    await vi.waitFor(() => expect(first?.progress?.processed).toBe(1));
+    const seen: number[] = [];
+    const stop = first!.follow((p) => seen.push(p.processed));
+    answer([ok("b")]);
+    await vi.waitFor(() => expect(seen).toEqual([2]));
+    stop();
+    answer([]);
+    const [mine, followed] = await Promise.all([started, first!.outcome]);
+    expect(followed).toEqual(mine);
+    expect(followed).toMatchObject({ ok: true, stop: "drained", progress: { processed: 2 } });
+    expect(seen).toEqual([2]);
+    expect(runningExecuteAll()).toBeNull();
   });
 
   it("counts the known total as at least the list's limit", () => {

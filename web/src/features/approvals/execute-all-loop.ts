@@ -46,7 +46,15 @@ export function progressOf(results: readonly ExecuteResult[], pages: number, kno
   return { pages, processed: results.length, executed, failed: results.length - executed, total: Math.max(knownTotal, results.length) };
 }
 
-let running = false;
+// The loop that runs, as a dialog opened while it runs follows it: what it reported last, its
+// later reports and how it ends. The dialog that started it may be gone (the user left the screen).
+export interface RunningExecuteAll {
+  progress: ExecuteAllProgress | null;
+  follow(onProgress: (progress: ExecuteAllProgress) => void): () => void;
+  outcome: Promise<ExecuteAllOutcome>;
+}
+
+let running: RunningExecuteAll | null = null;
 
 // Runs the loop unless one already runs; the flag is released however the loop ends.
 export async function executeAll(
@@ -55,15 +63,29 @@ export async function executeAll(
   onProgress: (progress: ExecuteAllProgress) => void = () => {},
 ): Promise<ExecuteAllOutcome | { ok: false; busy: true }> {
   if (running) return { ok: false, busy: true };
-  running = true;
+  const followers = new Set([onProgress]);
+  const run: RunningExecuteAll = {
+    progress: null,
+    follow: (listener) => {
+      followers.add(listener);
+      return () => followers.delete(listener);
+    },
+    // Reports come after the first page's answer, when `run` is set.
+    outcome: loop(callPage, knownTotal, (progress) => {
+      run.progress = progress;
+      for (const listener of [...followers]) listener(progress);
+    }),
+  };
+  running = run;
   try {
-    return await loop(callPage, knownTotal, onProgress);
+    return await run.outcome;
   } finally {
-    running = false;
+    running = null;
   }
 }
 
-export const isExecuteAllRunning = () => running;
+export const isExecuteAllRunning = () => running !== null;
+export const runningExecuteAll = () => running;
 
 async function loop(callPage: () => Promise<unknown>, knownTotal: number, onProgress: (progress: ExecuteAllProgress) => void): Promise<ExecuteAllOutcome> {
   const seen = new Set<string>();

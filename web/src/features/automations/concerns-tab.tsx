@@ -70,11 +70,14 @@ interface ConcernCardProps {
   rules: NotificationRule[];
   accountId: string;
   activity: Activity | undefined;
+  // The activity could not be read; `onRetryActivity` asks again.
+  activityFailed: boolean;
+  onRetryActivity: () => void;
   totp: boolean;
   onDetails: () => void;
 }
 
-function ConcernCard({ concern, rules, accountId, activity, totp, onDetails }: ConcernCardProps) {
+function ConcernCard({ concern, rules, accountId, activity, activityFailed, onRetryActivity, totp, onDetails }: ConcernCardProps) {
   const queryClient = useQueryClient();
   const [outcome, setOutcome] = useState<ToggleOutcome | null>(null);
   const [simulate, setSimulate] = useState(false);
@@ -101,7 +104,14 @@ function ConcernCard({ concern, rules, accountId, activity, totp, onDetails }: C
       <p className="mt-1 text-body text-muted">{concern.explanation}</p>
       <div className="mt-3" data-opened="">
         <p className="text-caption text-muted">Avisos abertos nos últimos 30 dias</p>
-        {activity === undefined ? (
+        {activity === undefined && activityFailed ? (
+          <>
+            <p className="text-body text-unmeasured-ink italic">Não foi possível carregar a atividade desta conta agora.</p>
+            <Button size="sm" variant="ghost" onClick={onRetryActivity}>
+              Tentar de novo
+            </Button>
+          </>
+        ) : activity === undefined ? (
           <>
             <p className="text-body text-unmeasured-ink italic">Ainda carregando o histórico de avisos desta conta.</p>
             <p className="text-caption text-muted">Consultando o histórico de avisos desta conta…</p>
@@ -211,7 +221,17 @@ export function ConcernsTab({ accountId, accountName, totp, onDetails }: Concern
             {(data) => (
               <div className="grid gap-3 lg:grid-cols-2">
                 {CONCERNS.map((c) => (
-                  <ConcernCard key={c.id} concern={c} rules={data.rules} accountId={accountId} activity={activity.data} totp={totp} onDetails={onDetails} />
+                  <ConcernCard
+                    key={c.id}
+                    concern={c}
+                    rules={data.rules}
+                    accountId={accountId}
+                    activity={activity.data}
+                    activityFailed={activity.isError && !activity.isFetching}
+                    onRetryActivity={() => void activity.refetch()}
+                    totp={totp}
+                    onDetails={onDetails}
+                  />
                 ))}
               </div>
             )}

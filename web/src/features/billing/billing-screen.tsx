@@ -143,6 +143,8 @@ function PlanChangeCard({ overview }: { overview: BillingOverview }) {
   const [chosen, setChosen] = useState<Plan | null>(null);
   const change = useMutation({
     mutationFn: (plan: Plan) => panelApi.changeBillingPlan({ planCode: plan.planCode, billingCycle: "monthly", paymentMethod: "pix" }),
+    // The card shows the failure under it.
+    meta: { errorHandledLocally: true },
     onSuccess: (answer) => {
       const next = readOverview(answer);
       queryClient.setQueryData(billingKeys.overview(), next);
@@ -296,6 +298,8 @@ function CancelDialog({ open, onClose }: { open: boolean; onClose: () => void })
   const [done, setDone] = useState<BillingOverview | null>(null);
   const cancel = useMutation({
     mutationFn: () => panelApi.cancelBillingSubscription({}),
+    // The dialog shows the failure in it.
+    meta: { errorHandledLocally: true },
     onSuccess: (answer) => {
       const next = readOverview(answer);
       queryClient.setQueryData(billingKeys.overview(), next);

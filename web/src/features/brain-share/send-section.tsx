@@ -1,7 +1,7 @@
 // "Compartilhar uma pasta": the recipient, the queue of chosen folders with what each keeps and
 // discards, and the batch sent one folder at a time with its progress and results.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { useRef, useState } from "react";
+import { useId, useRef, useState } from "react";
 import { panelApi } from "@/api/panel";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
@@ -30,21 +30,39 @@ import { PathList } from "./share-widgets";
 type Queued = QueueEntry<File>;
 
 function RecipientChoice({ recipients, chosen, onChoose }: { recipients: Recipient[]; chosen: string | null; onChoose: (r: Recipient) => void }) {
+  const idBase = useId();
   return (
     <div className="flex flex-col gap-4" data-recipients="">
-      {recipientGroups(recipients).map((group) => (
+      {recipientGroups(recipients).map((group, groupIndex) => (
         <fieldset key={group.key} className="flex flex-col gap-2" data-recipient-group={group.title}>
           <legend className="font-mono text-label text-muted uppercase">{group.title}</legend>
-          {group.recipients.map((r) => {
+          {group.recipients.map((r, index) => {
             const none = r.deviceCount <= 0;
+            // Named by the person; the device count and, when disabled, the reason describe the choice.
+            const ids = `${idBase}-${groupIndex}-${index}`;
             return (
               <div key={r.userId} data-recipient={r.userId}>
                 <label className={cx("flex items-center gap-2 text-body", none ? "text-muted" : "text-ink")}>
-                  <input type="radio" name="destinatario" value={r.userId} disabled={none} checked={chosen === r.userId} onChange={() => onChoose(r)} />
-                  <span>{r.displayName}</span>
-                  <span className="font-mono text-caption text-muted">{deviceCountText(r.deviceCount)}</span>
+                  <input
+                    type="radio"
+                    name="destinatario"
+                    value={r.userId}
+                    disabled={none}
+                    checked={chosen === r.userId}
+                    onChange={() => onChoose(r)}
+                    aria-labelledby={`${ids}-name`}
+                    aria-describedby={none ? `${ids}-devices ${ids}-reason` : `${ids}-devices`}
+                  />
+                  <span id={`${ids}-name`}>{r.displayName}</span>
+                  <span id={`${ids}-devices`} className="font-mono text-caption text-muted">
+                    {deviceCountText(r.deviceCount)}
+                  </span>
                 </label>
-                {none && <p className="ml-6 text-caption text-muted">{noDeviceText(r.displayName)}</p>}
+                {none && (
+                  <p id={`${ids}-reason`} className="ml-6 text-caption text-muted">
+                    {noDeviceText(r.displayName)}
+                  </p>
+                )}
               </div>
             );
           })}

@@ -53,4 +53,19 @@ describe("three-way merge", () => {
     ];
     for (const c of cases) expect(threeWayMerge(c.base, c.mine, c.theirs), c.name).toEqual({ merged: c.merged, hasConflict: c.conflict });
   });
+
+  it("merges long notes with many repeated lines: edits apart come together, the same line changed twice is marked", () => {
+    // 20,000 lines, a third of them blank and the rest repeating every 50: a table of every pair of
+    // lines would not fit in memory.
+    const base = Array.from({ length: 20_000 }, (_, i) => (i % 3 === 2 ? "" : `linha ${i % 50}`));
+    const edit = (from: number, step: number, tag: string) => base.map((line, i) => (i >= from && i % step === 0 ? `${line} ${tag}` : line));
+    const mine = edit(0, 997, "(meu)").map((line, i) => (i >= 10_000 ? base[i] : line));
+    const theirs = edit(10_000, 991, "(deles)");
+    const expected = base.map((line, i) => (mine[i] !== line ? mine[i] : theirs[i]));
+    expect(threeWayMerge(lines(...base), lines(...mine), lines(...theirs))).toEqual({ merged: lines(...expected), hasConflict: false });
+
+    const both = threeWayMerge(lines(...base), lines(...edit(0, 4001, "(meu)")), lines(...edit(0, 4001, "(deles)")));
+    expect(both.hasConflict).toBe(true);
+    expect(both.merged.split("\n").filter((line) => line === "<<<<<<< local")).toHaveLength(5);
+  });
 });

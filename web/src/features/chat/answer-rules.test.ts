@@ -28,7 +28,9 @@ describe("chatNote", () => {
   const zones = ["America/Sao_Paulo", "UTC"];
   const before = process.env.TZ;
   afterEach(() => {
-    process.env.TZ = before;
+    // Assigning undefined would set the text "undefined".
+    if (before === undefined) delete process.env.TZ;
+    else process.env.TZ = before;
   });
 
   // 23:30 in São Paulo is the next day in UTC: the note's date and time are the UTC ones.

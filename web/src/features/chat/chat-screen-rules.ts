@@ -47,15 +47,18 @@ export interface BlockInput {
   sending: boolean;
   statusPending: boolean;
   statusFailed: boolean;
+  // The status says the chat is off: shown only where the composer still holds text.
+  chatOff?: boolean;
   // The slots' own reasons, in order (folder context, then attachments); null where a slot blocks
   // but its warning already says why.
   slotReasons: readonly (string | null | undefined)[];
 }
 
-export function blockReason({ sending, statusPending, statusFailed, slotReasons }: BlockInput): string | null {
+export function blockReason({ sending, statusPending, statusFailed, chatOff = false, slotReasons }: BlockInput): string | null {
   if (sending) return null;
   if (statusPending) return BLOCK_REASONS.statusLoading;
   if (statusFailed) return BLOCK_REASONS.statusFailed;
+  if (chatOff) return CHAT_DISABLED_NOTICE;
   return slotReasons.find((reason): reason is string => typeof reason === "string" && reason !== "") ?? null;
 }
 

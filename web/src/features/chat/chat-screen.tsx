@@ -1,7 +1,7 @@
 // "Agente": the conversations with the panel's assistant. The thread column and the tab row choose
 // a conversation; the conversation column shows it, or a new one being written, or an empty card.
 import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useSearchParams } from "react-router";
 import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
@@ -12,6 +12,7 @@ import {
   clearNewConversationDraft,
   initialDraftState,
   writeNewConversationDraft,
+  writeThreadDraft,
   type ChatSearch,
   type DraftState,
 } from "@/domain/labels/chat-drafts";
@@ -45,8 +46,9 @@ function ChatBody({ search }: { search: ChatSearch }) {
   const [collapsed, setCollapsed] = useState(readCollapsed);
 
   const origin = draft.active ? draft.originProposalId : undefined;
-  useDebouncedWrite(
-    { text: draftText, originProposalId: origin },
+  const draftValue = useMemo(() => ({ text: draftText, originProposalId: origin }), [draftText, origin]);
+  const draftWrites = useDebouncedWrite(
+    draftValue,
     (value) => writeNewConversationDraft(value.originProposalId ? value : { text: value.text }),
     draft.active,
   );
@@ -111,10 +113,14 @@ function ChatBody({ search }: { search: ChatSearch }) {
     create.mutate(origin, {
       onSuccess: (thread) => {
         void client.invalidateQueries({ queryKey: chatKeys.threads() });
+        const threadId = String(thread?.id ?? "");
+        // The text waits as the new thread's draft until it goes out, so a send that cannot be made
+        // yet leaves it in that thread's composer.
+        writeThreadDraft(threadId, text);
+        draftWrites.cancel();
         clearNewConversationDraft();
         setDraft({ active: false });
         setDraftText("");
-        const threadId = String(thread?.id ?? "");
         setAutoSend({ threadId, text });
         openThread(threadId);
       },

@@ -39,12 +39,14 @@ export function ConversationPane({ threadId, autoSendText, onAutoSendConsumed }:
   const thread = threads.data?.find((entry) => entry.id === threadId);
   const accountName = thread?.accountName ?? NO_ACCOUNT_NAME;
 
-  const [text, setText] = useState(() => readThreadDraft(threadId));
+  // The first message of a thread just created starts in the composer and stays there until it is sent.
+  const [text, setText] = useState(() => autoSendText ?? readThreadDraft(threadId));
   useDebouncedWrite(text, (value) => writeThreadDraft(threadId, value));
   const [mode, setMode] = useState<ChatMode>(storedMode);
   const [effort, setEffort] = useState<ChatEffort>(storedEffort);
 
   const enabled = status.data?.enabled === true;
+  const chatOff = status.data !== undefined && !enabled;
   const agentEnabled = status.data?.agentEnabled === true;
 
   // The slots of this render, read again when a send settles.
@@ -70,6 +72,7 @@ export function ConversationPane({ threadId, autoSendText, onAutoSendConsumed }:
     sending: send.sending,
     statusPending: status.isPending,
     statusFailed: status.isError,
+    chatOff,
     slotReasons: slots.map((slot) => (slot.blocks ? slot.blockReason : null)),
   });
 
@@ -81,11 +84,14 @@ export function ConversationPane({ threadId, autoSendText, onAutoSendConsumed }:
     clearThreadDraft(threadId);
   };
 
-  const autoSent = useRef(false);
+  // Sent once, as soon as sending is allowed; when the chat turns out to be off or its status
+  // unreadable, the text is left in the composer with the reason, for the user to send later.
+  const autoSending = useRef(autoSendText !== null);
   useEffect(() => {
-    if (autoSendText === null || autoSent.current || !allowed) return;
-    autoSent.current = true;
-    submit(autoSendText);
+    if (!autoSending.current) return;
+    if (allowed) submit(text);
+    else if (!status.isError && !chatOff) return;
+    autoSending.current = false;
     onAutoSendConsumed();
   });
 
@@ -130,7 +136,8 @@ export function ConversationPane({ threadId, autoSendText, onAutoSendConsumed }:
         )}
       </div>
       <div className="border-t border-line p-4">
-        {status.data && !enabled ? (
+        {/* The notice takes the composer's place unless the composer holds text that would go with it. */}
+        {chatOff && text === "" ? (
           <p data-chat-disabled="" className="text-body text-warning">
             {CHAT_DISABLED_NOTICE}
           </p>

@@ -1,6 +1,6 @@
 // One client account: its synchronisation state and the action it offers, reconnection, the
 // per-domain details for managing roles, renaming, access and removal.
-import { useState } from "react";
+import { useId, useState } from "react";
 import { Link } from "react-router";
 import {
   accountDisplayName,
@@ -137,6 +137,7 @@ function DomainDetails({ account, entry, stale }: { account: Account; entry: Syn
 function RenameForm({ account, onDone }: { account: Account; onDone: () => void }) {
   const [label, setLabel] = useState(typeof account.label === "string" ? account.label : "");
   const rename = useRenameAccount(account.id);
+  const hintId = useId();
   return (
     <form
       className="flex flex-col gap-2"
@@ -148,9 +149,17 @@ function RenameForm({ account, onDone }: { account: Account; onDone: () => void 
     >
       <label className="flex flex-col gap-1 text-caption text-muted">
         Nome de exibição
-        <Input maxLength={RENAME_MAX} placeholder={accountNickname(account) ?? "Nome do cliente"} value={label} onChange={(e) => setLabel(e.target.value)} />
+        <Input
+          maxLength={RENAME_MAX}
+          placeholder={accountNickname(account) ?? "Nome do cliente"}
+          value={label}
+          onChange={(e) => setLabel(e.target.value)}
+          aria-describedby={hintId}
+        />
       </label>
-      <p className="text-caption text-muted">Deixe em branco para voltar a usar o apelido do Mercado Livre.</p>
+      <p id={hintId} className="text-caption text-muted">
+        Deixe em branco para voltar a usar o apelido do Mercado Livre.
+      </p>
       <ErrorBox error={rename.error} />
       <div className="flex gap-2">
         <Button type="submit" size="sm" disabled={rename.isPending}>

@@ -136,6 +136,7 @@ function RemovalBody({ account, onClose }: { account: Account; onClose: () => vo
   const [step, setStep] = useState<1 | 2>(1);
   const [confirmation, setConfirmation] = useState("");
   const [reason, setReason] = useState("");
+  const fieldId = useId();
   const removal = useRemoveAccount(account.id);
   const name = accountDisplayName(account);
   const meli = accountMeliId(account);
@@ -167,17 +168,20 @@ function RemovalBody({ account, onClose }: { account: Account; onClose: () => vo
             {`Digite o ID MELI da conta (${meli}) para confirmar`}
             <Input inputMode="numeric" autoComplete="off" placeholder={meli} value={confirmation} onChange={(e) => setConfirmation(e.target.value)} />
           </label>
-          <label className="flex flex-col gap-1 text-caption text-muted">
-            Motivo da remoção (registrado em auditoria)
+          {/* The field is named by its label; the minimum is its description, not part of the name. */}
+          <div className="flex flex-col gap-1 text-caption text-muted">
+            <label htmlFor={`${fieldId}-reason`}>Motivo da remoção (registrado em auditoria)</label>
             <Textarea
+              id={`${fieldId}-reason`}
               rows={3}
               maxLength={500}
               placeholder="ex.: cliente encerrou o contrato de gestão"
               value={reason}
               onChange={(e) => setReason(e.target.value)}
+              aria-describedby={`${fieldId}-reason-hint`}
             />
-            <span>Mínimo de 5 caracteres.</span>
-          </label>
+            <span id={`${fieldId}-reason-hint`}>Mínimo de 5 caracteres.</span>
+          </div>
           <ErrorBox error={removal.error} />
           <div className="flex justify-end gap-3">
             <Button variant="ghost" onClick={onClose} disabled={removal.isPending}>

@@ -132,7 +132,7 @@ export function PreviousReports({ accountId, range }: { accountId: string; range
                     <p className="text-caption text-muted">Período coberto: {coveredPeriod(r.periodFrom, r.periodTo)}</p>
                     {originText(r.generatedBy) && <p className="text-caption text-muted">{originText(r.generatedBy)}</p>}
                   </div>
-                  <Button size="sm" variant="secondary" aria-label={`Abrir relatório ${r.title}`} onClick={() => setOpened(r.id)}>
+                  <Button size="sm" variant="secondary" aria-label={`Abrir ${r.title}`} data-open-report="" onClick={() => setOpened(r.id)}>
                     Abrir relatório
                   </Button>
                 </div>

@@ -100,6 +100,7 @@ function MonthDialog({ accountId, month, onClose }: { accountId: string; month: 
   const day = chosen?.month === month ? chosen.date : null;
   const data = detail.data;
   const shown = data?.daily.find((d) => d.date === day);
+  const pick = (date: string) => setChosen(day === date ? null : { month, date });
   return (
     <DetailDialog
       open={month !== null}
@@ -142,8 +143,24 @@ function MonthDialog({ accountId, month, onClose }: { accountId: string; month: 
                     <p>Faturamento {formatMoney(row.revenue)}</p>
                   </>
                 )}
-                onPick={(row) => setChosen(day === row.date ? null : { month, date: row.date })}
+                onPick={(row) => pick(row.date)}
               />
+              {/* The same days for the keyboard and screen readers, which the bars do not reach. */}
+              <ul aria-label="Dias do mês" className="flex flex-wrap gap-1" data-month-days="">
+                {data!.daily.map((d) => (
+                  <li key={d.date}>
+                    <button
+                      type="button"
+                      aria-pressed={day === d.date}
+                      aria-label={`${longDayLabel(d.date)} — Faturamento ${formatMoney(d.revenue)}`}
+                      onClick={() => pick(d.date)}
+                      className="min-w-9 rounded-sm border border-line px-2 py-1 font-mono text-caption text-ink hover:border-accent focus-visible:outline-2 focus-visible:outline-accent aria-pressed:border-accent aria-pressed:bg-surface-2"
+                    >
+                      {d.date.slice(8, 10)}
+                    </button>
+                  </li>
+                ))}
+              </ul>
               {shown && (
                 <div className="space-y-2 rounded-md border border-line p-3" data-chosen-day={shown.date}>
                   <p className="text-heading text-ink">{longDayLabel(shown.date)}</p>

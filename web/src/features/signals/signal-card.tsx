@@ -61,9 +61,9 @@ function CaseBox({ item, now }: { item: QueueItem; now: number }) {
           <span>{`Responsável: ${caseAssigneeName(linked)}`}</span>
           <DueLine dueAt={linked.dueAt} status={linked.status} now={now} />
         </p>
-      ) : (
+      ) : item.caseOutOfRange ? (
         <p className="text-caption text-muted">{OUT_OF_WINDOW}</p>
-      )}
+      ) : null}
       <p className="text-caption text-muted">
         Dono, prazo e ação (inclusive uma proposta de mudança) se definem na tratativa. Os botões abaixo mudam só a sua triagem pessoal deste sinal.
       </p>

@@ -173,6 +173,14 @@ describe("the queue", () => {
     const far = queue.find((i) => i.key === "signal:s-far")!;
     expect([far.stage, far.case, far.caseOutOfRange]).toEqual(["tratativa", null, true]);
     expect(queue.find((i) => i.key === "case:c-old")!.signal?.id).toBe("s-old");
+    // Before the cases arrive, no case is said to be outside the window.
+    const early = buildQueue(signals, [], new Map(), false);
+    expect(early.map((i) => [i.key, i.stage, i.caseOutOfRange])).toEqual([
+      ["signal:s-free", "novo", false],
+      ["signal:s-info", "novo", false],
+      ["signal:s-far", "tratativa", false],
+      ["signal:s-old", "tratativa", false],
+    ]);
   });
 
   it("keeps the signals acted on in this visit with their outcome after the fetch drops them", () => {

@@ -355,7 +355,9 @@ export function compareItems(a: QueueItem, b: QueueItem): number {
   return caseStageRank(a.stage) - caseStageRank(b.stage) || urgency(a) - urgency(b) || lastActivity(b) - lastActivity(a);
 }
 
-export function buildQueue(signals: readonly Signal[], cases: readonly CaseSummary[], actedOn: ReadonlyMap<string, ActedOn>): QueueItem[] {
+// While the cases are still on their way (`casesLoaded` false), a signal's case is not yet known to
+// lie outside the loaded window.
+export function buildQueue(signals: readonly Signal[], cases: readonly CaseSummary[], actedOn: ReadonlyMap<string, ActedOn>, casesLoaded = true): QueueItem[] {
   const caseById = new Map(cases.map((c) => [c.id, c]));
   const listed = [...signals.filter((s) => !actedOn.has(s.id)).map((signal) => ({ signal, outcome: null })), ...actedOn.values()];
   const attached = new Set<string>();
@@ -370,7 +372,7 @@ export function buildQueue(signals: readonly Signal[], cases: readonly CaseSumma
       case: linked,
       accountId: signal.accountId,
       accountName: signal.accountName,
-      caseOutOfRange: signal.decisionCaseId !== null && linked === null,
+      caseOutOfRange: casesLoaded && signal.decisionCaseId !== null && linked === null,
       outcome,
     };
   });

@@ -112,7 +112,7 @@ export function SignalsScreen() {
 
   const signalList = useMemo(() => signals.data ?? [], [signals.data]);
   const caseList = useMemo(() => cases.data ?? [], [cases.data]);
-  const items = useMemo(() => buildQueue(signalList, caseList, actedOn), [signalList, caseList, actedOn]);
+  const items = useMemo(() => buildQueue(signalList, caseList, actedOn, !cases.isPending), [signalList, caseList, actedOn, cases.isPending]);
   const shown = useMemo(() => filterQueue(items, filters), [items, filters]);
   const options = useMemo(() => filterOptions(items, caseList, accounts.data ?? [], filters), [items, caseList, accounts.data, filters]);
 
@@ -146,10 +146,10 @@ export function SignalsScreen() {
     />
   );
 
-  const loading = signals.isPending || cases.isPending;
   const bothFailed = signals.isError && cases.isError;
   let body;
-  if (loading) body = <SkeletonCardStack cards={3} lines={3} />;
+  // Each list draws as it arrives; the skeleton stands only while nothing has come to draw.
+  if ((signals.isPending || cases.isPending) && items.length === 0) body = <SkeletonCardStack cards={3} lines={3} />;
   else if (bothFailed) body = <QueryStatePlaceholder state="error" error={signals.error} emptyTitle="" />;
   else if (items.length === 0)
     body = accountId ? (
@@ -177,7 +177,7 @@ export function SignalsScreen() {
       </div>
     );
 
-  const line = !loading && !bothFailed ? shownLine(shown.length, items.length) : null;
+  const line = !bothFailed ? shownLine(shown.length, items.length) : null;
 
   return (
     <div className="flex flex-col gap-4" data-screen="sinais">
@@ -202,8 +202,8 @@ export function SignalsScreen() {
           onChange={set("assignee")}
         />
       </div>
-      {!loading && !bothFailed && signals.isError && <WarningBox>{SIGNALS_FAILED}</WarningBox>}
-      {!loading && !bothFailed && cases.isError && <WarningBox>{CASES_FAILED}</WarningBox>}
+      {!bothFailed && signals.isError && <WarningBox>{SIGNALS_FAILED}</WarningBox>}
+      {!bothFailed && cases.isError && <WarningBox>{CASES_FAILED}</WarningBox>}
       {line && (
         <p data-shown-line="" className="text-caption text-muted">
           {line}

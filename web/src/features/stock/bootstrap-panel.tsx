@@ -62,6 +62,8 @@ function Groups({ accountId, groups }: { accountId: string; groups: PreviewGroup
             <Input
               aria-label={`Saldo de ${g.sku}`}
               inputMode="numeric"
+              // An emptied field still says what it will take: the proposed quantity.
+              placeholder={String(g.proposedQuantity)}
               className="h-8 w-28"
               value={quantities[g.sku] ?? ""}
               onChange={(e) => setQuantities({ ...quantities, [g.sku]: e.target.value })}

@@ -324,6 +324,7 @@ function FullBody({ accountId }: { accountId: string }) {
                   categoryKey="label"
                   series={[{ dataKey: "coverage", label: "Cobertura", color: "var(--negative)" }]}
                   layout="horizontal"
+                  labelEveryCategory
                   valueTickFormatter={(v) => `${v}d`}
                   tooltipValueFormatter={(v) => `${formatNumber(v, 0)}d`}
                   ariaLabel="Cobertura de estoque dos itens em risco, em dias"

@@ -8,7 +8,7 @@ import { PERIOD_STORAGE_KEYS, type ResolvedRange } from "@/ui/charts/period";
 import { PeriodBar } from "@/ui/charts/period-picker";
 import { usePeriodSelection } from "@/ui/charts/use-period";
 import { longDayLabel, localIsoDate } from "@/ui/format/dates";
-import { formatCount, formatMoney, formatNumber } from "@/ui/format/numbers";
+import { formatCount, formatFixed, formatMoney } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
 import { DataTable, FiltersBar, type Column } from "@/ui/table/data-table";
 import { exportFileName } from "@/ui/table/export-name";
@@ -258,7 +258,7 @@ function RuptureSection({ accountId, range }: { accountId: string; range: Resolv
     },
     { key: "available", header: "Estoque disp.", align: "right", cell: (i) => (i.availableQuantity === null ? "—" : formatCount(i.availableQuantity)) },
     { key: "sold", header: "Vendas no período", align: "right", cell: (i) => (i.unitsSoldInPeriod === null ? "—" : formatCount(i.unitsSoldInPeriod)) },
-    { key: "perDay", header: "Un./dia", align: "right", cell: (i) => formatNumber(i.averageUnitsPerDay, 2) },
+    { key: "perDay", header: "Un./dia", align: "right", cell: (i) => formatFixed(i.averageUnitsPerDay, 2) },
     { key: "coverage", header: "Cobertura", align: "right", cell: (i) => (i.coverageDays === null ? "não dá para prever" : `${formatCount(i.coverageDays)}d`) },
   ];
   return (
@@ -302,13 +302,6 @@ function RuptureSection({ accountId, range }: { accountId: string; range: Resolv
   );
 }
 
-function Freshness({ accountId }: { accountId: string }) {
-  const products = useQuery(productsQuery(accountId));
-  if (!products.dataUpdatedAt) return null;
-  const at = new Date(products.dataUpdatedAt).toLocaleTimeString("pt-BR", { hour: "2-digit", minute: "2-digit" });
-  return <p className="font-mono text-caption text-muted" data-freshness="">{`Dados lidos às ${at}`}</p>;
-}
-
 export function InventoryScreen() {
   const period = usePeriodSelection(PERIOD_STORAGE_KEYS.inventory);
   return (
@@ -317,13 +310,11 @@ export function InventoryScreen() {
       title="Depósito"
       description="Produtos do estoque mestre, com saldo, giro e os anúncios vinculados a cada um."
       noAccountText="Conecte uma conta do Mercado Livre para cadastrar o estoque mestre."
+      accountFreshness
     >
       {(accountId) => (
         <>
-          <div className="flex flex-wrap items-center justify-between gap-3">
-            <PeriodBar selection={period.selection} onChoosePreset={period.onChoosePreset} onChangeRange={period.onChangeRange} />
-            <Freshness accountId={accountId} />
-          </div>
+          <PeriodBar selection={period.selection} onChoosePreset={period.onChoosePreset} onChangeRange={period.onChangeRange} />
           <OversellBox accountId={accountId} />
           <ProductsSection accountId={accountId} range={period.range} />
           <RuptureSection accountId={accountId} range={period.range} />

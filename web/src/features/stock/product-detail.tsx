@@ -124,23 +124,18 @@ function CostSection({ accountId, cost, links }: { accountId: string; cost: Prod
   return (
     <section className="flex flex-col gap-2" data-cost-section="">
       <h3 className="text-label text-muted uppercase">Custo e margem</h3>
-      {cost ? (
-        <p className="text-body text-ink">{`Custo unitário aprovado: ${formatMoney(cost.unitCost)}`}</p>
+      {cost ? <p className="text-body text-ink">{`Custo unitário aprovado: ${formatMoney(cost.unitCost)}`}</p> : <StatusBadge tone="warning">sem custo</StatusBadge>}
+      {/* The entry outlives the refreshed cost, so its "Custo salvo." is read beside it. */}
+      {first && open ? (
+        <CostEntry accountId={accountId} itemId={first.itemId} refreshKeys={[stockKeys.costs(accountId)]} onSaved={() => setOpen(false)} />
+      ) : cost ? null : !first ? (
+        <p className="text-body text-muted">Nenhum anúncio confirmado vinculado a este produto — confirme um vínculo em Vínculos antes de cadastrar custo.</p>
       ) : (
-        <>
-          <StatusBadge tone="warning">sem custo</StatusBadge>
-          {!first ? (
-            <p className="text-body text-muted">Nenhum anúncio confirmado vinculado a este produto — confirme um vínculo em Vínculos antes de cadastrar custo.</p>
-          ) : open ? (
-            <CostEntry accountId={accountId} itemId={first.itemId} refreshKeys={[stockKeys.costs(accountId)]} onSaved={() => setOpen(false)} />
-          ) : (
-            <div>
-              <Button size="sm" variant="secondary" onClick={() => setOpen(true)}>
-                Cadastrar custo
-              </Button>
-            </div>
-          )}
-        </>
+        <div>
+          <Button size="sm" variant="secondary" onClick={() => setOpen(true)}>
+            Cadastrar custo
+          </Button>
+        </div>
       )}
     </section>
   );

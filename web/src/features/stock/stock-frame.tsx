@@ -6,6 +6,7 @@ import { openExternalUrl } from "@/api/external";
 import { identityQuery } from "@/core/identity-queries";
 import { useSelectedAccount } from "@/core/selected-account";
 import { AccountPicker } from "@/domain/accounts/account-picker";
+import { freshnessLabel } from "@/domain/accounts/vocabulary";
 import { saveCsv, type Column } from "@/ui/table";
 import { Button } from "@/ui/widgets/button";
 import { EmptyState, LoadErrorCard } from "@/ui/widgets/card";
@@ -18,13 +19,14 @@ export interface StockScreenProps {
   description: string;
   noAccountText: string;
   actions?: ReactNode;
-  freshness?: { text: ReactNode };
+  // The header carries the selected account's synchronisation freshness.
+  accountFreshness?: boolean;
   children: (accountId: string) => ReactNode;
 }
 
 // The header, the account picker and the empty state without accounts.
-export function StockScreen({ screen, title, description, noAccountText, actions, freshness, children }: StockScreenProps) {
-  const { accounts, isLoading, isError, error, selectedAccountId, selectAccount } = useSelectedAccount();
+export function StockScreen({ screen, title, description, noAccountText, actions, accountFreshness = false, children }: StockScreenProps) {
+  const { accounts, isLoading, isError, error, selectedAccount, selectedAccountId, selectAccount } = useSelectedAccount();
   if (isLoading) return <ScreenPlaceholder title={title} />;
   if (isError) {
     return (
@@ -42,13 +44,14 @@ export function StockScreen({ screen, title, description, noAccountText, actions
       </div>
     );
   }
+  const freshness = accountFreshness && selectedAccount ? freshnessLabel(selectedAccount) : undefined;
   return (
     <div className="flex flex-col gap-6" data-screen={screen}>
       <PageHeader
         title={title}
         description={description}
         helpTopic="estoque"
-        freshness={freshness}
+        freshness={freshness && { text: freshness.text, tone: freshness.tone === "warning" ? "warning" : "neutral" }}
         actions={actions}
         accountSelector={<AccountPicker accounts={accounts} selectedId={selectedAccountId} onChange={selectAccount} />}
       />

@@ -65,21 +65,28 @@ describe("the quantity rule", () => {
     expect(parseQuantity(input)).toBe(expected);
   });
 
-  it("refuses an emptied bootstrap quantity instead of taking the proposed one", () => {
+  describe("the initial catalogue's quantities", () => {
     const groups = [
-      { sku: "A", listings: [{ itemId: "MLB1", title: null, thumbnailUrl: null }] },
-      { sku: "B", listings: [{ itemId: "MLB2", title: null, thumbnailUrl: null }] },
+      { sku: "A", listings: [{ itemId: "MLB1", title: null, thumbnailUrl: null }], proposedQuantity: 4 },
+      { sku: "B", listings: [{ itemId: "MLB2", title: null, thumbnailUrl: null }], proposedQuantity: 9 },
     ];
-    expect(bootstrapGroups(groups, { A: "3", B: "" })).toEqual({
-      ok: false,
-      error: "Quantidade inválida no grupo B. Informe um número inteiro de 0 a 999999 antes de confirmar.",
-    });
-    expect(bootstrapGroups(groups, { A: "3", B: "0" })).toEqual({
+    const error = (sku: string) => ({ ok: false, error: `Quantidade inválida no grupo ${sku}. Informe um número inteiro de 0 a 999999 antes de confirmar.` });
+    const created = (a: number, b: number) => ({
       ok: true,
       groups: [
-        { sku: "A", name: null, quantityOnHand: 3, listingItemIds: ["MLB1"] },
-        { sku: "B", name: null, quantityOnHand: 0, listingItemIds: ["MLB2"] },
+        { sku: "A", name: null, quantityOnHand: a, listingItemIds: ["MLB1"] },
+        { sku: "B", name: null, quantityOnHand: b, listingItemIds: ["MLB2"] },
       ],
+    });
+    it.each([
+      ["typed quantities, zero included", { A: "3", B: "0" }, created(3, 0)],
+      ["an emptied field takes the proposed quantity", { A: "3", B: "" }, created(3, 9)],
+      ["a blank field too", { A: "  ", B: "2" }, created(4, 2)],
+      ["a field never touched too", { B: "2" }, created(4, 2)],
+      ["a decimal is refused", { A: "2.5", B: "1" }, error("A")],
+      ["the first invalid group is named", { A: "1", B: "1000000" }, error("B")],
+    ])("%s", (_name, quantities, expected) => {
+      expect(bootstrapGroups(groups, quantities as Record<string, string>)).toEqual(expected);
     });
   });
 });

@@ -211,15 +211,16 @@ export function previewNote(listingCount: number, proposedQuantity: number): str
 }
 
 // The included groups of the initial catalogue, each with its checked quantity. An emptied field
-// is refused like any other invalid one: taking the proposed quantity in its place would create a
-// product with a balance nobody confirmed.
+// takes the group's proposed quantity, the one the field opened with (and shows while empty);
+// anything else that is not a valid quantity is refused.
 export function bootstrapGroups(
-  groups: readonly { sku: string; listings: readonly UnlinkedListing[] }[],
+  groups: readonly { sku: string; listings: readonly UnlinkedListing[]; proposedQuantity: number }[],
   quantities: Readonly<Record<string, string>>,
 ): { ok: true; groups: { sku: string; name: null; quantityOnHand: number; listingItemIds: string[] }[] } | { ok: false; error: string } {
   const out = [];
   for (const g of groups) {
-    const quantity = parseQuantity(quantities[g.sku] ?? "");
+    const typed = quantities[g.sku] ?? "";
+    const quantity = typed.trim() === "" ? parseQuantity(String(g.proposedQuantity)) : parseQuantity(typed);
     if (quantity === null) return { ok: false, error: groupQuantityError(g.sku) };
     out.push({ sku: g.sku, name: null, quantityOnHand: quantity, listingItemIds: g.listings.map((l) => l.itemId) });
   }

@@ -28,6 +28,8 @@ export interface BarChartFrameProps {
   valueTickFormatter?: (value: number) => string;
   tooltipValueFormatter?: (value: number) => string;
   height?: number;
+  // Draw every category's label; the chart library otherwise drops those that would crowd.
+  labelEveryCategory?: boolean;
   ariaLabel: string;
   emptyTitle?: string;
   emptyDescription?: ReactNode;
@@ -45,6 +47,7 @@ export function BarChartFrame({
   valueTickFormatter,
   tooltipValueFormatter,
   height = 256,
+  labelEveryCategory = false,
   ariaLabel,
   emptyTitle = "Sem dado para comparar",
   emptyDescription,
@@ -60,6 +63,7 @@ export function BarChartFrame({
     tickLine: false,
     axisLine: { stroke: "var(--line)" },
     tickFormatter: categoryTickFormatter,
+    ...(labelEveryCategory ? { interval: 0 as const } : {}),
   };
   const valueAxis = { tick: AXIS_TICK, tickLine: false, axisLine: false, tickFormatter: valueTickFormatter };
   return (

@@ -30,6 +30,12 @@ export function formatNumber(value: number | null | undefined, digits = 2): stri
   return cached(`n${digits}`, { maximumFractionDigits: digits }).format(value);
 }
 
+// Exactly `digits` fraction digits, for columns that read as fixed-point ("1,50").
+export function formatFixed(value: number | null | undefined, digits = 2): string {
+  if (!isFiniteNumber(value)) return MISSING;
+  return cached(`f${digits}`, { minimumFractionDigits: digits, maximumFractionDigits: digits }).format(value);
+}
+
 // The value is already in percent units: 12.345 shows as "12,3%".
 export function formatPercent(value: number | null | undefined, digits = 1): string {
   if (!isFiniteNumber(value)) return MISSING;

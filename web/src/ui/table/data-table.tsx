@@ -52,6 +52,11 @@ export interface DataTableProps<Row> {
   renderRowDetail?: (row: Row) => ReactNode;
   isRowExpanded?: (row: Row) => boolean;
   initialSort?: SortState;
+  // A sort held by the owner, who hands the rows already in its order (a list sorted whole, then
+  // cut into pages): the table draws the headers from it and reports clicks, and leaves the rows as
+  // given. Without `onSortChange` the table keeps its own, from `initialSort`.
+  sort?: SortState | null;
+  onSortChange?: (sort: SortState) => void;
   cellPaddingClassName?: string;
   mobileRow?: (row: Row) => ReactNode;
   filters?: TableFilter[];
@@ -185,6 +190,8 @@ export function DataTable<Row>({
   renderRowDetail,
   isRowExpanded,
   initialSort,
+  sort: heldSort,
+  onSortChange,
   cellPaddingClassName,
   mobileRow,
   filters,
@@ -192,11 +199,17 @@ export function DataTable<Row>({
   density = "comfortable",
   exportFilename,
 }: DataTableProps<Row>) {
-  const [sort, setSort] = useState<SortState | null>(initialSort ?? null);
+  const [ownSort, setOwnSort] = useState<SortState | null>(initialSort ?? null);
+  const held = onSortChange !== undefined;
+  const sort = held ? (heldSort ?? null) : ownSort;
   const narrow = useMediaQuery(NARROW_WINDOW_QUERY);
   const { boxRef, fade, measure } = useEdgeFade(rows.length, columns.length);
 
-  const sorted = sortRows(rows, sort, (key) => columns.find((column) => column.key === key)?.sort);
+  const sorted = held ? rows : sortRows(rows, sort, (key) => columns.find((column) => column.key === key)?.sort);
+  const sortBy = (key: string) => {
+    if (held) onSortChange(nextSort(sort, key));
+    else setOwnSort((current) => nextSort(current, key));
+  };
   const hasFilters = (filters?.length ?? 0) > 0;
   const canExport = exportFilename !== undefined && exportColumns(columns).length > 0;
 
@@ -274,7 +287,7 @@ export function DataTable<Row>({
                     {column.sort !== undefined ? (
                       <button
                         type="button"
-                        onClick={() => setSort((current) => nextSort(current, column.key))}
+                        onClick={() => sortBy(column.key)}
                         className={cx("inline-flex items-center gap-1 uppercase hover:text-ink", column.align === "right" && "flex-row-reverse")}
                       >
                         <span>{column.header}</span>

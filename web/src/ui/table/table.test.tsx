@@ -2,6 +2,7 @@ import { renderToStaticMarkup } from "react-dom/server";
 import { MemoryRouter } from "react-router";
 import { describe, expect, it } from "vitest";
 import { csvText, type Column } from "./columns";
+import { DataTable, type DataTableProps } from "./data-table";
 import { csvField } from "./csv";
 import { edgeFade } from "./edge-fade";
 import { exportFileName, extractionStamp } from "./export-name";
@@ -40,6 +41,28 @@ describe("sorting", () => {
     expect(nextSort({ key: "a", direction: "asc" }, "a")).toEqual({ key: "a", direction: "desc" });
     expect(nextSort({ key: "a", direction: "desc" }, "a")).toEqual({ key: "a", direction: "asc" });
     expect(nextSort({ key: "a", direction: "desc" }, "b")).toEqual({ key: "b", direction: "asc" });
+  });
+});
+
+describe("the table's sort", () => {
+  const columns: Column<{ name: string; n: number }>[] = [
+    { key: "name", header: "Nome", cell: (row) => row.name, sort: (row) => row.name },
+    { key: "n", header: "Valor", cell: (row) => String(row.n), sort: (row) => row.n },
+  ];
+  const rows = [
+    { name: "b", n: 2 },
+    { name: "c", n: 3 },
+    { name: "a", n: 1 },
+  ];
+  const drawn = (props: Partial<DataTableProps<{ name: string; n: number }>>) => {
+    const html = renderToStaticMarkup(<DataTable columns={columns} rows={rows} rowKey={(row) => row.name} emptyState={{ title: "Nada" }} {...props} />);
+    return { names: [...html.matchAll(/<td[^>]*>([abc])<\/td>/g)].map((m) => m[1]), sorts: [...html.matchAll(/aria-sort="(\w+)"/g)].map((m) => m[1]) };
+  };
+
+  it("sorts by itself from its first sort, and leaves rows as given when the owner holds the sort", () => {
+    expect(drawn({ initialSort: { key: "n", direction: "desc" } })).toEqual({ names: ["c", "b", "a"], sorts: ["none", "descending"] });
+    expect(drawn({ sort: { key: "n", direction: "desc" }, onSortChange: () => {} })).toEqual({ names: ["b", "c", "a"], sorts: ["none", "descending"] });
+    expect(drawn({ sort: null, onSortChange: () => {} })).toEqual({ names: ["b", "c", "a"], sorts: ["none", "none"] });
   });
 });
 

@@ -159,7 +159,8 @@ export function useAttachmentsSlot({ threadId, agentEnabled, sending, mode, effo
   const warning = derived.warning ? <AttachmentWarning text={derived.warning} onRecheck={derived.offerRecheck ? recheck : undefined} /> : null;
 
   return {
-    menuItems: agentEnabled ? [{ label: ATTACH_FILE, onSelect: () => inputRef.current?.click(), disabled: !menu.enabled, reason: menu.reason }] : [],
+    // Offered without the agent too, disabled with its reason, so the user learns why.
+    menuItems: [{ label: ATTACH_FILE, onSelect: () => inputRef.current?.click(), disabled: !menu.enabled, reason: menu.reason }],
     above: derived.showBlock ? (
       <AttachmentBlock
         items={items}

@@ -14,14 +14,16 @@ const summary = (fields: Partial<FolderContextSummary> = {}): FolderContextSumma
   ...fields,
 });
 const estimate = (mode = "speed", effort = "medium") => ({ mode, effort, credits: 120, folderCredits: 40, balance: 1000 });
+// The pane's model and effort while the events below happen.
+const CHOICE = { mode: "speed", effort: "medium" };
 
 // Runs events from a state with one token counter, as a pane does; gives the states and requests.
-function run(events: FolderEvent[], from: FolderContextState = IDLE) {
+function run(events: FolderEvent[], from: FolderContextState = IDLE, choice = CHOICE) {
   let token = 0;
   let state = from;
   const requests: FolderRequest[] = [];
   for (const event of events) {
-    const next = step(state, event, () => ++token);
+    const next = step(state, event, () => ++token, choice);
     state = next.state;
     if (next.request) requests.push(next.request);
   }
@@ -40,21 +42,21 @@ describe("the folder flow", () => {
     const ready = run(toReady);
     expect(ready.requests).toEqual([
       { kind: "scan", token: 1, path: "C:\\Clientes\\Aurora\\" },
-      { kind: "estimate", token: 2, characters: 3000 },
+      { kind: "estimate", token: 2, characters: 3000, mode: "speed", effort: "medium" },
     ]);
     expect(canConfirm(ready.state, false)).toBe(true);
     expect(canConfirm(ready.state, true)).toBe(false);
     const confirmed = run([...toReady, { type: "confirm" }, { type: "read-answered", token: 3, text: "texto da pasta", preview: summary() }]);
     expect(confirmed.requests.at(-1)).toEqual({ kind: "read", token: 3, path: "C:\\Clientes\\Aurora\\" });
     expect(confirmedText(confirmed.state)).toBe("texto da pasta");
-    expect(step(confirmed.state, { type: "sent" }, () => 99).state).toEqual(IDLE);
+    expect(step(confirmed.state, { type: "sent" }, () => 99, CHOICE).state).toEqual(IDLE);
   });
 
   it("changes nothing on a cancelled dialog, and shows a dialog failure only while idle", () => {
     expect(run([{ type: "picked", path: null }]).state).toEqual(IDLE);
     expect(run([{ type: "dialog-failed", error: { message: "Diálogo indisponível." } }]).state).toEqual({ kind: "error", path: "", error: { message: "Diálogo indisponível." } });
     const scanning = run([{ type: "picked", path: "/a" }]).state;
-    expect(step(scanning, { type: "dialog-failed", error: { message: "x" } }, () => 9).state).toBe(scanning);
+    expect(step(scanning, { type: "dialog-failed", error: { message: "x" } }, () => 9, CHOICE).state).toBe(scanning);
   });
 
   it("drops answers whose token the state no longer carries", () => {
@@ -77,18 +79,33 @@ describe("the folder flow", () => {
 
   it("sends a confirmed folder back to a new estimate when the effort changes", () => {
     const confirmed = run([...toReady, { type: "confirm" }, { type: "read-answered", token: 3, text: "t", preview: summary() }]).state;
-    const changed = step(confirmed, { type: "choice-changed", mode: "speed", effort: "high" }, () => 4);
+    const changed = step(confirmed, { type: "choice-changed", mode: "speed", effort: "high" }, () => 4, CHOICE);
     expect(changed.state).toMatchObject({ kind: "ready", cost: { kind: "pending", token: 4 } });
-    expect(changed.request).toEqual({ kind: "estimate", token: 4, characters: 3000 });
+    expect(changed.request).toEqual({ kind: "estimate", token: 4, characters: 3000, mode: "speed", effort: "high" });
     expect(confirmedText(changed.state)).toBeNull();
     expect(blocksSending(changed.state)).toBe(true);
-    expect(step(confirmed, { type: "choice-changed", mode: "speed", effort: "medium" }, () => 4).state).toBe(confirmed);
+    expect(step(confirmed, { type: "choice-changed", mode: "speed", effort: "medium" }, () => 4, CHOICE).state).toBe(confirmed);
+  });
+
+  it("compares a choice with the one the estimate was asked for, not the answer's echo of it", () => {
+    // Answers that echo no choice, or another one, are settled for the choice they were asked with.
+    for (const echo of [estimate("", ""), estimate("pro", "low")]) {
+      const ready = run([toReady[0], toReady[1], { type: "estimate-answered", token: 2, estimate: echo }]).state;
+      expect(step(ready, { type: "choice-changed", ...CHOICE }, () => 3, CHOICE).state, JSON.stringify(echo)).toBe(ready);
+    }
+    // A new estimate after a change is asked with, and compared against, the new choice.
+    const pro = { mode: "pro", effort: "medium" };
+    const changed = step(run(toReady).state, { type: "choice-changed", ...pro }, () => 3, pro);
+    expect(changed.request).toEqual({ kind: "estimate", token: 3, characters: 3000, mode: "pro", effort: "medium" });
+    const answered = run([{ type: "estimate-answered", token: 3, estimate: estimate("", "") }], changed.state, pro).state;
+    expect(answered).toMatchObject({ kind: "ready", cost: { kind: "ok" } });
+    expect(step(answered, { type: "choice-changed", ...pro }, () => 4, pro).state).toBe(answered);
   });
 
   it("asks for a new preview when the read's preview differs, even in the skipped total alone", () => {
     const { state, requests } = run([...toReady, { type: "confirm" }, { type: "read-answered", token: 3, text: "t", preview: summary({ skippedTotal: 2 }) }]);
     expect(state).toMatchObject({ kind: "ready", preview: { skippedTotal: 2 }, cost: { kind: "pending", token: 4 } });
-    expect(requests.at(-1)).toEqual({ kind: "estimate", token: 4, characters: 3000 });
+    expect(requests.at(-1)).toEqual({ kind: "estimate", token: 4, characters: 3000, mode: "speed", effort: "medium" });
   });
 
   it("never confirms a folder with no readable file nor one whose cost failed, and recalculates a failed cost", () => {
@@ -98,12 +115,12 @@ describe("the folder flow", () => {
       { type: "estimate-answered", token: 2, estimate: estimate() },
     ]).state;
     expect(canConfirm(empty, false)).toBe(false);
-    expect(step(empty, { type: "confirm" }, () => 3).state).toBe(empty);
+    expect(step(empty, { type: "confirm" }, () => 3, CHOICE).state).toBe(empty);
     expect(readyHint(empty)).toBe("Nenhum arquivo legível nesta pasta — não há o que incluir.");
     const failed = run([toReady[0], toReady[1], { type: "estimate-failed", token: 2, error: { message: null } }]).state;
     expect(canConfirm(failed, false)).toBe(false);
     expect(readyHint(failed)).toBe("Sem o custo em créditos não dá para confirmar.");
-    expect(step(failed, { type: "recalculate" }, () => 3).request).toEqual({ kind: "estimate", token: 3, characters: 3000 });
+    expect(step(failed, { type: "recalculate" }, () => 3, CHOICE).request).toEqual({ kind: "estimate", token: 3, characters: 3000, mode: "speed", effort: "medium" });
   });
 
   it("blocks the send while scanning, reading or waiting for a cost", () => {
@@ -155,11 +172,11 @@ describe("the folder panel's texts", () => {
   });
 
   it("words the cost", () => {
-    expect(costLines({ kind: "failed", error: { message: null } })).toEqual({
+    expect(costLines({ kind: "failed", error: { message: null }, asked: CHOICE })).toEqual({
       kind: "failed",
       text: "Não foi possível calcular quanto crédito esta pasta deve reservar: a consulta ao servidor falhou.",
     });
-    expect(costLines({ kind: "ok", estimate: estimate() })).toMatchObject({
+    expect(costLines({ kind: "ok", estimate: estimate(), asked: CHOICE })).toMatchObject({
       summary: "Reserva de 120 créditos para começar esta mensagem — 40 a mais que sem a pasta, e mais uma reserva desse tamanho a cada consulta que o agente fizer. Saldo do workspace: 1.000.",
       shortfall: null,
     });

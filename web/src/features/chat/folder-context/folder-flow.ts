@@ -33,7 +33,17 @@ export interface FolderFailure {
   message: string | null;
 }
 
-export type FolderCost = { kind: "pending"; token: number } | { kind: "ok"; estimate: ContextEstimate } | { kind: "failed"; error: FolderFailure };
+// The model and effort an estimate is asked with. A cost remembers the choice it was asked for:
+// the answer's own echo of it may be missing, and comparing with that would ask again forever.
+export interface FolderChoice {
+  mode: string;
+  effort: string;
+}
+
+export type FolderCost =
+  | { kind: "pending"; token: number; asked: FolderChoice }
+  | { kind: "ok"; estimate: ContextEstimate; asked: FolderChoice }
+  | { kind: "failed"; error: FolderFailure; asked: FolderChoice };
 
 export type FolderContextState =
   | { kind: "idle" }
@@ -45,7 +55,7 @@ export type FolderContextState =
 
 export type FolderRequest =
   | { kind: "scan"; token: number; path: string }
-  | { kind: "estimate"; token: number; characters: number }
+  | { kind: "estimate"; token: number; characters: number; mode: string; effort: string }
   | { kind: "read"; token: number; path: string };
 
 export type FolderEvent =
@@ -75,9 +85,13 @@ function carries<K extends "scanning" | "reading">(state: FolderContextState, ki
 }
 
 // The preview is shown and its cost asked for; a confirmation made on an older preview is gone.
-function preview(path: string, summary: FolderContextSummary, nextToken: () => number): FolderStep {
+function preview(path: string, summary: FolderContextSummary, nextToken: () => number, choice: FolderChoice): FolderStep {
   const token = nextToken();
-  return { state: { kind: "ready", path, preview: summary, cost: { kind: "pending", token } }, request: { kind: "estimate", token, characters: summary.includedCharacters } };
+  const asked = { mode: choice.mode, effort: choice.effort };
+  return {
+    state: { kind: "ready", path, preview: summary, cost: { kind: "pending", token, asked } },
+    request: { kind: "estimate", token, characters: summary.includedCharacters, ...asked },
+  };
 }
 
 export function samePreview(a: FolderContextSummary, b: FolderContextSummary): boolean {
@@ -102,7 +116,8 @@ export function previewCharacters(state: FolderContextState): number {
   return state.kind === "ready" || state.kind === "reading" || state.kind === "confirmed" ? state.preview.includedCharacters : 0;
 }
 
-export function step(state: FolderContextState, event: FolderEvent, nextToken: () => number): FolderStep {
+// `choice` is the model and effort of the pane now, which a new estimate is asked with.
+export function step(state: FolderContextState, event: FolderEvent, nextToken: () => number, choice: FolderChoice): FolderStep {
   const same = { state };
   switch (event.type) {
     case "picked": {
@@ -113,21 +128,22 @@ export function step(state: FolderContextState, event: FolderEvent, nextToken: (
     case "dialog-failed":
       return state.kind === "idle" ? { state: { kind: "error", path: "", error: event.error } } : same;
     case "scan-answered":
-      return carries(state, "scanning", event.token) ? preview(state.path, event.preview, nextToken) : same;
+      return carries(state, "scanning", event.token) ? preview(state.path, event.preview, nextToken, choice) : same;
     case "scan-failed":
       return carries(state, "scanning", event.token) ? { state: { kind: "error", path: state.path, error: event.error } } : same;
     case "estimate-answered":
     case "estimate-failed": {
       if (state.kind !== "ready" && state.kind !== "reading" && state.kind !== "confirmed") return same;
       if (state.cost.kind !== "pending" || state.cost.token !== event.token) return same;
-      const cost: FolderCost = event.type === "estimate-answered" ? { kind: "ok", estimate: event.estimate } : { kind: "failed", error: event.error };
+      const { asked } = state.cost;
+      const cost: FolderCost = event.type === "estimate-answered" ? { kind: "ok", estimate: event.estimate, asked } : { kind: "failed", error: event.error, asked };
       return { state: { kind: "ready", path: state.path, preview: state.preview, cost } };
     }
     case "choice-changed": {
       if (state.kind !== "ready" && state.kind !== "confirmed") return same;
       if (state.cost.kind !== "ok") return same;
-      const { mode, effort } = state.cost.estimate;
-      return mode === event.mode && effort === event.effort ? same : preview(state.path, state.preview, nextToken);
+      const { mode, effort } = state.cost.asked;
+      return mode === event.mode && effort === event.effort ? same : preview(state.path, state.preview, nextToken, event);
     }
     case "confirm": {
       if (!canConfirm(state, false) || state.kind !== "ready") return same;
@@ -136,13 +152,13 @@ export function step(state: FolderContextState, event: FolderEvent, nextToken: (
     }
     case "read-answered": {
       if (!carries(state, "reading", event.token)) return same;
-      if (!samePreview(state.preview, event.preview)) return preview(state.path, event.preview, nextToken);
+      if (!samePreview(state.preview, event.preview)) return preview(state.path, event.preview, nextToken, choice);
       return { state: { kind: "confirmed", path: state.path, preview: state.preview, cost: state.cost, text: event.text } };
     }
     case "read-failed":
       return carries(state, "reading", event.token) ? { state: { kind: "error", path: state.path, error: event.error } } : same;
     case "recalculate":
-      return state.kind === "ready" && state.cost.kind === "failed" ? preview(state.path, state.preview, nextToken) : same;
+      return state.kind === "ready" && state.cost.kind === "failed" ? preview(state.path, state.preview, nextToken, choice) : same;
     case "remove":
     case "sent":
       return { state: IDLE };

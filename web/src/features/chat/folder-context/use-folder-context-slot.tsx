@@ -28,7 +28,7 @@ import { FOLDER_BLOCK_REASON, INCLUDE_ALREADY_CHOSEN, INCLUDE_FOLDER, INCLUDE_WH
 const failureOf = (error: unknown): FolderFailure => ({ message: shownMessage(error) });
 
 // Makes the request the flow asked for and hands its answer back with the request's token.
-function perform(request: FolderRequest, ask: { threadId: string; mode: string; effort: string }, send: (event: FolderEvent) => void) {
+function perform(request: FolderRequest, threadId: string, send: (event: FolderEvent) => void) {
   const { token } = request;
   switch (request.kind) {
     case "scan":
@@ -38,7 +38,7 @@ function perform(request: FolderRequest, ask: { threadId: string; mode: string; 
       );
       return;
     case "estimate":
-      panelApi.chatContextEstimate({ ...ask, characters: request.characters }).then(
+      panelApi.chatContextEstimate({ threadId, mode: request.mode, effort: request.effort, characters: request.characters }).then(
         (answer) => send({ type: "estimate-answered", token, estimate: readEstimate(answer) }),
         (error) => send({ type: "estimate-failed", token, error: failureOf(error) }),
       );
@@ -61,12 +61,12 @@ export function useFolderContextSlot({ threadId, agentEnabled, desktop, sending,
   askRef.current = { threadId, mode, effort };
 
   const dispatch = useCallback((event: FolderEvent) => {
-    const next = step(stateRef.current, event, () => ++tokenRef.current);
+    const next = step(stateRef.current, event, () => ++tokenRef.current, askRef.current);
     if (next.state !== stateRef.current) {
       stateRef.current = next.state;
       setState(next.state);
     }
-    if (next.request) perform(next.request, askRef.current, dispatch);
+    if (next.request) perform(next.request, askRef.current.threadId, dispatch);
   }, []);
 
   // A changed model or effort asks for the cost again (a confirmed folder must be confirmed anew).

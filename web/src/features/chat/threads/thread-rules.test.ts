@@ -57,7 +57,9 @@ describe.each(["America/Sao_Paulo", "UTC"])("day groups in %s", (zone) => {
     process.env.TZ = zone;
   });
   afterAll(() => {
-    process.env.TZ = before;
+    // Assigning undefined would set the text "undefined".
+    if (before === undefined) delete process.env.TZ;
+    else process.env.TZ = before;
   });
   // 16 December, 10:00 local time; a local wall-clock time on a given day of December.
   const local = (day: number, hour: number, minute = 0) => new Date(2026, 11, day, hour, minute);

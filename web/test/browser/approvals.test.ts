@@ -278,7 +278,8 @@ describe("execute all", () => {
     await page.mouse.click(5, 5);
     expect(await d.count()).toBe(1);
     expect(await d.locator("[data-modal-close]").isDisabled()).toBe(true);
-    expect(sent(panel, "POST", EXECUTE_ALL)).toHaveLength(1);
+    // The dialog draws its running step as the request leaves; the panel may see it a little later.
+    await poll(() => sent(panel, "POST", EXECUTE_ALL).length).toBe(1);
 
     // Leaving the screen and coming back: the dialog opens on the run that goes on, not on a new start.
     await page.goBack();

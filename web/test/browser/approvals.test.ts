@@ -26,8 +26,6 @@ const tab = (page: Page, key: string) => page.locator(`[data-tab="${key}"]`);
 const dialog = (page: Page, name: string) => page.locator(`[data-proposal-dialog="${name}"]`);
 const sent = (panel: PanelServer, method: string, path: string) => panel.requests.filter((r) => r.method === method && r.path === path);
 const EXECUTE_ALL = "/api/admin/proposals/execute-all";
-// The page redraws after a request or two; a loaded machine may take a few seconds.
-const poll = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 10_000 });
 
 type Cases = { decisionCases: Record<string, unknown>[] };
 
@@ -51,14 +49,14 @@ describe("the queue's numbers", () => {
     expect(await stripText(page, "Aguardando execução")).toBe("AGUARDANDO EXECUÇÃO 4 0 vencida(s)");
     expect(await stripText(page, "Alto risco")).toBe("ALTO RISCO 2 2 de 13 pendentes");
     expect(await stripText(page, "Sem proposta")).toBe("SEM PROPOSTA 1 aguardando proposta");
-    await poll(() => page.locator("[data-tab-badge]").allInnerTexts()).toEqual(["13", "4", "5", "1"]);
+    await expect.poll(() => page.locator("[data-tab-badge]").allInnerTexts()).toEqual(["13", "4", "5", "1"]);
 
     const rail = page.locator("[data-rail]");
     await rail.getByText("Reclamações acumulando no kit de panos").waitFor();
     expect(await rail.getByRole("link", { name: "Abrir a tratativa" }).getAttribute("href")).toBe("/decisoes/case-open");
     await tab(page, "cases").click();
     const cards = page.locator("[data-no-proposal] [data-case-card]");
-    await poll(() => cards.evaluateAll((all) => all.map((c) => c.getAttribute("data-case-card")))).toEqual(["case-open"]);
+    await expect.poll(() => cards.evaluateAll((all) => all.map((c) => c.getAttribute("data-case-card")))).toEqual(["case-open"]);
     expect(await page.getByRole("link", { name: "ver todos os sinais →" }).getAttribute("href")).toBe("/sinais");
   });
 
@@ -82,7 +80,7 @@ describe("the queue's numbers", () => {
     const page = await open();
     await screen(page).locator("[data-status-strip]").waitFor();
     await page.getByText("Nenhuma tratativa aberta sem proposta agora.").waitFor();
-    await poll(() => page.locator("[data-tab-badge]").allInnerTexts()).toEqual(["0", "0", "0", "0"]);
+    await expect.poll(() => page.locator("[data-tab-badge]").allInnerTexts()).toEqual(["0", "0", "0", "0"]);
     for (const name of ["Aprovar todas", "Executar todas", "Executar por lote"]) expect(await screen(page).getByRole("button", { name }).count()).toBe(0);
     await tab(page, "approved").click();
     expect(await page.locator("#propostas-panel-approved").innerText()).toBe("");
@@ -141,7 +139,7 @@ describe("the approved cards", () => {
     await card("prop-approved-c").getByText("A alteração foi aplicada no Mercado Livre.").waitFor();
     expect(panel.state.proposals.find((p) => p.id === "prop-approved-c")?.status).toBe("executed");
     await card("prop-approved-c").getByRole("button", { name: "Concluir" }).click();
-    await poll(() => card("prop-approved-c").count()).toBe(0);
+    await expect.poll(() => card("prop-approved-c").count()).toBe(0);
     // An approved card's action and its dismissal refresh the approved queue alone.
     expect(reads("approved")).toBeGreaterThan(approvedReads);
     expect(reads("pending")).toBe(pendingReads);
@@ -192,7 +190,7 @@ describe("approve all", () => {
       { currentPassword: "senha-da-ana" },
     ]);
     await d.locator('[data-dialog-step="result"]').getByRole("button", { name: "Fechar" }).click();
-    await poll(() => stripText(page, "Aguardando execução")).toMatch(/^AGUARDANDO EXECUÇÃO 15 /);
+    await expect.poll(() => stripText(page, "Aguardando execução")).toMatch(/^AGUARDANDO EXECUÇÃO 15 /);
   });
 });
 
@@ -253,7 +251,7 @@ describe("execute all", () => {
     await d.locator('[data-dialog-step="result"]').getByRole("button", { name: "Fechar" }).click();
 
     // The failure goes on: now the very first page fails, and the dialog stays at the confirmation.
-    await poll(() => stripText(page, "Aguardando execução")).toMatch(/^AGUARDANDO EXECUÇÃO 3 /);
+    await expect.poll(() => stripText(page, "Aguardando execução")).toMatch(/^AGUARDANDO EXECUÇÃO 3 /);
     await startExecuteAll(page, "3");
     await d.locator('[data-dialog-step="confirm"] [data-dialog-error]').getByText("Execução em lote indisponível.").waitFor();
     await page.getByText("Não foi possível executar as propostas em lote.").first().waitFor();
@@ -279,7 +277,7 @@ describe("execute all", () => {
     expect(await d.count()).toBe(1);
     expect(await d.locator("[data-modal-close]").isDisabled()).toBe(true);
     // The dialog draws its running step as the request leaves; the panel may see it a little later.
-    await poll(() => sent(panel, "POST", EXECUTE_ALL).length).toBe(1);
+    await expect.poll(() => sent(panel, "POST", EXECUTE_ALL).length).toBe(1);
 
     // Leaving the screen and coming back: the dialog opens on the run that goes on, not on a new start.
     await page.goBack();
@@ -293,7 +291,7 @@ describe("execute all", () => {
     await d.locator('[data-dialog-step="result"]').waitFor();
     expect(await d.locator("input").count()).toBe(0);
     await page.keyboard.press("Escape");
-    await poll(() => d.count()).toBe(0);
+    await expect.poll(() => d.count()).toBe(0);
   });
 });
 
@@ -335,7 +333,7 @@ describe("clean-up", () => {
     ]);
     expect(panel.state.proposals.find((p) => p.id === "prop-interrupted")?.status).toBe("closed");
     await d.locator('[data-dialog-step="result"]').getByRole("button", { name: "Fechar" }).click();
-    await poll(() => stripText(page, "Aguardando execução")).toMatch(/^AGUARDANDO EXECUÇÃO 3 /);
+    await expect.poll(() => stripText(page, "Aguardando execução")).toMatch(/^AGUARDANDO EXECUÇÃO 3 /);
   });
 
   it("deletes several kinds and sums them, the largest first", async ({ open, panel }) => {
@@ -351,7 +349,7 @@ describe("clean-up", () => {
     await d.locator("[data-cleanup-summary]").getByText("4 propostas excluídas: 3 propostas vencidas, 1 proposta recusada.").waitFor();
     await page.getByText("Limpeza concluída.").first().waitFor();
     expect(panel.state.proposals.some((p) => p.id === "prop-expired")).toBe(false);
-    await poll(() => stripText(page, "Pendentes")).toBe("PENDENTES 12 0 vencidas");
+    await expect.poll(() => stripText(page, "Pendentes")).toBe("PENDENTES 12 0 vencidas");
   });
 });
 
@@ -400,7 +398,7 @@ describe("results and undo", () => {
       { proposalIds: ["prop-done-content", "prop-done-publish"], currentPassword: "senha-da-ana" },
     ]);
     await d.locator('[data-dialog-step="result"]').getByRole("button", { name: "Fechar" }).click();
-    await poll(() => page.locator("[data-undo-bar]").count()).toBe(0);
+    await expect.poll(() => page.locator("[data-undo-bar]").count()).toBe(0);
   });
 });
 

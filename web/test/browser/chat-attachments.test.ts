@@ -9,8 +9,6 @@ import { describe, expect, it as base } from "../support/fixture";
 import { describedBy } from "./accessible-text";
 
 const THREAD = "thread-1";
-// The page answers after the stand-in does; a loaded machine can take a while.
-const poll = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 10_000 });
 const ATTACHMENTS = `/api/admin/ai/chat/threads/${THREAD}/attachments`;
 const ESTIMATE = `${ATTACHMENTS}/estimate`;
 const content = (id: string) => `${ATTACHMENTS}/${id}/content`;
@@ -71,7 +69,7 @@ describe("the attachment queue", () => {
     await attach(page, files);
 
     await block(page).getByText("1 arquivo(s) não coube(ram): limite de 5 por mensagem.").waitFor();
-    await poll(() => sent(panel, "POST", ATTACHMENTS).length).toBe(3);
+    await expect.poll(() => sent(panel, "POST", ATTACHMENTS).length).toBe(3);
     expect(await states(page)).toEqual(["uploading", "uploading", "uploading", "queued", "queued"]);
     await block(page).getByText("2 arquivo(s) esperando vaga para subir…").waitFor();
     await block(page).getByText("5 KB de 20,0 MB usados nesta mensagem.").waitFor();
@@ -85,7 +83,7 @@ describe("the attachment queue", () => {
     await page.keyboard.press("Escape");
 
     release();
-    await poll(() => states(page)).toEqual(["uploaded", "uploaded", "uploaded", "uploaded", "uploaded"]);
+    await expect.poll(() => states(page)).toEqual(["uploaded", "uploaded", "uploaded", "uploaded", "uploaded"]);
     expect(stored(panel).sort((a, b) => a.filename.localeCompare(b.filename))).toEqual(
       files.slice(0, 5).map((f) => ({ filename: f.name, mimeType: "application/pdf", dataBase64: f.buffer.toString("base64") })),
     );
@@ -135,7 +133,7 @@ describe("the attachment queue", () => {
   it("removes uploaded files on the server, offers another try after a failure and takes a file already gone as removed", async ({ open, panel }) => {
     const page = await open();
     await attach(page, [file("a.pdf"), file("b.pdf"), file("c.pdf")]);
-    await poll(() => states(page)).toEqual(["uploaded", "uploaded", "uploaded"]);
+    await expect.poll(() => states(page)).toEqual(["uploaded", "uploaded", "uploaded"]);
     const ids = chatState(panel).chatAttachmentsPending[THREAD].map((r) => r.id);
     const probes = () => sent(panel, "GET", ATTACHMENTS).length;
 
@@ -143,7 +141,7 @@ describe("the attachment queue", () => {
     await item(page, "a.pdf").getByRole("button", { name: "Remover a.pdf" }).click();
     await item(page, "a.pdf").waitFor({ state: "detached" });
     expect(sent(panel, "DELETE", `${ATTACHMENTS}/${ids[0]}`)).toHaveLength(1);
-    await poll(probes).toBeGreaterThan(before);
+    await expect.poll(probes).toBeGreaterThan(before);
 
     panel.failOn("DELETE", `${ATTACHMENTS}/${ids[1]}`, { times: 1 });
     await item(page, "b.pdf").getByRole("button", { name: "Remover b.pdf" }).click();
@@ -157,7 +155,7 @@ describe("the attachment queue", () => {
     chatState(panel).chatAttachmentsPending[THREAD] = chatState(panel).chatAttachmentsPending[THREAD].filter((r) => r.id !== ids[2]);
     await item(page, "c.pdf").getByRole("button", { name: "Remover c.pdf" }).click();
     await item(page, "c.pdf").waitFor({ state: "detached" });
-    await poll(() => panel.requests.some((r) => r.method === "DELETE" && r.path === `${ATTACHMENTS}/${ids[2]}`)).toBe(true);
+    await expect.poll(() => panel.requests.some((r) => r.method === "DELETE" && r.path === `${ATTACHMENTS}/${ids[2]}`)).toBe(true);
     await block(page).getByText('Arraste um arquivo aqui, ou use o "+" para anexar.').waitFor();
     expect(await items(page).count()).toBe(0);
   });
@@ -165,15 +163,15 @@ describe("the attachment queue", () => {
   it("brings files left on the server back after a reload, as far as five fit", async ({ open, panel }) => {
     let page = await open();
     await attach(page, [file("a.pdf", 3000), file("b.pdf")]);
-    await poll(() => states(page)).toEqual(["uploaded", "uploaded"]);
+    await expect.poll(() => states(page)).toEqual(["uploaded", "uploaded"]);
     await page.reload();
-    await poll(() => states(page)).toEqual(["uploaded", "uploaded"]);
+    await expect.poll(() => states(page)).toEqual(["uploaded", "uploaded"]);
     await item(page, "a.pdf").getByText("3 KB").waitFor();
     await item(page, "b.pdf").getByText("Enviado").waitFor();
 
     pending(panel, ["p1", "p2", "p3", "p4", "p5", "p6"].map((id) => record(id)));
     page = await open();
-    await poll(() => items(page).allInnerTexts().then((texts) => texts.map((t) => t.split("\n")[0]))).toEqual(["p1.pdf", "p2.pdf", "p3.pdf", "p4.pdf", "p5.pdf"]);
+    await expect.poll(() => items(page).allInnerTexts().then((texts) => texts.map((t) => t.split("\n")[0]))).toEqual(["p1.pdf", "p2.pdf", "p3.pdf", "p4.pdf", "p5.pdf"]);
     await block(page)
       .getByText("1 anexo(s) pendente(s) de uma sessão anterior não coube(ram) junto com o que você já anexou agora: limite de 5 por mensagem.")
       .waitFor();
@@ -190,7 +188,7 @@ describe("the attachment queue", () => {
     await block(page).getByText('Arraste um arquivo aqui, ou use o "+" para anexar.').waitFor();
     expect(sent(panel, "POST", `/api/admin/ai/chat/threads/${THREAD}/messages/stream`)).toHaveLength(1);
     // The server still lists the file until it files it with the message; the pane knows it went.
-    await poll(probes).toBeGreaterThan(before);
+    await expect.poll(probes).toBeGreaterThan(before);
     await page.getByText(/Olá! Sou o assistente/).last().waitFor();
     expect(await items(page).count()).toBe(0);
   });
@@ -332,13 +330,13 @@ describe("attachments of sent messages", () => {
     const list = page.getByRole("list", { name: "Anexos da mensagem" });
     for (const f of files) await list.getByRole("button", { name: `Baixar ${f.filename}` }).click();
     const asked = () => panel.requests.filter((r) => r.method === "GET" && r.path.endsWith("/content")).map((r) => r.path.split("/").at(-2));
-    await poll(asked).toEqual(["d1", "d2", "d3"]);
+    await expect.poll(asked).toEqual(["d1", "d2", "d3"]);
     await list.getByRole("button", { name: "Baixando… d5.csv" }).waitFor();
 
     releases[1]();
-    await poll(asked).toEqual(["d1", "d2", "d3", "d4"]);
+    await expect.poll(asked).toEqual(["d1", "d2", "d3", "d4"]);
     for (const release of releases) release();
-    await poll(asked).toEqual(["d1", "d2", "d3", "d4", "d5"]);
+    await expect.poll(asked).toEqual(["d1", "d2", "d3", "d4", "d5"]);
     for (const f of files) await list.getByRole("button", { name: `Baixar ${f.filename}` }).waitFor();
   });
 });

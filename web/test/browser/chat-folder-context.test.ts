@@ -8,8 +8,6 @@ import { describe, expect, it as base } from "../support/fixture";
 import { describedBy } from "./accessible-text";
 
 const THREAD = "thread-1";
-// The page answers after the stand-in does; a loaded machine can take a while.
-const poll = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 10_000 });
 const ESTIMATE = "/api/admin/ai/chat/context-estimate";
 const FOLDER = "C:\\Clientes\\Aurora\\";
 
@@ -73,7 +71,7 @@ describe("picking a folder", () => {
       chat_folder_scan: { err: { message: "A pasta escolhida não existe ou não pode ser acessada." } },
     });
     await includeFolder(page);
-    await poll(async () => (await calls(page, "plugin:dialog|open")).map((c) => c.args)).toEqual([{ options: { directory: true, multiple: false } }]);
+    await expect.poll(async () => (await calls(page, "plugin:dialog|open")).map((c) => c.args)).toEqual([{ options: { directory: true, multiple: false } }]);
     expect(await panelOf(page).count()).toBe(0);
     expect(await calls(page, "chat_folder_scan")).toEqual([]);
 
@@ -123,7 +121,7 @@ describe("the preview, its cost and the confirmation", () => {
 
     const confirm = folder.getByRole("button", { name: "Incluir esta pasta na próxima mensagem" });
     await confirm.click();
-    await poll(() => estimates(panel).length).toBe(2);
+    await expect.poll(() => estimates(panel).length).toBe(2);
     await folder.getByText("Nada sobe até você confirmar.").waitFor();
     expect(await folder.getByText(/^Pronto/).count()).toBe(0);
     await confirm.click();
@@ -134,7 +132,7 @@ describe("the preview, its cost and the confirmation", () => {
     await panelOf(page).waitFor({ state: "detached" });
     expect(await lastFolderContext(page)).toBe(READ.text);
     await send(page, "E agora?");
-    await poll(async () => (await calls(page, "desktop_chat_stream")).length).toBe(2);
+    await expect.poll(async () => (await calls(page, "desktop_chat_stream")).length).toBe(2);
     expect(await lastFolderContext(page)).toBeUndefined();
   });
 
@@ -184,7 +182,7 @@ describe("the preview, its cost and the confirmation", () => {
     await folder.getByText(/^Reserva de 9 créditos/).waitFor();
     expect(estimates(panel).at(-1)).toEqual({ threadId: THREAD, characters: 3000, mode: "speed", effort: "high" });
     await sendButton(page).click();
-    await poll(async () => (await calls(page, "desktop_chat_stream")).length).toBe(1);
+    await expect.poll(async () => (await calls(page, "desktop_chat_stream")).length).toBe(1);
     expect(await lastFolderContext(page)).toBeUndefined();
     // A message that went out ends the folder's turn, confirmed or not.
     await folder.waitFor({ state: "detached" });
@@ -218,7 +216,7 @@ describe("answers that arrive after Remover", () => {
     await folder.waitFor({ state: "detached" });
     expect(await release(page, "chat_folder_read")).toBe(1);
     await send(page, "Sem pasta");
-    await poll(async () => (await calls(page, "desktop_chat_stream")).length).toBe(1);
+    await expect.poll(async () => (await calls(page, "desktop_chat_stream")).length).toBe(1);
     expect(await lastFolderContext(page)).toBeUndefined();
     expect(await folder.count()).toBe(0);
   });

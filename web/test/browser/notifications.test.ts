@@ -21,8 +21,6 @@ const card = (page: Page, id: string) => page.locator(`[data-notification="${id}
 const bell = (page: Page) => page.locator("a[data-bell]");
 const state = (panel: PanelServer) => (panel.state as unknown as { appNotifications: Record<string, unknown>[] }).appNotifications;
 const LIST = "/api/admin/app-notifications";
-// The page redraws after a request or two; a loaded machine may take a few seconds.
-const poll = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 10_000 });
 
 describe("notifications", () => {
   it("opens from the bell and shows each card with its type, badges and destination", async ({ open }) => {
@@ -67,7 +65,7 @@ describe("notifications", () => {
     await screen(page).getByRole("button", { name: "Mostrando só não lidas" }).click();
     await screen(page).locator("[data-count-line]").getByText("2 notificação(ões), todas lidas").waitFor();
     await card(page, "not-read").getByRole("button", { name: "Dispensar" }).click();
-    await poll(() => card(page, "not-read").count()).toBe(0);
+    await expect.poll(() => card(page, "not-read").count()).toBe(0);
     const patches = panel.requests.filter((r) => r.method === "PATCH").map((r) => [r.path, r.body]);
     expect(patches).toEqual([
       ["/api/admin/app-notifications/not-approvals/state", { action: "read" }],

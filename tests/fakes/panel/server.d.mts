@@ -92,6 +92,8 @@ export interface PanelServer {
   script(method: string, path: string, answers: PanelAnswer[]): void;
   /** Holds the answers to method and path (without query) until the returned release is called. */
   holdOn(method: string, path: string): () => void;
+  /** The route's own answer with its body passed through `reshape` (a copy), `times` times (default always). */
+  malformOn(method: string, path: string, reshape: (body: any) => unknown, options?: { times?: number }): void;
   /** Every domain's state afresh; no recorded requests, failures, scripted answers or holds. */
   reset(): void;
   handle(request: PanelRequest, response: ServerResponse): boolean;

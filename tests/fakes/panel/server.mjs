@@ -120,6 +120,8 @@ export function createPanelServer() {
   // Answers set by failOn and script, taken in the order they were set, before the route's own.
   const overrides = [];
   const holds = [];
+  // Routes whose own answer goes out reshaped (malformOn).
+  const reshapes = [];
 
   // 43 characters: the page takes a verification challenge only with a token of at least 32.
   const newToken = () => randomBytes(32).toString("base64url");
@@ -150,6 +152,13 @@ export function createPanelServer() {
       return override.answer;
     }
     return undefined;
+  }
+
+  function reshaped(method, path, answer) {
+    const reshape = reshapes.find((r) => r.method === method && r.path === path && r.remaining > 0);
+    if (!reshape || answer.body === undefined) return answer;
+    reshape.remaining--;
+    return { ...answer, body: reshape.reshape(structuredClone(answer.body)) };
   }
 
   function control(request, url) {
@@ -201,6 +210,13 @@ export function createPanelServer() {
         overrides.push({ method: method.toUpperCase(), path, answer: json(status, body, headers), remaining: 1 });
       }
     },
+    // The route's own answer to method and path (without query) with its body passed through
+    // `reshape` (given a copy), `times` times or always: a malformed answer of the right status.
+    malformOn(method, path, reshape, { times = Infinity } = {}) {
+      checkTarget(method, path);
+      if (typeof reshape !== "function") throw new TypeError("stand-in panel: a malformed answer is made by a function of the route's own body");
+      reshapes.push({ method: method.toUpperCase(), path, reshape, remaining: times });
+    },
     // Holds the answers to method and path (without query) until the returned release is called,
     // so a test can see what the page shows while a request is on its way.
     holdOn(method, path) {
@@ -220,6 +236,7 @@ export function createPanelServer() {
       state = initialState();
       requests.length = 0;
       overrides.length = 0;
+      reshapes.length = 0;
       holds.length = 0;
     },
     // Handles one request given as {method, path, headers, body: Buffer}; false when the path
@@ -240,7 +257,7 @@ export function createPanelServer() {
         body: body ?? (request.body.length > 0 ? request.body.toString("latin1") : null),
       });
       // Decided when the answer goes out, so a held request sees what was set meanwhile.
-      const answer = () => send(response, takeOverride(request.method, url.pathname) ?? route(request, url, body));
+      const answer = () => send(response, takeOverride(request.method, url.pathname) ?? reshaped(request.method, url.pathname, route(request, url, body)));
       const hold = holds.find((h) => h.method === request.method && h.path === url.pathname);
       if (hold) hold.gate.then(answer);
       else answer();

@@ -13,6 +13,13 @@ interface Props {
   resetKey?: unknown;
   // Called before a redraw, for what must be undone for it to succeed (a failed module load).
   onRedraw?: () => void;
+  // A section's boundary holds the failure in its own place: the rest of the screen stays drawn.
+  section?: boolean;
+}
+
+// A section of a screen, held apart from the rest when it fails to draw.
+export function SectionBoundary({ children }: { children: ReactNode }) {
+  return <ErrorBoundary section>{children}</ErrorBoundary>;
 }
 
 interface State {
@@ -40,6 +47,22 @@ export class ErrorBoundary extends Component<Props, State> {
 
   render() {
     if (!this.state.failed) return this.props.children;
+    if (this.props.section) {
+      return (
+        <div role="alert" data-render-error="section" className="rounded-md border border-line bg-surface p-4">
+          <p className="text-body font-semibold text-ink">Esta parte não pôde ser desenhada</p>
+          <p className="mt-1 text-caption text-muted">O restante da tela continua disponível.</p>
+          <p className="mt-2 break-words font-mono text-caption text-negative">{toApiError(this.state.error).message}</p>
+          <button
+            type="button"
+            onClick={this.redraw}
+            className="mt-3 h-9 rounded-sm border border-line px-3 text-body font-semibold text-ink hover:bg-surface-2 focus-visible:outline-2 outline-accent"
+          >
+            Tentar desenhar de novo
+          </button>
+        </div>
+      );
+    }
     const card = (
       <div className="grid flex-1 place-items-center p-6" data-render-error="">
         <section role="alert" className="w-full max-w-xl rounded-lg border border-line bg-surface p-5 shadow-elevacao-1">

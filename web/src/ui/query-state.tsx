@@ -1,6 +1,7 @@
 // One way for a screen to draw what a query has: loading, its failure in the system's words, the
 // empty block, or the data. A list that came back empty is "empty", never a table of zeros.
 import type { ReactNode } from "react";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
 
 export type QueryViewState = "loading" | "error" | "empty" | "ready";
@@ -56,6 +57,6 @@ export interface QueryStateProps<T> extends Omit<QueryStatePlaceholderProps, "st
 
 export function QueryState<T>({ query, isEmpty, children, ...placeholder }: QueryStateProps<T>) {
   const state = queryViewState(query.isPending, query.error, query.data, isEmpty as ((data: never) => boolean) | undefined);
-  if (state === "ready") return <>{children(query.data as T)}</>;
+  if (state === "ready") return <SectionBoundary>{children(query.data as T)}</SectionBoundary>;
   return <QueryStatePlaceholder state={state} error={query.error} {...placeholder} />;
 }

@@ -224,6 +224,18 @@ describe("stand-in panel server in-process", () => {
     expect(await api("POST", "/api/admin/proposals/prop-1/approve", { at, token })).toMatchObject({ status: 200, body: { status: "approved" } });
   });
 
+  it("reshapes the route's own answer as many times as told, then answers it whole", async () => {
+    const token = await signIn("ana", "senha-da-ana", at);
+    const whole = await api("GET", "/api/admin/accounts", { at, token });
+    panel.malformOn("GET", "/api/admin/accounts", (body) => ({ accounts: body.accounts.map((a: { id: string }) => ({ ...a, id: 7 })) }), { times: 1 });
+    const malformed = await api("GET", "/api/admin/accounts", { at, token });
+    expect(malformed.status).toBe(200);
+    expect(malformed.body.accounts.map((a: { id: unknown }) => a.id)).toEqual(whole.body.accounts.map(() => 7));
+    // The copy was reshaped, not the state: the next answer is whole again.
+    expect(await api("GET", "/api/admin/accounts", { at, token })).toEqual(whole);
+    expect(() => panel.malformOn("GET", "/api/admin/accounts", {} as never)).toThrow(TypeError);
+  });
+
   it("takes a held request's answer when it is released, so what was set meanwhile applies", async () => {
     const token = await signIn("ana", "senha-da-ana", at);
     const release = panel.holdOn("GET", "/api/admin/accounts");

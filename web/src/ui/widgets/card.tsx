@@ -2,6 +2,7 @@
 import { motion } from "motion/react";
 import type { CSSProperties, HTMLAttributes, ReactNode } from "react";
 import { toApiError } from "@/api/errors";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { dropIn, pulse } from "@/ui/motion";
 import { cx } from "./class-names";
 
@@ -206,7 +207,7 @@ export function SectionCard({
         <h2 className="text-heading text-ink">{title}</h2>
         {action !== undefined && <div className="shrink-0">{action}</div>}
       </div>
-      {children}
+      <SectionBoundary>{children}</SectionBoundary>
     </Card>
   );
 }

@@ -5,6 +5,7 @@ export * from "./class-names";
 export * from "./composer";
 export * from "./fields";
 export * from "./hover-card";
+export * from "./left-out-note";
 export * from "./listing-title";
 export * from "./page-header";
 export * from "./skeletons";

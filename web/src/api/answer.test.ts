@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { ApiError } from "./errors";
-import { flag, id, INVALID_ANSWER_MESSAGE, leftOutText, listOf, num, oneOf, readAnswer, record, rowsField, rowsOf, text, v } from "./answer";
+import { flag, id, object, INVALID_ANSWER_MESSAGE, leftOutText, listOf, num, oneOf, readAnswer, record, rowsField, rowsOf, text, v } from "./answer";
 
-const Row = v.object({ id: id(), title: text(), count: num(), done: flag(), state: oneOf(["open", "closed"]), tags: listOf(v.string()) });
+const Row = object({ id: id(), title: text(), count: num(), done: flag(), state: oneOf(["open", "closed"]), tags: listOf(v.string()) });
 
 describe("reading an answer", () => {
   it.each([
@@ -30,8 +30,14 @@ describe("reading an answer", () => {
     expect(leftOut).toBe(6);
   });
 
+  it("takes a list for no record, at the top and inside", () => {
+    const Answer = object({ summary: record({ total: num() }) });
+    expect(() => readAnswer(Answer, [{ summary: { total: 1 } }])).toThrow(INVALID_ANSWER_MESSAGE);
+    expect(readAnswer(Answer, { summary: [1] })).toEqual({ summary: undefined });
+  });
+
   it("reads a nested record and a list field that are missing or mistyped as absent", () => {
-    const Answer = v.object({ summary: record({ total: num() }), items: rowsField(Row) });
+    const Answer = object({ summary: record({ total: num() }), items: rowsField(Row) });
     expect(readAnswer(Answer, { summary: "x", items: { id: "a" } })).toEqual({ summary: undefined, items: { rows: [], leftOut: 0 } });
     expect(readAnswer(Answer, { summary: { total: 3 }, items: [{ id: "a" }, {}] })).toMatchObject({ summary: { total: 3 }, items: { leftOut: 1 } });
   });

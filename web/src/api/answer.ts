@@ -3,11 +3,9 @@
 // field of the wrong type reads as absent, and a row without what identifies it is left out and
 // counted, so a screen never draws from a value it cannot read.
 import * as v from "valibot";
-import { ApiError } from "./errors";
+import { ApiError, INVALID_ANSWER_CODE, INVALID_ANSWER_MESSAGE } from "./errors";
 
-// The transport's words for an answer it cannot read.
-export const INVALID_ANSWER_MESSAGE = "A API retornou uma resposta inválida.";
-export const INVALID_ANSWER_CODE = "invalid_answer";
+export { INVALID_ANSWER_CODE, INVALID_ANSWER_MESSAGE };
 
 export type Shape<T = unknown> = v.GenericSchema<unknown, T>;
 export type Read<S extends v.GenericSchema> = v.InferOutput<S>;
@@ -27,6 +25,12 @@ export const reads =
   (answer: unknown): v.InferOutput<S> =>
     readAnswer(shape, answer);
 
+const isRecord = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
+// A record with the declared fields only. Unlike valibot's own object, a list is not a record.
+export const object = <E extends v.ObjectEntries>(entries: E) => v.pipe(v.custom<Record<string, unknown>>(isRecord), v.object(entries));
+
 // Fields. Each reads a value of another type (or null) as absent.
 export const text = () => v.fallback(v.optional(v.string()), undefined);
 // Text the screen needs to act on a row (an id): present and not blank, or the row is left out.
@@ -37,7 +41,7 @@ export const flag = () => v.fallback(v.optional(v.boolean()), undefined);
 // One of the given texts; another text reads as absent.
 export const oneOf = <const T extends readonly string[]>(options: T) => v.fallback(v.optional(v.picklist(options)), undefined);
 // A record whose fields are read by `entries`; anything else reads as absent.
-export const record = <E extends v.ObjectEntries>(entries: E) => v.fallback(v.optional(v.object(entries)), undefined);
+export const record = <E extends v.ObjectEntries>(entries: E) => v.fallback(v.optional(object(entries)), undefined);
 // Any JSON value kept as it came, for a field passed on without being drawn (a change to send back).
 export const raw = () => v.unknown();
 

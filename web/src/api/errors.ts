@@ -2,6 +2,10 @@
 
 export const DEFAULT_ERROR_MESSAGE = "Erro desconhecido.";
 
+// The transport's words for an answer it cannot read, and the code the page gives that failure.
+export const INVALID_ANSWER_MESSAGE = "A API retornou uma resposta inválida.";
+export const INVALID_ANSWER_CODE = "invalid_answer";
+
 export interface ApiErrorFields {
   status?: number;
   code?: string;

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { ApiError } from "@/api/errors";
+import { ApiError, INVALID_ANSWER_CODE, INVALID_ANSWER_MESSAGE } from "@/api/errors";
 import { createQueryClient, queryRetryDelay, shouldRetryQuery } from "./query-client";
 import { dismissAllToasts, getToasts } from "./toasts";
 
@@ -13,6 +13,7 @@ describe("query retry rule", () => {
     ["503", new ApiError("x", { status: 503 }), [true, true, true, false]],
     ["desktop command error without status", { message: "O importador não respondeu." }, [true, true, true, false]],
     ["plain rejection", "falhou", [true, true, true, false]],
+    ["an answer the page cannot read", new ApiError(INVALID_ANSWER_MESSAGE, { code: INVALID_ANSWER_CODE }), [false, false, false, false]],
   ];
   it.each(cases)("%s", (_name, error, expected) => {
     expect([0, 1, 2, 3].map((count) => shouldRetryQuery(count, error))).toEqual(expected);

@@ -1,6 +1,6 @@
 // The page's request cache and the policy every screen inherits.
 import { MutationCache, QueryClient } from "@tanstack/react-query";
-import { toApiError } from "@/api/errors";
+import { INVALID_ANSWER_CODE, toApiError } from "@/api/errors";
 import { toast } from "./toasts";
 
 export interface WriteMeta extends Record<string, unknown> {
@@ -20,9 +20,10 @@ export const STALE_TIME_MS = 30_000;
 const MAX_RETRY_DELAY_MS = 30_000;
 
 // `failureCount` counts failures from 0 for the first one. A client error other than 429 is an
-// answer, not a hiccup: asking again would give the same one.
+// answer, not a hiccup: asking again would give the same one; so is an answer the page cannot read.
 export function shouldRetryQuery(failureCount: number, error: unknown): boolean {
-  const { status } = toApiError(error);
+  const { status, code } = toApiError(error);
+  if (code === INVALID_ANSWER_CODE) return false;
   if (status !== undefined && status !== 429 && status >= 400 && status <= 499) return false;
   return failureCount <= 2;
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { ApiError } from "./errors";
-import { flag, id, object, INVALID_ANSWER_MESSAGE, leftOutText, listOf, num, oneOf, readAnswer, record, rowsField, rowsOf, text, v } from "./answer";
+import { flag, id, object, raw, INVALID_ANSWER_MESSAGE, leftOutText, listOf, num, oneOf, readAnswer, record, rowsField, rowsOf, text, v } from "./answer";
 
 const Row = object({ id: id(), title: text(), count: num(), done: flag(), state: oneOf(["open", "closed"]), tags: listOf(v.string()) });
 
@@ -39,6 +39,8 @@ describe("reading an answer", () => {
   it("reads a nested record and a list field that are missing or mistyped as absent", () => {
     const Answer = object({ summary: record({ total: num() }), items: rowsField(Row) });
     expect(readAnswer(Answer, { summary: "x", items: { id: "a" } })).toEqual({ summary: undefined, items: { rows: [], leftOut: 0 } });
+    expect(readAnswer(Answer, {})).toEqual({ summary: undefined, items: { rows: [], leftOut: 0 } });
+    expect(readAnswer(object({ id: id(), change: raw() }), { id: "a" })).toEqual({ id: "a" });
     expect(readAnswer(Answer, { summary: { total: 3 }, items: [{ id: "a" }, {}] })).toMatchObject({ summary: { total: 3 }, items: { leftOut: 1 } });
   });
 

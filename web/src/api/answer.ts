@@ -43,7 +43,7 @@ export const oneOf = <const T extends readonly string[]>(options: T) => v.fallba
 // A record whose fields are read by `entries`; anything else reads as absent.
 export const record = <E extends v.ObjectEntries>(entries: E) => v.fallback(v.optional(object(entries)), undefined);
 // Any JSON value kept as it came, for a field passed on without being drawn (a change to send back).
-export const raw = () => v.unknown();
+export const raw = () => v.optional(v.unknown());
 
 function keepReadable<T>(item: Shape<T>, values: unknown[]): { rows: T[]; leftOut: number } {
   const rows: T[] = [];
@@ -75,11 +75,15 @@ export const rowsOf = <T>(item: Shape<T>) =>
     v.transform((values): Rows<T> => keepReadable(item, values)),
   );
 
-// The same list inside an answer's field; not a list reads as no rows.
+// The same list inside an answer's field; not a list, or no field, reads as no rows. (An object
+// puts a missing field's fallback in place as it is; a default goes through the transform.)
 export const rowsField = <T>(item: Shape<T>) =>
-  v.pipe(
-    v.fallback(v.array(v.unknown()), []),
-    v.transform((values): Rows<T> => keepReadable(item, values)),
+  v.optional(
+    v.pipe(
+      v.fallback(v.array(v.unknown()), []),
+      v.transform((values): Rows<T> => keepReadable(item, values)),
+    ),
+    [],
   );
 
 export const NO_ROWS: Rows<never> = { rows: [], leftOut: 0 };

@@ -19,7 +19,7 @@ import {
   storeBrainShareSnapshot,
 } from "../../../tests/fakes/panel/domains/brain-share.mjs";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base, type ClockTime, type FixtureUser } from "../support/fixture";
+import { describe, expect, it as base, throughRetries, type ClockTime, type FixtureUser } from "../support/fixture";
 import { describedBy } from "./accessible-text";
 
 type Picker = "opfs" | "none";
@@ -555,5 +555,84 @@ describe("recipients, links, devices and folders", () => {
     const sending = section(carla, "envio");
     await sending.getByText("Registre um dispositivo primeiro").waitFor();
     expect(await carla.locator('[data-screen="brain-share"]').textContent()).not.toMatch(/assina/);
+  });
+});
+
+describe("answers the screen cannot read", () => {
+  it("hold each section apart: a list of another shape fails alone, a mistyped field reads as absent, a row without its id is counted", async ({ open, panel }) => {
+    const S = "/api/admin/brain-share";
+    type Row = Record<string, unknown>;
+    const rows = (body: unknown, key: string) => (body as Record<string, Row[]>)[key];
+    // Ana's notebook with its label and status mistyped, and a device without an id.
+    panel.malformOn("GET", `${S}/devices`, (body) => ({
+      devices: [...rows(body, "devices").map((d) => (d.id === "dev-1" ? { ...d, deviceLabel: { nome: "Notebook" }, status: 5 } : d)), { deviceLabel: "Sem id" }],
+    }));
+    panel.malformOn("POST", `${S}/devices`, ({ id: _id, ...device }) => device, { times: 1 });
+    panel.malformOn("GET", `${S}/links`, (body) => ({ links: { ...(body as object) } }));
+    panel.malformOn("GET", `${S}/recipients`, (body) => ({
+      recipients: rows(body, "recipients").map((r) => (r.userId === "user-bruno" ? { ...r, deviceCount: "1" } : r.userId === "user-diego" ? { ...r, userId: null } : r)),
+    }));
+    panel.malformOn("GET", `${S}/inbox`, () => ({ envelopes: "nenhum" }));
+    panel.malformOn("GET", `${S}/folders`, (body) => ({
+      folders: rows(body, "folders").map((f) =>
+        f.id === "fold-seed-1" ? { ...f, direction: "sideways", counterpartyName: { nome: "Bruno" } } : f.id === "fold-seed-2" ? { ...f, id: undefined } : f,
+      ),
+    }));
+    const ana = await open({ user: "ana" });
+    const storedKeys = () =>
+      ana.evaluate(
+        () =>
+          new Promise<unknown[]>((resolve, reject) => {
+            const request = indexedDB.open("quorvane-brain-share", 1);
+            request.onerror = () => reject(request.error);
+            request.onsuccess = () => {
+              const keys = request.result.transaction("device-keys").objectStore("device-keys").getAllKeys();
+              keys.onsuccess = () => resolve(keys.result);
+            };
+          }),
+      );
+    const note = (count: number) => `${count} registro ficou de fora porque veio incompleto do servidor.`;
+
+    // The lists of another shape fail in their own sections, once their retries are spent.
+    const links = section(ana, "vinculos");
+    await throughRetries(ana, links.getByText("A API retornou uma resposta inválida."));
+    await section(ana, "caixa-de-entrada").getByText("A API retornou uma resposta inválida.").waitFor();
+    await links.locator("[data-propose-link]").waitFor();
+
+    // A registration answered without the device's id stores no key, and says so beside the form.
+    const devices = section(ana, "dispositivos");
+    await devices.getByLabel("Rótulo do dispositivo").fill("Desktop sem id");
+    await devices.getByRole("button", { name: "Registrar este dispositivo" }).click();
+    await devices.locator("[data-register-device]").getByText("A API retornou uma resposta inválida.").waitFor();
+    expect(await storedKeys()).toEqual([]);
+    await register(ana, "Desktop da Ana");
+    expect(await storedKeys()).toEqual([deviceIdOf(panel, "Desktop da Ana")]);
+
+    const notebook = devices.getByRole("row").filter({ hasText: "ab:cd" });
+    expect(await notebook.getByRole("cell").allTextContents()).toEqual(["—", "—", "ab:cd", expect.any(String), "—", ""]);
+    expect(await devices.getByRole("status").filter({ hasText: "ficou de fora" }).textContent()).toBe(note(1));
+
+    // Without a device count Bruno's choice is closed, and says why; Diego, without an id, is counted.
+    const sending = section(ana, "envio");
+    const bruno = sending.getByRole("radio", { name: "Bruno Reis", exact: true });
+    await bruno.waitFor();
+    expect(await bruno.isDisabled()).toBe(true);
+    expect(await describedBy(bruno)).toBe(
+      "— dispositivo(s) Sem nenhum dispositivo registrado do outro lado — não existe chave pública pra cifrar, então o compartilhamento é impossível. Peça pra Bruno Reis registrar o dispositivo dela em Brain Share.",
+    );
+    expect(await sending.locator('[data-recipient="user-diego"]').count()).toBe(0);
+    expect(await sending.getByRole("status").filter({ hasText: "ficou de fora" }).textContent()).toBe(note(1));
+
+    const folders = section(ana, "pastas");
+    const odd = folders.getByRole("row").filter({ hasText: "Ativa" }).first();
+    await odd.waitFor();
+    expect((await odd.getByRole("cell").allTextContents())[0]).toBe("—");
+    expect(await folders.getByRole("button", { name: /Revogar/ }).count()).toBe(0);
+    expect(await folders.getByRole("status").filter({ hasText: "ficou de fora" }).textContent()).toBe(note(1));
+
+    await ana.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    await ana.getByRole("heading", { name: "Brain Share", level: 1 }).waitFor();
+    expect(await ana.locator("[data-render-error]").count()).toBe(0);
+    expect(await ana.locator('[data-screen="brain-share"]').textContent()).not.toMatch(/undefined|NaN|\[object Object\]/);
   });
 });

@@ -1,34 +1,17 @@
-// The share screen's queries, each beside the call it wraps.
+// The share screen's queries, each beside the call it wraps and the shape its answer is read with.
 import { queryOptions, type QueryClient } from "@tanstack/react-query";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { deviceKey, localDeviceIds } from "./device-keys";
 import { brainShareKeys } from "./keys";
-import { previewEnvelope, type InboxEnvelope } from "./receive-folder";
-import { sendingDevice, type Recipient, type ShareDevice } from "./share-rules";
+import { previewEnvelope } from "./receive-folder";
+import { DevicesAnswer, FoldersAnswer, InboxAnswer, LinksAnswer, RecipientsAnswer, type InboxEnvelope } from "./share-answers";
+import { sendingDevice } from "./share-rules";
 
-export interface ShareLink {
-  id: string;
-  direction: string;
-  counterpartyName: string;
-  status: string;
-  createdAt: string | null;
-  acceptedAt: string | null;
-  revokedAt: string | null;
-}
-
-export interface SharedFolder {
-  id: string;
-  direction: string;
-  counterpartyName: string;
-  status: string;
-  createdAt: string | null;
-  revokedAt: string | null;
-}
-
-const list = <T>(answer: unknown): T[] => (Array.isArray(answer) ? (answer as T[]) : []);
+export type { ShareLink, SharedFolder } from "./share-answers";
 
 export const devicesQuery = () =>
-  queryOptions({ queryKey: brainShareKeys.devices(), queryFn: async () => list<ShareDevice>(await panelApi.brainShareDevices()) });
+  queryOptions({ queryKey: brainShareKeys.devices(), queryFn: () => panelApi.brainShareDevices().then(reads(DevicesAnswer)) });
 
 // Read after the server's list, so a device registered a moment ago counts.
 export const sendingDeviceQuery = (queryClient: QueryClient) =>
@@ -36,19 +19,19 @@ export const sendingDeviceQuery = (queryClient: QueryClient) =>
     queryKey: brainShareKeys.sendingDevice(),
     queryFn: async () => {
       const [devices, local] = await Promise.all([queryClient.fetchQuery(devicesQuery()), localDeviceIds()]);
-      return { device: sendingDevice(devices, local) };
+      return { device: sendingDevice(devices.rows, local) };
     },
     retry: false,
   });
 
-export const linksQuery = () => queryOptions({ queryKey: brainShareKeys.links(), queryFn: async () => list<ShareLink>(await panelApi.brainShareLinks()) });
+export const linksQuery = () => queryOptions({ queryKey: brainShareKeys.links(), queryFn: () => panelApi.brainShareLinks().then(reads(LinksAnswer)) });
 
 export const recipientsQuery = () =>
-  queryOptions({ queryKey: brainShareKeys.recipients(), queryFn: async () => list<Recipient>(await panelApi.brainShareRecipients()) });
+  queryOptions({ queryKey: brainShareKeys.recipients(), queryFn: () => panelApi.brainShareRecipients().then(reads(RecipientsAnswer)) });
 
-export const foldersQuery = () => queryOptions({ queryKey: brainShareKeys.folders(), queryFn: async () => list<SharedFolder>(await panelApi.brainShareFolders()) });
+export const foldersQuery = () => queryOptions({ queryKey: brainShareKeys.folders(), queryFn: () => panelApi.brainShareFolders().then(reads(FoldersAnswer)) });
 
-export const inboxQuery = () => queryOptions({ queryKey: brainShareKeys.inbox(), queryFn: async () => list<InboxEnvelope>(await panelApi.brainShareInbox()) });
+export const inboxQuery = () => queryOptions({ queryKey: brainShareKeys.inbox(), queryFn: () => panelApi.brainShareInbox().then(reads(InboxAnswer)) });
 
 // A failure to open is an answer about this envelope, not a hiccup: it is not asked again, and
 // the opened key stays in memory only.

@@ -2,6 +2,7 @@
 // user's devices with their revocation.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
+import { readAnswer } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { deviceStatus } from "@/domain/labels/brain-share";
 import { formatDateTime } from "@/ui/format/dates";
@@ -9,13 +10,15 @@ import { QueryState } from "@/ui/query-state";
 import { DataTable, type Column } from "@/ui/table";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { RevokeConfirm } from "@/ui/widgets/revoke-confirm";
 import { devicesQuery } from "./brain-share-queries";
 import { saveDeviceKey } from "./device-keys";
 import { brainShareKeys } from "./keys";
+import { CreatedAnswer } from "./share-answers";
 import { newDeviceKeyPair } from "./share-crypto";
-import { deviceLabel, LABEL_INVALID, type ShareDevice } from "./share-rules";
-import { FieldFormCard, LabelBadge } from "./share-widgets";
+import { canRevokeDevice, deviceLabel, LABEL_INVALID, shownText, type ShareDevice } from "./share-rules";
+import { CodeBadge, FieldFormCard } from "./share-widgets";
 
 const REVOKE_QUESTION =
   "Tem certeza? Revogar não pode ser desfeito facilmente — este dispositivo deixa de receber/enviar conteúdo novo, mas não desfaz o que ele já decifrou e salvou antes da revogação.";
@@ -25,8 +28,9 @@ function RegisterCard() {
   const register = useMutation({
     mutationFn: async (label: string) => {
       const pair = await newDeviceKeyPair();
-      const answer = (await panelApi.registerBrainShareDevice({ deviceLabel: label, publicKeyJwk: pair.publicKeyJwk })) as { id?: unknown };
-      await saveDeviceKey({ deviceId: String(answer.id), privateKey: pair.privateKey });
+      // Without the server's id the key could not be found again: nothing is stored.
+      const device = readAnswer(CreatedAnswer, await panelApi.registerBrainShareDevice({ deviceLabel: label, publicKeyJwk: pair.publicKeyJwk }));
+      await saveDeviceKey({ deviceId: device.id, privateKey: pair.privateKey });
     },
     onSuccess: () => queryClient.invalidateQueries({ queryKey: brainShareKeys.devices() }),
     meta: { errorHandledLocally: true },
@@ -53,17 +57,17 @@ export function DevicesSection() {
   const devices = useQuery(devicesQuery());
   const [revoking, setRevoking] = useState<ShareDevice | null>(null);
   const columns: Column<ShareDevice>[] = [
-    { key: "status", header: "Status", cell: (d) => <LabelBadge label={deviceStatus(d.status)} /> },
-    { key: "label", header: "Rótulo", cell: (d) => d.deviceLabel },
-    { key: "fingerprint", header: "Fingerprint", cell: (d) => <span className="font-mono">{d.fingerprint}</span> },
+    { key: "status", header: "Status", cell: (d) => <CodeBadge code={d.status} labels={deviceStatus} /> },
+    { key: "label", header: "Rótulo", cell: (d) => shownText(d.deviceLabel) },
+    { key: "fingerprint", header: "Fingerprint", cell: (d) => <span className="font-mono">{shownText(d.fingerprint)}</span> },
     { key: "created", header: "Criado em", cell: (d) => formatDateTime(d.createdAt) },
     { key: "revoked", header: "Revogado em", cell: (d) => formatDateTime(d.revokedAt) },
     {
       key: "action",
       header: "Ação",
       cell: (d) =>
-        d.status !== "revoked" && (
-          <Button size="sm" variant="secondary" aria-label={`Revogar ${d.deviceLabel}`} onClick={() => setRevoking(d)}>
+        canRevokeDevice(d) && (
+          <Button size="sm" variant="secondary" aria-label={`Revogar ${shownText(d.deviceLabel)}`} onClick={() => setRevoking(d)}>
             Revogar
           </Button>
         ),
@@ -82,14 +86,16 @@ export function DevicesSection() {
         <RegisterCard />
         <QueryState
           query={devices}
+          isEmpty={(list) => list.rows.length === 0}
           loadingLabel="Carregando dispositivos…"
           emptyTitle="Nenhum dispositivo ainda"
           emptyDescription="Registre este dispositivo acima para começar a usar o Brain Share."
         >
-          {(rows) => (
-            <DataTable columns={columns} rows={rows} rowKey={(d) => d.id} minWidthClassName="min-w-[760px]" emptyState={{ title: "Nenhum dispositivo ainda" }} />
+          {(list) => (
+            <DataTable columns={columns} rows={list.rows} rowKey={(d) => d.id} minWidthClassName="min-w-[760px]" emptyState={{ title: "Nenhum dispositivo ainda" }} />
           )}
         </QueryState>
+        <LeftOutNote count={devices.data?.leftOut ?? 0} />
         {revoking && (
           <RevokeConfirm
             key={revoking.id}

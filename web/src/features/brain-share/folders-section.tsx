@@ -3,35 +3,41 @@
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { panelApi } from "@/api/panel";
-import { canRevokeFolder, folderDirectionSentence, folderStatus } from "@/domain/labels/brain-share";
+import { folderDirectionSentence, folderStatus } from "@/domain/labels/brain-share";
 import { formatDateTime } from "@/ui/format/dates";
+import { MISSING } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
 import { DataTable, type Column } from "@/ui/table";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { RevokeConfirm } from "@/ui/widgets/revoke-confirm";
 import { foldersQuery, type SharedFolder } from "./brain-share-queries";
 import { brainShareKeys } from "./keys";
-import { LabelBadge } from "./share-widgets";
+import { canRevokeSharedFolder, shownText } from "./share-rules";
+import { CodeBadge } from "./share-widgets";
 
 const revokeQuestion = (name: string) =>
   `Tem certeza? A partir de agora, nenhuma atualização nova desta pasta será enviada para ${name}. Mas tudo que ${name} já baixou continua com ela — o Quorvane não tem como apagar essas cópias. E o que já está gravado no servidor deste compartilhamento continua existindo para quem já tinha acesso.`;
+
+// Which way a folder went decides the sentence: without it there is none to say.
+const shareSentence = (f: SharedFolder) => (f.direction === undefined ? MISSING : folderDirectionSentence(f.direction, shownText(f.counterpartyName)));
 
 export function FoldersSection() {
   const queryClient = useQueryClient();
   const folders = useQuery(foldersQuery());
   const [revoking, setRevoking] = useState<SharedFolder | null>(null);
   const columns: Column<SharedFolder>[] = [
-    { key: "share", header: "Compartilhamento", cell: (f) => folderDirectionSentence(f.direction, f.counterpartyName) },
-    { key: "status", header: "Status", cell: (f) => <LabelBadge label={folderStatus(f.status)} /> },
+    { key: "share", header: "Compartilhamento", cell: shareSentence },
+    { key: "status", header: "Status", cell: (f) => <CodeBadge code={f.status} labels={folderStatus} /> },
     { key: "created", header: "Criado em", cell: (f) => formatDateTime(f.createdAt) },
     { key: "revoked", header: "Revogado em", cell: (f) => formatDateTime(f.revokedAt) },
     {
       key: "action",
       header: "Ação",
       cell: (f) =>
-        canRevokeFolder(f) && (
-          <Button size="sm" variant="secondary" aria-label={`Revogar ${folderDirectionSentence(f.direction, f.counterpartyName)}`} onClick={() => setRevoking(f)}>
+        canRevokeSharedFolder(f) && (
+          <Button size="sm" variant="secondary" aria-label={`Revogar ${shareSentence(f)}`} onClick={() => setRevoking(f)}>
             Revogar
           </Button>
         ),
@@ -52,18 +58,20 @@ export function FoldersSection() {
       <div className="mt-4 flex flex-col gap-4">
         <QueryState
           query={folders}
+          isEmpty={(list) => list.rows.length === 0}
           loadingLabel="Carregando pastas compartilhadas…"
           emptyTitle="Nenhuma pasta compartilhada ainda"
           emptyDescription="Pastas que você enviar ou receber aparecem aqui, nas duas direções."
         >
-          {(rows) => (
-            <DataTable columns={columns} rows={rows} rowKey={(f) => f.id} minWidthClassName="min-w-[760px]" emptyState={{ title: "Nenhuma pasta compartilhada ainda" }} />
+          {(list) => (
+            <DataTable columns={columns} rows={list.rows} rowKey={(f) => f.id} minWidthClassName="min-w-[760px]" emptyState={{ title: "Nenhuma pasta compartilhada ainda" }} />
           )}
         </QueryState>
+        <LeftOutNote count={folders.data?.leftOut ?? 0} />
         {revoking && (
           <RevokeConfirm
             key={revoking.id}
-            question={revokeQuestion(revoking.counterpartyName)}
+            question={revokeQuestion(shownText(revoking.counterpartyName))}
             revoke={async () => {
               await panelApi.revokeBrainShareFolder(revoking.id);
               await queryClient.invalidateQueries({ queryKey: brainShareKeys.folders() });

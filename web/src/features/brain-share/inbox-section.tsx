@@ -8,17 +8,19 @@ import { toApiError } from "@/api/errors";
 import { offerDownload } from "@/api/files";
 import { panelApi } from "@/api/panel";
 import { obtainFolder, saveMode } from "@/core/local-folder/local-folder";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { formatDateTime } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, LoadErrorCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { AlertText } from "@/ui/widgets/write-error";
 import { inboxQuery, previewQuery } from "./brain-share-queries";
 import { brainShareKeys } from "./keys";
 import type { FolderManifest } from "./manifest";
 import { downloadFolder, type InboxEnvelope, type ReceivedFile } from "./receive-folder";
-import { downloadName, receiveProgressText, sizeText, type ReceiveStage } from "./share-rules";
+import { downloadName, receiveProgressText, shownText, sizeText, type ReceiveStage } from "./share-rules";
 import { PathList } from "./share-widgets";
 
 type CardState =
@@ -113,7 +115,7 @@ function OpenableCard({ envelope, folderKey, manifest, onSettled }: { envelope: 
         <h3 className="text-heading text-ink">{`Pasta ${manifest.folderName}`}</h3>
         {saved ? <StatusBadge tone="positive">Recebida</StatusBadge> : <StatusBadge tone="accent">Pronta pra baixar</StatusBadge>}
       </div>
-      <p className="text-body text-ink">{`De ${envelope.sender}`}</p>
+      <p className="text-body text-ink">{`De ${shownText(envelope.sender)}`}</p>
       <p className="font-mono text-caption text-muted">{`${manifest.files.length} arquivo(s) · ${sizeText(totalBytes)}`}</p>
       <p className="font-mono text-caption text-muted">{formatDateTime(manifest.createdAt)}</p>
 
@@ -222,10 +224,10 @@ function EnvelopeCard({ envelope, onSettled }: { envelope: InboxEnvelope; onSett
         className="rounded border border-line p-4"
         data-envelope={envelope.envelopeId}
         data-envelope-state="other-device"
-        aria-label={`Pasta de ${envelope.sender}`}
+        aria-label={`Pasta de ${shownText(envelope.sender)}`}
       >
         <div className="flex flex-wrap items-center gap-3">
-          <h3 className="text-heading text-ink">{`Pasta de ${envelope.sender}`}</h3>
+          <h3 className="text-heading text-ink">{`Pasta de ${shownText(envelope.sender)}`}</h3>
           <StatusBadge tone="neutral">Outro dispositivo</StatusBadge>
         </div>
         <p className="mt-1 text-body text-muted">{OTHER_DEVICE}</p>
@@ -239,7 +241,7 @@ export function InboxSection() {
   const inbox = useQuery(inboxQuery());
   // Acknowledged envelopes leave the server's list; their cards stay until the screen is left.
   const [settled, setSettled] = useState<InboxEnvelope[]>([]);
-  const listed = inbox.data ?? [];
+  const listed = inbox.data?.rows ?? [];
   const shown = [...listed, ...settled.filter((s) => !listed.some((e) => e.envelopeId === s.envelopeId))];
   const settle = (envelope: InboxEnvelope) =>
     setSettled((current) => (current.some((e) => e.envelopeId === envelope.envelopeId) ? current : [...current, envelope]));
@@ -267,11 +269,15 @@ export function InboxSection() {
           {(envelopes) => (
             <div className="flex flex-col gap-3">
               {envelopes.map((envelope) => (
-                <EnvelopeCard key={envelope.envelopeId} envelope={envelope} onSettled={() => settle(envelope)} />
+                // One envelope that cannot be drawn leaves the others to be opened.
+                <SectionBoundary key={envelope.envelopeId}>
+                  <EnvelopeCard envelope={envelope} onSettled={() => settle(envelope)} />
+                </SectionBoundary>
               ))}
             </div>
           )}
         </QueryState>
+        <LeftOutNote count={inbox.data?.leftOut ?? 0} />
       </div>
     </Card>
   );

@@ -3,18 +3,20 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { panelApi } from "@/api/panel";
-import { canAcceptLink, canManage, isLinkLive, linkDirection, linkStatus } from "@/domain/labels/brain-share";
+import { canManage, linkDirection, linkStatus } from "@/domain/labels/brain-share";
 import { formatDateTime } from "@/ui/format/dates";
+import { MISSING } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
 import { DataTable, type Column } from "@/ui/table";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { RevokeConfirm } from "@/ui/widgets/revoke-confirm";
 import { WriteError } from "@/ui/widgets/write-error";
 import { linksQuery, type ShareLink } from "./brain-share-queries";
 import { brainShareKeys } from "./keys";
-import { consultancySlug, SLUG_INVALID } from "./share-rules";
-import { FieldFormCard, LabelBadge } from "./share-widgets";
+import { canAcceptShareLink, canRevokeShareLink, consultancySlug, shownText, SLUG_INVALID } from "./share-rules";
+import { CodeBadge, FieldFormCard } from "./share-widgets";
 
 const REVOKE_QUESTION =
   'Tem certeza? Revogar não pode ser desfeito — este vínculo não poderá ser proposto de novo. A partir de agora nenhuma pasta nova pode ser compartilhada entre as duas consultorias, e nenhum envio novo passa, nem para as pastas que já existem. Mas nada do que já foi enviado fica trancado: quem recebeu continua com acesso ao que já está no servidor, inclusive ao que ainda não baixou. Só o consultor que enviou cada pasta pode revogá-la, em "Pastas compartilhadas".';
@@ -61,16 +63,17 @@ function LinkActions({ link, managing }: { link: ShareLink; managing: boolean })
     meta: { errorHandledLocally: true },
   });
   if (!managing) return null;
+  const name = shownText(link.counterpartyName);
   return (
     <div data-link-actions={link.id}>
       <div className="flex gap-2">
-        {canAcceptLink(link) && (
-          <Button size="sm" disabled={accept.isPending} aria-label={`${accept.isPending ? "Aceitando…" : "Aceitar"} ${link.counterpartyName}`} onClick={() => accept.mutate()}>
+        {canAcceptShareLink(link) && (
+          <Button size="sm" disabled={accept.isPending} aria-label={`${accept.isPending ? "Aceitando…" : "Aceitar"} ${name}`} onClick={() => accept.mutate()}>
             {accept.isPending ? "Aceitando…" : "Aceitar"}
           </Button>
         )}
-        {isLinkLive(link) && !confirming && (
-          <Button size="sm" variant="secondary" aria-label={`Revogar ${link.counterpartyName}`} onClick={() => setConfirming(true)}>
+        {canRevokeShareLink(link) && !confirming && (
+          <Button size="sm" variant="secondary" aria-label={`Revogar ${name}`} onClick={() => setConfirming(true)}>
             Revogar
           </Button>
         )}
@@ -94,9 +97,9 @@ export function LinksSection({ role }: { role: string | undefined }) {
   const links = useQuery(linksQuery());
   const managing = canManage(role);
   const columns: Column<ShareLink>[] = [
-    { key: "name", header: "Consultoria", cell: (l) => l.counterpartyName },
-    { key: "direction", header: "Vínculo", cell: (l) => linkDirection(l.direction) },
-    { key: "status", header: "Status", cell: (l) => <LabelBadge label={linkStatus(l.status)} /> },
+    { key: "name", header: "Consultoria", cell: (l) => shownText(l.counterpartyName) },
+    { key: "direction", header: "Vínculo", cell: (l) => (l.direction === undefined ? MISSING : linkDirection(l.direction)) },
+    { key: "status", header: "Status", cell: (l) => <CodeBadge code={l.status} labels={linkStatus} /> },
     { key: "created", header: "Criado em", cell: (l) => formatDateTime(l.createdAt) },
     { key: "action", header: "Ação", cell: (l) => <LinkActions link={l} managing={managing} />, cellClassName: "max-w-[28rem]" },
   ];
@@ -121,14 +124,16 @@ export function LinksSection({ role }: { role: string | undefined }) {
         )}
         <QueryState
           query={links}
+          isEmpty={(list) => list.rows.length === 0}
           loadingLabel="Carregando vínculos…"
           emptyTitle="Nenhum vínculo ainda"
           emptyDescription="Proponha um vínculo acima ou aguarde a proposta de outra consultoria aparecer aqui."
         >
-          {(rows) => (
-            <DataTable columns={columns} rows={rows} rowKey={(l) => l.id} minWidthClassName="min-w-[760px]" emptyState={{ title: "Nenhum vínculo ainda" }} />
+          {(list) => (
+            <DataTable columns={columns} rows={list.rows} rowKey={(l) => l.id} minWidthClassName="min-w-[760px]" emptyState={{ title: "Nenhum vínculo ainda" }} />
           )}
         </QueryState>
+        <LeftOutNote count={links.data?.leftOut ?? 0} />
       </div>
     </Card>
   );

@@ -2,6 +2,7 @@
 // device's private key, the manifest decrypted and checked, then every blob fetched, checked
 // against the server's hash, decrypted and checked against the manifest's hash. Nothing is
 // handed back for writing until every file has passed.
+import { readAnswer } from "@/api/answer";
 import { checkRelativePath } from "@/core/local-folder/relative-path";
 import { decryptVaultPayload, decryptVaultText, fromBase64, sha256Hex } from "@/domain/brain-vault/payload";
 import {
@@ -10,19 +11,12 @@ import {
   pairBlobs,
   parseManifest,
   type FolderManifest,
-  type SnapshotBlob,
 } from "./manifest";
+import { BlobAnswer, SnapshotBlobsAnswer, SnapshotManifestAnswer, type InboxEnvelope } from "./share-answers";
 import { unwrapFolderKey } from "./share-crypto";
 import { isAllowedFile } from "./share-rules";
 
-export interface InboxEnvelope {
-  envelopeId: string;
-  snapshotId: string;
-  recipientDeviceId: string;
-  encryptedFolderKey: string;
-  ephemeralPublicKeyJwk: JsonWebKey;
-  sender: string;
-}
+export type { InboxEnvelope } from "./share-answers";
 
 export interface ReceiveApi {
   brainShareSnapshotManifest(snapshotId: string): Promise<unknown>;
@@ -32,8 +26,6 @@ export interface ReceiveApi {
 
 export type EnvelopePreview = { kind: "other-device" } | { kind: "ready"; folderKey: CryptoKey; manifest: FolderManifest };
 
-const record = (value: unknown): Record<string, unknown> => (typeof value === "object" && value !== null ? (value as Record<string, unknown>) : {});
-
 export async function previewEnvelope(
   envelope: InboxEnvelope,
   api: ReceiveApi,
@@ -42,8 +34,8 @@ export async function previewEnvelope(
   const privateKey = await privateKeyOf(envelope.recipientDeviceId);
   if (!privateKey) return { kind: "other-device" };
   const folderKey = await unwrapFolderKey(privateKey, envelope.ephemeralPublicKeyJwk, fromBase64(envelope.encryptedFolderKey));
-  const answer = record(await api.brainShareSnapshotManifest(envelope.snapshotId));
-  const text = await decryptVaultText(folderKey, fromBase64(String(answer.encryptedManifest ?? "")));
+  const answer = readAnswer(SnapshotManifestAnswer, await api.brainShareSnapshotManifest(envelope.snapshotId));
+  const text = await decryptVaultText(folderKey, fromBase64(answer.encryptedManifest));
   return { kind: "ready", folderKey, manifest: parseManifest(text) };
 }
 
@@ -65,8 +57,7 @@ export async function downloadFolder(
   manifest: FolderManifest,
   onFile: (done: number, total: number) => void,
 ): Promise<ReceivedFolder> {
-  const listed = await api.brainShareSnapshotBlobs(snapshotId);
-  const blobs: SnapshotBlob[] = (Array.isArray(listed) ? listed : []).map((b) => ({ id: String(record(b).id), clientBlobRef: String(record(b).clientBlobRef) }));
+  const blobs = readAnswer(SnapshotBlobsAnswer, await api.brainShareSnapshotBlobs(snapshotId));
   const paired = pairBlobs(manifest.files, blobs);
   const kept = paired.filter((p) => isAllowedFile(p.file.path));
   const discarded = paired.filter((p) => !isAllowedFile(p.file.path)).map((p) => p.file.path);
@@ -74,8 +65,8 @@ export async function downloadFolder(
   const files: ReceivedFile[] = [];
   for (const [done, p] of kept.entries()) {
     onFile(done, kept.length);
-    const blob = record(await api.brainShareBlob(p.blobId));
-    const payload = fromBase64(String(blob.encryptedContent ?? ""));
+    const blob = readAnswer(BlobAnswer, await api.brainShareBlob(p.blobId));
+    const payload = fromBase64(blob.encryptedContent ?? "");
     if (sha256Hex(payload) !== blob.contentSha256) throw new BlobCiphertextIntegrityError();
     const bytes = await decryptVaultPayload(folderKey, payload);
     if (sha256Hex(bytes) !== p.file.sha256) throw new DecryptedContentIntegrityError();

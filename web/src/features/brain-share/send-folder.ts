@@ -1,9 +1,11 @@
 // Sending the queue: one folder after another, each created (or found again) on the server, its
 // files encrypted one by one with a fresh folder key, that key wrapped for every device of the
 // recipient, and the whole snapshot sent at once. A folder that fails leaves the next to be tried.
+import { readAnswer } from "@/api/answer";
 import { toApiError } from "@/api/errors";
 import { encryptVaultPayload, sha256Hex, toBase64, utf8Bytes } from "@/domain/brain-vault/payload";
 import type { FolderManifest, ManifestFile } from "./manifest";
+import { CreatedAnswer, RecipientDevicesAnswer } from "./share-answers";
 import { folderPathHash, newFolderKey, wrapFolderKey } from "./share-crypto";
 import { MAX_RECIPIENT_DEVICES, PLAN_LIMIT_CODE, type QueueEntry, type SendProgress, type SendResult, type SendStep } from "./share-rules";
 
@@ -23,26 +25,24 @@ export interface SendContext<Source> {
 export const NO_RECIPIENT_DEVICE =
   "O destinatário revogou todos os dispositivos entre a listagem e agora — não há chave pública pra cifrar o envelope. Peça pra ele registrar um dispositivo e tente de novo.";
 
-const record = (value: unknown): Record<string, unknown> => (typeof value === "object" && value !== null ? (value as Record<string, unknown>) : {});
-
-function recipientDevices(answer: unknown): { id: string; publicKeyJwk: JsonWebKey }[] {
-  const list = Array.isArray(answer) ? answer : [];
-  return list.map((d) => ({ id: String(record(d).id), publicKeyJwk: record(d).publicKeyJwk as JsonWebKey }));
+export interface SentFolder {
+  files: number;
+  // Devices of the recipient the server listed without a usable key: they get no envelope.
+  devicesLeftOut: number;
 }
 
-// The number of files sent.
 export async function sendFolder<Source>(
   entry: QueueEntry<Source>,
   ctx: SendContext<Source>,
   report: (step: SendStep, encrypted: number) => void,
-): Promise<number> {
+): Promise<SentFolder> {
   const folderName = entry.folderName ?? "";
   report("criar-pasta", 0);
-  const folder = record(await ctx.api.createBrainShareFolder({ recipientUserId: ctx.recipientUserId, folderPathHash: folderPathHash(folderName) }));
-  const folderId = String(folder.id);
+  const created = await ctx.api.createBrainShareFolder({ recipientUserId: ctx.recipientUserId, folderPathHash: folderPathHash(folderName) });
+  const { id: folderId } = readAnswer(CreatedAnswer, created);
 
   report("buscar-dispositivos", 0);
-  const devices = recipientDevices(await ctx.api.brainShareFolderRecipientDevices(folderId));
+  const { rows: devices, leftOut } = readAnswer(RecipientDevicesAnswer, await ctx.api.brainShareFolderRecipientDevices(folderId));
   if (devices.length === 0) throw new Error(NO_RECIPIENT_DEVICE);
   if (devices.length > MAX_RECIPIENT_DEVICES) throw new Error(`O destinatário tem ${devices.length} dispositivos; o limite por envio é 500.`);
 
@@ -73,7 +73,7 @@ export async function sendFolder<Source>(
     blobs,
     envelopes,
   });
-  return files.length;
+  return { files: files.length, devicesLeftOut: leftOut };
 }
 
 // Strictly one folder at a time, in the queue's order.
@@ -90,10 +90,10 @@ export async function sendBatch<Source>(
       continue;
     }
     try {
-      const files = await sendFolder(entry, ctx, (step, encrypted) =>
+      const sent = await sendFolder(entry, ctx, (step, encrypted) =>
         onProgress({ index: i + 1, count: entries.length, folderName: entry.folderName, step, encrypted, total: entry.kept.length }),
       );
-      results.push({ kind: "sent", ...base, files });
+      results.push({ kind: "sent", ...base, files: sent.files, ...(sent.devicesLeftOut > 0 && { devicesLeftOut: sent.devicesLeftOut }) });
     } catch (error) {
       const failure = toApiError(error);
       results.push({ kind: "failed", ...base, message: failure.message, planLimit: failure.code === PLAN_LIMIT_CODE });

@@ -7,18 +7,21 @@ import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, EmptyState } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { recipientsQuery, sendingDeviceQuery } from "./brain-share-queries";
 import { brainShareKeys } from "./keys";
 import { sendBatch } from "./send-folder";
 import {
   deviceCountText,
+  hasDevice,
   noDeviceText,
   PLAN_LIMIT_TEXT,
   queueEntry,
   recipientGroups,
   sendProgressText,
   sendSummary,
+  shownText,
   sizeText,
   type QueueEntry,
   type Recipient,
@@ -37,7 +40,8 @@ function RecipientChoice({ recipients, chosen, onChoose }: { recipients: Recipie
         <fieldset key={group.key} className="flex flex-col gap-2" data-recipient-group={group.title}>
           <legend className="font-mono text-label text-muted uppercase">{group.title}</legend>
           {group.recipients.map((r, index) => {
-            const none = r.deviceCount <= 0;
+            const none = !hasDevice(r);
+            const name = shownText(r.displayName);
             // Named by the person; the device count and, when disabled, the reason describe the choice.
             const ids = `${idBase}-${groupIndex}-${index}`;
             return (
@@ -53,14 +57,14 @@ function RecipientChoice({ recipients, chosen, onChoose }: { recipients: Recipie
                     aria-labelledby={`${ids}-name`}
                     aria-describedby={none ? `${ids}-devices ${ids}-reason` : `${ids}-devices`}
                   />
-                  <span id={`${ids}-name`}>{r.displayName}</span>
+                  <span id={`${ids}-name`}>{name}</span>
                   <span id={`${ids}-devices`} className="font-mono text-caption text-muted">
                     {deviceCountText(r.deviceCount)}
                   </span>
                 </label>
                 {none && (
                   <p id={`${ids}-reason`} className="ml-6 text-caption text-muted">
-                    {noDeviceText(r.displayName)}
+                    {noDeviceText(name)}
                   </p>
                 )}
               </div>
@@ -104,9 +108,12 @@ function Results({ results, recipient, onAgain }: { results: SendResult[]; recip
         {results.map((r) => (
           <li key={r.entryId} className="rounded border border-line p-3" data-send-result={r.kind}>
             {r.kind === "sent" ? (
-              <p className="text-body text-ink">
-                <StatusBadge tone="positive">Enviado</StatusBadge> {`${r.folderName ?? "—"}: ${r.files} arquivo(s).`}
-              </p>
+              <>
+                <p className="text-body text-ink">
+                  <StatusBadge tone="positive">Enviado</StatusBadge> {`${r.folderName ?? "—"}: ${r.files} arquivo(s).`}
+                </p>
+                <LeftOutNote count={r.devicesLeftOut ?? 0} />
+              </>
             ) : (
               <>
                 <p className="text-body text-ink">
@@ -158,12 +165,12 @@ function SendSteps({ device }: { device: ShareDevice }) {
     );
     setQueue([]);
     setProgress(null);
-    setResults({ list, recipient: chosen.displayName });
+    setResults({ list, recipient: shownText(chosen.displayName) });
     setSending(false);
     void queryClient.invalidateQueries({ queryKey: brainShareKeys.folders() });
   };
 
-  const canSend = !sending && chosen !== null && chosen.deviceCount > 0 && queue.length > 0;
+  const canSend = !sending && chosen !== null && hasDevice(chosen) && queue.length > 0;
 
   return (
     <div className="mt-4 flex flex-col gap-5">
@@ -177,13 +184,14 @@ function SendSteps({ device }: { device: ShareDevice }) {
         </p>
         <QueryState
           query={recipients}
+          isEmpty={(list) => list.rows.length === 0}
           loadingLabel="Carregando destinatários…"
           emptyTitle="Nenhum destinatário possível"
           emptyDescription="Você só pode compartilhar com outros usuários da sua consultoria ou de consultorias com um vínculo aceito. Crie um vínculo na seção acima ou peça a um colega pra registrar o dispositivo dele."
         >
           {(list) => (
             <RecipientChoice
-              recipients={list}
+              recipients={list.rows}
               chosen={chosen?.userId ?? null}
               onChoose={(r) => {
                 setChosen(r);
@@ -192,6 +200,7 @@ function SendSteps({ device }: { device: ShareDevice }) {
             />
           )}
         </QueryState>
+        <LeftOutNote count={recipients.data?.leftOut ?? 0} />
       </section>
 
       <section aria-labelledby="passo-fila" className="flex flex-col gap-2">

@@ -1,6 +1,7 @@
 // The send and receive flows against a small in-memory server holding what a snapshot upload
 // carries, so a folder goes out from one device and comes back on another.
 import { describe, expect, it } from "vitest";
+import { INVALID_ANSWER_MESSAGE } from "@/api/answer";
 import { ApiError } from "@/api/errors";
 import { fromBase64, toBase64, utf8Bytes, utf8Text } from "@/domain/brain-vault/payload";
 import { downloadFolder, previewEnvelope, type InboxEnvelope, type ReceiveApi } from "./receive-folder";
@@ -164,5 +165,52 @@ describe("a batch", () => {
     const results = await sendBatch([queueEntry(1, [text("N/a.md", "a")])], { api: server.api, recipientUserId: "u", sendingDeviceId: "d", readBytes }, () => undefined);
     expect(results).toEqual([{ kind: "failed", entryId: "pasta-1", folderName: "N", message: NO_RECIPIENT_DEVICE, planLimit: false }]);
     expect(server.calls).toEqual(["folder u"]);
+  });
+});
+
+describe("answers the flows cannot go on with", () => {
+  const folder = () => queueEntry(1, [text("N/a.md", "a")]);
+  const context = (api: SendApi) => ({ api, recipientUserId: "u", sendingDeviceId: "d", readBytes });
+
+  it.each([
+    ["a created folder without its id", { createBrainShareFolder: async () => ({ folderPathHash: "x" }) }],
+    ["recipient devices that are not a list", { brainShareFolderRecipientDevices: async () => ({ id: "dev-a" }) }],
+    ["recipient devices none of which has a usable key", { brainShareFolderRecipientDevices: async () => [{ id: "dev-a" }, { id: "dev-b", publicKeyJwk: "k" }] }],
+  ])("%s fails that folder, before anything is uploaded", async (_, change) => {
+    const server = stubServer([{ id: "dev-a", keys: await newDeviceKeyPair() }]);
+    const results = await sendBatch([folder()], context({ ...server.api, ...change }), () => undefined);
+    expect(results).toEqual([{ kind: "failed", entryId: "pasta-1", folderName: "N", message: INVALID_ANSWER_MESSAGE, planLimit: false }]);
+    expect(server.snapshots).toEqual([]);
+  });
+
+  it("a recipient device without a usable key gets no envelope, and the folder says how many", async () => {
+    const device = { id: "dev-a", keys: await newDeviceKeyPair() };
+    const server = stubServer([device]);
+    const listed = [{ id: "dev-a", publicKeyJwk: device.keys.publicKeyJwk }, { id: "dev-sem-chave" }, { publicKeyJwk: device.keys.publicKeyJwk }];
+    const results = await sendBatch([folder()], context({ ...server.api, brainShareFolderRecipientDevices: async () => listed }), () => undefined);
+    expect(results).toEqual([{ kind: "sent", entryId: "pasta-1", folderName: "N", files: 1, devicesLeftOut: 2 }]);
+    expect((server.snapshots[0].body.envelopes as { recipientDeviceId: string }[]).map((e) => e.recipientDeviceId)).toEqual(["dev-a"]);
+  });
+
+  it.each<[string, Partial<ReceiveApi>, "preview" | "download", string]>([
+    ["a manifest answer without the manifest", { brainShareSnapshotManifest: async () => ({ manifest: "x" }) }, "preview", INVALID_ANSWER_MESSAGE],
+    ["a blob list with a blob it cannot pair", { brainShareSnapshotBlobs: async () => [{ id: "b0" }] }, "download", INVALID_ANSWER_MESSAGE],
+    ["a blob list that is not a list", { brainShareSnapshotBlobs: async () => null }, "download", INVALID_ANSWER_MESSAGE],
+    [
+      "a blob without its hash",
+      { brainShareBlob: async () => ({ encryptedContent: "AAAA", contentSha256: 5 }) },
+      "download",
+      "O conteúdo cifrado baixado não confere com o hash registrado no servidor — download corrompido.",
+    ],
+  ])("%s stops the %s", async (_, change, stage, message) => {
+    const device = { id: "dev-a", keys: await newDeviceKeyPair() };
+    const server = stubServer([device]);
+    await sendBatch([folder()], context(server.api), () => undefined);
+    const api = { ...server.api, ...change };
+    const key = async () => device.keys.privateKey;
+    if (stage === "preview") return void (await expect(previewEnvelope(server.envelope(0, "dev-a"), api, key)).rejects.toThrow(message));
+    const preview = await previewEnvelope(server.envelope(0, "dev-a"), server.api, key);
+    if (preview.kind !== "ready") throw new Error("not openable");
+    await expect(downloadFolder(api, "snap-0", preview.folderKey, preview.manifest, () => undefined)).rejects.toThrow(message);
   });
 });

@@ -1,5 +1,13 @@
 import { describe, expect, it } from "vitest";
 import {
+  canAcceptShareLink,
+  canRevokeDevice,
+  canRevokeShareLink,
+  canRevokeSharedFolder,
+  deviceCountText,
+  hasDevice,
+  noDeviceText,
+  shownText,
   NO_ELIGIBLE_FILE,
   preflight,
   queueEntry,
@@ -104,7 +112,7 @@ describe("the form checks", () => {
 });
 
 describe("sendingDevice", () => {
-  const device = (id: string, status: string): ShareDevice => ({ id, status, deviceLabel: id, fingerprint: "", createdAt: null, revokedAt: null });
+  const device = (id: string, status: string): ShareDevice => ({ id, status, deviceLabel: id, fingerprint: "" });
 
   it("is the first active device of the list whose key is kept here", () => {
     const list = [device("d1", "active"), device("d2", "revoked"), device("d3", "active"), device("d4", "active")];
@@ -131,6 +139,40 @@ describe("recipientGroups", () => {
       ["Cerrado", ["e"]],
     ]);
     expect(recipientGroups([r("d", "c2", "Boreal")]).map((g) => g.title)).toEqual(["Boreal"]);
+  });
+});
+
+describe("a row the server sent with fields missing", () => {
+  it.each([
+    ["a recipient without a device count has no device to encrypt for", hasDevice({ deviceCount: undefined }), false],
+    ["nor does one with none or a negative count", [hasDevice({ deviceCount: 0 }), hasDevice({ deviceCount: -1 })], [false, false]],
+    ["one with a device may be chosen", hasDevice({ deviceCount: 2 }), true],
+    ["an absent count is a dash, never a number", deviceCountText(undefined), "— dispositivo(s)"],
+    ["a name absent or blank is a dash", [shownText(undefined), shownText("  "), shownText("Ana")], ["—", "—", "Ana"]],
+    ["the closed choice still says why, for a nameless recipient too", noDeviceText(shownText(undefined)), noDeviceText("—")],
+    ["a device without its status offers no revocation", [canRevokeDevice({}), canRevokeDevice({ status: "active" }), canRevokeDevice({ status: "revoked" })], [false, true, false]],
+    [
+      "a link without its direction or status offers no action",
+      [canAcceptShareLink({ status: "proposto" }), canAcceptShareLink({ direction: "proposed_to_me" }), canRevokeShareLink({}), canAcceptShareLink({ direction: "proposed_to_me", status: "proposto" })],
+      [false, false, false, true],
+    ],
+    [
+      "a folder without its direction or status cannot be revoked",
+      [canRevokeSharedFolder({ status: "active" }), canRevokeSharedFolder({ direction: "sent" }), canRevokeSharedFolder({ direction: "sent", status: "active" })],
+      [false, false, true],
+    ],
+    [
+      "a recipient without its consultancy goes to a group of its own under a dash",
+      recipientGroups([{ userId: "a", sameConsultancy: true }, { userId: "b" }, { userId: "c", consultancyId: "c1", consultancyName: "Boreal" }]).map((g) => [g.key, g.title]),
+      [
+        ["minha-consultoria", "Minha consultoria"],
+        ["", "—"],
+        ["c1", "Boreal"],
+      ],
+    ],
+    ["a device without its status is not the sending one", sendingDevice([{ id: "d1" }, { id: "d2", status: "active" }], new Set(["d1", "d2"]))?.id, "d2"],
+  ])("%s", (_name, actual, expected) => {
+    expect(actual).toEqual(expected);
   });
 });
 

@@ -1,6 +1,14 @@
 // The share screen's rules: which files go, whether a folder may be sent, how sizes, recipients
 // and progress read. Functions of their input only; the screen and the send and receive flows
 // wire them.
+import { canAcceptLink, canRevokeFolder, isDeviceUsable, isLinkLive } from "@/domain/labels/brain-share";
+import { MISSING } from "@/ui/format/numbers";
+import type { Recipient, ShareDevice, ShareLink, SharedFolder } from "./share-answers";
+
+export type { Recipient, ShareDevice } from "./share-answers";
+
+// A name or label as a cell draws it: one the server sent blank or not at all is the dash.
+export const shownText = (value: string | undefined) => (value === undefined || value.trim() === "" ? MISSING : value);
 
 export const ALLOWED_EXTENSIONS: ReadonlySet<string> = new Set(["md", "png", "jpg", "jpeg", "gif", "webp"]);
 export const MAX_FILES_PER_FOLDER = 500;
@@ -118,28 +126,10 @@ export function consultancySlug(input: string): string | null {
   return length >= 1 && length <= 100 ? slug : null;
 }
 
-export interface ShareDevice {
-  id: string;
-  deviceLabel: string;
-  fingerprint: string;
-  status: string;
-  createdAt: string | null;
-  revokedAt: string | null;
-}
-
 // The device this browser sends as: the first active one of the server's list whose private key
 // is kept here.
 export function sendingDevice(devices: readonly ShareDevice[], localIds: ReadonlySet<string>): ShareDevice | null {
   return devices.find((d) => d.status === "active" && localIds.has(d.id)) ?? null;
-}
-
-export interface Recipient {
-  userId: string;
-  displayName: string;
-  consultancyId: string;
-  consultancyName: string;
-  sameConsultancy: boolean;
-  deviceCount: number;
 }
 
 export interface RecipientGroup {
@@ -157,17 +147,29 @@ export function recipientGroups(recipients: readonly Recipient[]): RecipientGrou
       own.push(r);
       continue;
     }
-    const group = others.get(r.consultancyId) ?? { key: r.consultancyId, title: r.consultancyName, recipients: [] };
+    const key = r.consultancyId ?? "";
+    const group = others.get(key) ?? { key, title: r.consultancyName ?? MISSING, recipients: [] };
     group.recipients.push(r);
-    others.set(r.consultancyId, group);
+    others.set(key, group);
   }
   return [...(own.length ? [{ key: "minha-consultoria", title: "Minha consultoria", recipients: own }] : []), ...others.values()];
 }
 
-export const deviceCountText = (n: number) => `${n} dispositivo(s)`;
+// Without a count the server did not say there is a key to encrypt for: the choice is closed, as
+// for none.
+export const hasDevice = (r: Pick<Recipient, "deviceCount">) => r.deviceCount !== undefined && r.deviceCount > 0;
+
+export const deviceCountText = (n: number | undefined) => `${n ?? MISSING} dispositivo(s)`;
 
 export const noDeviceText = (displayName: string) =>
   `Sem nenhum dispositivo registrado do outro lado — não existe chave pública pra cifrar, então o compartilhamento é impossível. Peça pra ${displayName} registrar o dispositivo dela em Brain Share.`;
+
+// A row's actions follow its codes; a code the server did not send readably offers none.
+const code = (value: string | undefined) => value ?? "";
+export const canRevokeDevice = (d: Pick<ShareDevice, "status">) => d.status !== undefined && isDeviceUsable({ status: d.status });
+export const canAcceptShareLink = (l: Pick<ShareLink, "direction" | "status">) => canAcceptLink({ direction: code(l.direction), status: code(l.status) });
+export const canRevokeShareLink = (l: Pick<ShareLink, "status">) => isLinkLive({ status: code(l.status) });
+export const canRevokeSharedFolder = (f: Pick<SharedFolder, "direction" | "status">) => canRevokeFolder({ direction: code(f.direction), status: code(f.status) });
 
 export type SendStep = "criar-pasta" | "buscar-dispositivos" | "cifrar" | "enviar";
 
@@ -198,7 +200,8 @@ export const receiveProgressText = (label: ReceiveStage, done: number, total: nu
   total === 0 ? `${label}…` : `${label}: ${Math.min(done + 1, total)} de ${total}…`;
 
 export type SendResult =
-  | { kind: "sent"; entryId: string; folderName: string | null; files: number }
+  // `devicesLeftOut`: recipient devices the server sent without a usable key, so without an envelope.
+  | { kind: "sent"; entryId: string; folderName: string | null; files: number; devicesLeftOut?: number }
   | { kind: "failed"; entryId: string; folderName: string | null; message: string; planLimit: boolean };
 
 export function sendSummary(results: readonly SendResult[], recipient: string): string {

@@ -3,6 +3,7 @@
 import type { UseMutationResult } from "@tanstack/react-query";
 import { useId, useState, type ReactNode } from "react";
 import type { Label } from "@/domain/labels/tone";
+import { MISSING } from "@/ui/format/numbers";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Input } from "@/ui/widgets/fields";
@@ -65,7 +66,12 @@ export function FieldFormCard(props: FieldFormCardProps) {
   );
 }
 
-export const LabelBadge = ({ label }: { label: Label }) => <StatusBadge tone={label.tone}>{label.label}</StatusBadge>;
+const LabelBadge = ({ label }: { label: Label }) => <StatusBadge tone={label.tone}>{label.label}</StatusBadge>;
+
+// A row's status through its label table; one the server did not send readably is the dash, not
+// an empty badge.
+export const CodeBadge = ({ code, labels }: { code: string | undefined; labels: (code: string) => Label }) =>
+  code === undefined ? MISSING : <LabelBadge label={labels(code)} />;
 
 export function PathList({ title, paths }: { title: string; paths: readonly string[] }) {
   if (paths.length === 0) return null;

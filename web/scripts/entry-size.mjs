@@ -3,9 +3,12 @@
 // lazily loaded modules.
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
-// Besides the sign-in screen's needs it holds one route row per screen and the request cache's
-// mutation hooks, which every screen shares.
-export const ENTRY_BUDGET = { minified: 545_000, gzip: 180_000 };
+// What the first paint needs, and no more: React and its scheduler, the router with one route row
+// per screen and the guards, the request cache, the two transports, the desktop title bar, the
+// importer gate's check, the page's error boundaries and the animation library the cards and the
+// sign-in scene are drawn with. The frame of the signed-in screens, the toasts, the background
+// work and every screen load after it.
+export const ENTRY_BUDGET = { minified: 460_000, gzip: 151_000 };
 
 export function entrySizes(code) {
   const bytes = Buffer.from(code, "utf8");

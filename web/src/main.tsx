@@ -1,6 +1,6 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { startBackgroundWork } from "@/app/background";
+import { afterFirstPaint, startBackgroundWork } from "@/app/background";
 import { PAGE_PARTS } from "@/app/page-parts";
 import { AppPartsProvider } from "@/frame/parts";
 import { Root } from "@/app/root";
@@ -16,4 +16,4 @@ if (container) {
     </StrictMode>,
   );
 }
-startBackgroundWork();
+afterFirstPaint(() => void startBackgroundWork());

@@ -1,17 +1,23 @@
-// Work the page starts once, right after its first render is requested, in this order: the update
-// check, the Brain update job, the service worker (browser only).
-import { startBrainUpdateJob } from "@/features/brain-local/update-job";
-import { startUpdateCheck } from "@/core/updater-store";
-import { registerServiceWorker } from "./service-worker";
+// Work the page starts once, after its first screen is painted, in this order: the update check,
+// the Brain update job, the service worker (browser only). None of it is needed to draw the
+// sign-in card, so its code loads after the card too.
+export const BACKGROUND_WORK: ReadonlyArray<() => unknown> = [
+  () => import("@/core/updater-store").then((m) => m.startUpdateCheck()),
+  () => import("@/features/brain-local/update-job").then((m) => m.startBrainUpdateJob()),
+  () => import("./service-worker").then((m) => m.registerServiceWorker()),
+];
 
-export const BACKGROUND_WORK: ReadonlyArray<() => void> = [startUpdateCheck, startBrainUpdateJob, registerServiceWorker];
-
-export function startBackgroundWork(work: ReadonlyArray<() => void> = BACKGROUND_WORK): void {
+export async function startBackgroundWork(work: ReadonlyArray<() => unknown> = BACKGROUND_WORK): Promise<void> {
   for (const start of work) {
     try {
-      start();
+      await start();
     } catch {
       // One failing job must not keep the others from starting.
     }
   }
+}
+
+// After the frame that holds the first paint: one animation frame, then the task after it.
+export function afterFirstPaint(run: () => void): void {
+  requestAnimationFrame(() => setTimeout(run, 0));
 }

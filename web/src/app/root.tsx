@@ -1,14 +1,13 @@
 // What the page draws into #root: the request cache, the router inside a boundary that keeps the
 // window's controls, and the toasts beside it.
 import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
-import { useMemo } from "react";
+import { lazy, Suspense, useMemo } from "react";
 import { BrowserRouter, useRoutes } from "react-router";
 import { ErrorBoundary } from "@/ui/error-boundary";
 import { queryClient } from "@/core/query-client";
 import { REDIRECTS, type Redirect } from "@/frame/navigation";
 import type { ScreenRoute } from "@/frame/screen-route";
 import { buildRoutes, SCREEN_ROUTES } from "./routes";
-import { ToastViewport } from "@/ui/toast-viewport";
 
 interface AppRoutesProps {
   screens?: readonly ScreenRoute[];
@@ -24,6 +23,9 @@ interface RootProps extends AppRoutesProps {
   client?: QueryClient;
 }
 
+// Toasts are kept in their store until the viewport that draws them has loaded.
+const ToastViewport = lazy(() => import("@/ui/toast-viewport").then((m) => ({ default: m.ToastViewport })));
+
 export function Root({ client = queryClient, screens, redirects }: RootProps) {
   return (
     <QueryClientProvider client={client}>
@@ -32,7 +34,9 @@ export function Root({ client = queryClient, screens, redirects }: RootProps) {
           <AppRoutes screens={screens} redirects={redirects} />
         </BrowserRouter>
       </ErrorBoundary>
-      <ToastViewport />
+      <Suspense fallback={null}>
+        <ToastViewport />
+      </Suspense>
     </QueryClientProvider>
   );
 }

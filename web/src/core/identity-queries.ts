@@ -2,7 +2,8 @@
 // is gone, and the sign-in screen is the answer to that.
 import { queryOptions } from "@tanstack/react-query";
 import { toApiError } from "@/api/errors";
-import { panelApi } from "@/api/panel";
+import { accountsApi } from "@/api/panel/accounts";
+import { identityApi } from "@/api/panel/identity";
 import type { Account } from "./accounts";
 import { accountsKey, identityKey } from "./query-keys";
 
@@ -41,13 +42,13 @@ export function readIdentity(answer: unknown): Identity {
 }
 
 export const identityQuery = () =>
-  queryOptions({ queryKey: identityKey(), queryFn: async () => readIdentity(await panelApi.identity()), retry: false });
+  queryOptions({ queryKey: identityKey(), queryFn: async () => readIdentity(await identityApi.identity()), retry: false });
 
 export const accountsQuery = () =>
   queryOptions({
     queryKey: accountsKey(),
     queryFn: async () => {
-      const list = await panelApi.accounts<Account[] | undefined>();
+      const list = await accountsApi.accounts<Account[] | undefined>();
       return Array.isArray(list) ? list : [];
     },
     retry: false,

@@ -1,7 +1,7 @@
 // What a change of user clears. Theme and zoom describe the machine and stay; everything else the
 // page kept under its prefixes belonged to the person who leaves.
 import type { QueryClient } from "@tanstack/react-query";
-import { panelApi } from "@/api/panel";
+import { sessionApi } from "@/api/panel/session";
 import { queryClient as pageQueryClient } from "./query-client";
 import { BRAIN_VAULT_DATABASES, isProductKey, KEYS_KEPT_ACROSS_USERS } from "./storage-keys";
 import { allKeys, pageStorage, removeKey } from "./storage";
@@ -39,7 +39,7 @@ export async function removeBrainVaultData(factory: IDBFactory | undefined = glo
 // local session ends either way), go to the sign-in screen, then clear.
 export async function signOut(goToLogin: () => void, client: QueryClient = pageQueryClient): Promise<void> {
   try {
-    await panelApi.logout();
+    await sessionApi.logout();
   } catch {
     // Ignored.
   }

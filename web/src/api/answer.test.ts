@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { ApiError } from "./errors";
-import { flag, id, object, raw, INVALID_ANSWER_MESSAGE, leftOutText, listOf, num, oneOf, readAnswer, record, rowsField, rowsOf, text, v } from "./answer";
+import { flag, id, object, part, raw, INVALID_ANSWER_MESSAGE, leftOutText, listOf, num, oneOf, readAnswer, record, rowsField, rowsOf, text, v } from "./answer";
 
 const Row = object({ id: id(), title: text(), count: num(), done: flag(), state: oneOf(["open", "closed"]), tags: listOf(v.string()) });
 
@@ -41,6 +41,12 @@ describe("reading an answer", () => {
     expect(readAnswer(Answer, { summary: "x", items: { id: "a" } })).toEqual({ summary: undefined, items: { rows: [], leftOut: 0 } });
     expect(readAnswer(Answer, {})).toEqual({ summary: undefined, items: { rows: [], leftOut: 0 } });
     expect(readAnswer(object({ id: id(), change: raw() }), { id: "a" })).toEqual({ id: "a" });
+    const Parted = object({ period: part({ from: text(), days: num() }) });
+    expect([{}, { period: [1] }, { period: { from: 3, days: 7 } }].map((answer) => readAnswer(Parted, answer))).toEqual([
+      { period: { from: undefined, days: undefined } },
+      { period: { from: undefined, days: undefined } },
+      { period: { from: undefined, days: 7 } },
+    ]);
     expect(readAnswer(Answer, { summary: { total: 3 }, items: [{ id: "a" }, {}] })).toMatchObject({ summary: { total: 3 }, items: { leftOut: 1 } });
   });
 

@@ -40,6 +40,17 @@ export const num = () => v.fallback(v.optional(v.pipe(v.number(), v.finite())), 
 export const flag = () => v.fallback(v.optional(v.boolean()), undefined);
 // One of the given texts; another text reads as absent.
 export const oneOf = <const T extends readonly string[]>(options: T) => v.fallback(v.optional(v.picklist(options)), undefined);
+// A part of an answer drawn field by field: missing or not a record, it reads with every field
+// absent, so the screen draws its absent values where the part goes.
+export const part = <E extends v.ObjectEntries>(entries: E) =>
+  v.optional(
+    v.pipe(
+      v.unknown(),
+      v.transform((value) => (isRecord(value) ? value : {})),
+      v.object(entries),
+    ),
+    {},
+  );
 // A record whose fields are read by `entries`; anything else reads as absent.
 export const record = <E extends v.ObjectEntries>(entries: E) => v.fallback(v.optional(object(entries)), undefined);
 // Any JSON value kept as it came, for a field passed on without being drawn (a change to send back).

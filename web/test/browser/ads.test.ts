@@ -598,3 +598,121 @@ describe("the listing picker", () => {
     await throughRetries(page, remove.locator("[data-picker-list]").getByText("Busca indisponível."));
   });
 });
+
+describe("answers the screens cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  // What a screen must never draw from a field it could not read.
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("on the dashboard: a section whose answer is not a list fails alone, mistyped fields read as absent, rows without an id are left out", async ({ open, panel }) => {
+    const A = "/api/admin/accounts/acc-1";
+    panel.malformOn("GET", `${A}/ads-dashboard`, (body: Body) => {
+      body.campaigns[0].totals.roas = "6,5";
+      body.campaigns[1].name = { text: "Teclados" };
+      body.campaigns.push({ name: "Campanha sem id", totals: { investment: 10 } });
+      return body;
+    });
+    panel.malformOn("GET", `${A}/ads-today`, (body: Body) => ({ ...body, campaigns: "camp-1", latest: { ...body.latest, capturedAt: { at: "13:40" } } }));
+    panel.malformOn("GET", `${A}/ads-recommendations`, (body: Body) => ({ recommendations: body.recommendations[0] }));
+    panel.malformOn("GET", `${A}/ads-catalog-coverage`, (body: Body) => {
+      body.summary.activeListings = "240";
+      body.withoutAds[0] = { ...body.withoutAds[0], itemId: null };
+      body.underperforming[0].title = 42;
+      return body;
+    });
+    panel.malformOn("GET", `${A}/ads-campaign-group-checklists`, () => ({ checklists: null }));
+    panel.malformOn("GET", `${A}/ads-temporal-patterns`, (body: Body) => ({ ...body, byWeekday: null }));
+    panel.malformOn("GET", `${A}/ads-projection`, (body: Body) => ({ ...body, investment: "7750" }));
+    const page = await open();
+
+    // The two sections without a readable list show their failure, each with its section around it.
+    const recommendations = page.locator("[data-recommendations]");
+    const checklists = page.locator("[data-checklists]");
+    await throughRetries(page, recommendations.getByText(INVALID));
+    await throughRetries(page, checklists.getByText(INVALID));
+    await recommendations.getByRole("button", { name: "Atualizar recomendações" }).waitFor();
+    await checklists.getByRole("heading", { name: "Checklists de campanha por sugestão" }).waitFor();
+    expect(await page.getByText(INVALID).count()).toBe(2);
+
+    // Today: no top campaigns from a list that is not one; an unreadable moment is a dash.
+    const today = page.locator('[data-today-panel="captured"]');
+    await today.getByText("Acumulado até a leitura das — (há 2h05) — 9 captura(s) hoje.").waitFor();
+    expect(await today.locator("[data-today-top]").count()).toBe(0);
+    await today.locator("[data-last-window]").waitFor();
+
+    // The campaigns: a name that is not a text shows the id, a ROAS that is not a number a dash,
+    // and the campaign without an id is left out and said so.
+    const table = page.locator("[data-campaigns-table]");
+    await table.getByRole("link", { name: "camp-2", exact: true }).waitFor();
+    expect(await text(table.locator("tbody tr", { hasText: "Linha Cadeiras" }).locator("td").nth(7))).toBe("—");
+    expect(await table.getByText("Campanha sem id").count()).toBe(0);
+    await table.getByText(LEFT_OUT_ONE).waitFor();
+    expect(await texts(dashboard(page).locator("[data-kpi] [data-metric]"))).toEqual(["R$ 3.105,50", "R$ 14.225,00", "4,58x", "21,8%", "7,2%"]);
+
+    // Coverage: a figure that is not a number is a dash, a listing without its id is left out.
+    const coverage = page.locator("[data-coverage]");
+    expect(await text(coverage.locator("[data-coverage-figures] [data-metric]").first())).toBe("—");
+    const without = coverage.locator('[data-coverage-list="without-ads"]');
+    await without.getByText(LEFT_OUT_ONE).waitFor();
+    expect(await without.locator("tbody tr").count()).toBe(19);
+    // A title that is not a text: the listing goes by its id.
+    const firstUnder = await text(coverage.locator('[data-coverage-list="underperforming"] tbody tr').first().locator("td").first());
+    expect(firstUnder).toMatch(/^MLB4000/);
+    expect(firstUnder).not.toContain("Anúncio fraco");
+
+    // Temporal patterns without weekdays keep their best days; a projection metric that is not a
+    // record makes the month insufficient.
+    const temporal = page.locator("[data-temporal]");
+    await temporal.getByText("Nenhum dia da semana com dado no período").waitFor();
+    expect(await texts(temporal.locator("[data-best-days] tbody td:first-child"))).toEqual(["24/11/2026", "19/11/2026"]);
+    await page.locator("[data-projection-insufficient]").getByText("Dado insuficiente").waitFor();
+
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(await page.locator('[data-screen="ads"]').innerText()).not.toMatch(UNREADABLE);
+  });
+
+  it("on the campaign detail: the products fail alone, unreadable figures and values are dashes, a day without a date is left out", async ({ open, panel }) => {
+    const A = "/api/admin/accounts/acc-1";
+    panel.malformOn("GET", `${A}/ads-dashboard`, (body: Body) => {
+      const campaign = body.campaigns[0];
+      campaign.budget = null;
+      campaign.totals.ctrPercent = "1,25";
+      campaign.daily[1] = { ...campaign.daily[1], date: 20261118 };
+      return body;
+    });
+    panel.malformOn("GET", `${A}/ads-campaigns/camp-1/items`, () => ({ items: "MLB2000" }));
+    panel.malformOn("GET", `${A}/ads-campaigns/camp-1/changes`, (body: Body) => {
+      body.changes[0].previousValue = { value: 100 };
+      body.changes.push("2026-11-27");
+      return body;
+    });
+    const page = await open("/ads/campaigns/camp-1");
+    const detail = page.locator('[data-screen="ads-campaign"]');
+
+    const products = detail.locator("[data-campaign-products]");
+    await throughRetries(page, products.getByText(INVALID));
+    await products.getByRole("heading", { name: "Produtos desta campanha" }).waitFor();
+
+    await detail.getByRole("heading", { name: "Linha Cadeiras" }).waitFor();
+    expect(await texts(detail.locator("[data-kpi] [data-metric]"))).toEqual(["—", "R$ 1.200,50", "R$ 7.800,00", "6,5x", "15,4%"]);
+    expect(await text(detail.locator('[data-secondary="CTR"] [data-metric]'))).toBe("—");
+    // Thirteen days drawn and the unreadable one counted below them.
+    expect(await text(detail.locator("[data-daily-summary]"))).toMatch(/^13 dias com dado entre 17\/11 e 30\/11\./);
+
+    const history = detail.locator("[data-change-history]");
+    await history.getByText(LEFT_OUT_ONE).waitFor();
+    expect(await texts(history.locator("tbody tr").first().locator("td"))).toEqual(["20/11/2026", "Orçamento", "—", "R$ 150,00"]);
+    expect(await history.locator("tbody tr").count()).toBe(3);
+    // One note under the days, one under the history.
+    expect(await detail.getByText(LEFT_OUT_ONE).count()).toBe(2);
+
+    await form(page, "Editar campanha").getByRole("button", { name: "Criar proposta" }).waitFor();
+    await detail.getByRole("link", { name: "← Central de Ads" }).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(await detail.innerText()).not.toMatch(UNREADABLE);
+  });
+});

@@ -9,7 +9,7 @@ import { withRoasGaps } from "./ads-rules";
 import type { AdsDailyRow } from "./ads-types";
 
 type Rows = Record<string, unknown>[];
-const asRows = (rows: readonly AdsDailyRow[]) => rows as unknown as Rows;
+const asRows = (rows: readonly object[]) => rows as unknown as Rows;
 const wholeNumber = (value: number) => formatNumber(value, 0);
 
 export function FlowChart({ rows, seriesLabel, action }: { rows: readonly AdsDailyRow[]; seriesLabel: string; action?: ReactNode }) {

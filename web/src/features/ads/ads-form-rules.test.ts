@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { readAnswer } from "@/api/answer";
 import { BUDGET_MESSAGE, LISTING_ID_MESSAGE, RATIONALE_MESSAGE, ROAS_TARGET_MESSAGE } from "@/domain/proposal-kit/rules";
 import {
   AD_STATUS_MESSAGE,
@@ -13,10 +14,10 @@ import {
   removeAdDraft,
   STRATEGY_MESSAGE,
 } from "./ads-form-rules";
-import { readDashboard } from "./ads-types";
+import { AdsDashboardShape } from "./ads-types";
 
 const WHY = "Campanha com margem boa no período.";
-const campaign = readDashboard({ campaigns: [{ campaignId: "camp-1", name: "Linha Cadeiras", status: "active", budget: 150.5 }] }).campaigns[0];
+const campaign = readAnswer(AdsDashboardShape, { campaigns: [{ campaignId: "camp-1", name: "Linha Cadeiras", status: "active", budget: 150.5 }] }).campaigns.rows[0];
 
 describe("creating a campaign", () => {
   it("lists every problem of the submit together", () => {

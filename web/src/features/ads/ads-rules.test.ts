@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { readAnswer } from "@/api/answer";
 import {
   adsSyncedLabel,
   campaignStatus,
@@ -12,19 +13,20 @@ import {
   seriesRows,
   withRoasGaps,
 } from "./ads-rules";
-import { readDashboard, type AdsCampaign, type AdsDailyRow } from "./ads-types";
+import { AdsDashboardShape, type AdsCampaign, type AdsDailyRow } from "./ads-types";
 
-const day = (date: string, investment: number | null, roas: number | null = 3): AdsDailyRow => ({ date, investment, attributedRevenue: 10, roas });
+const readDashboard = (answer: unknown) => readAnswer(AdsDashboardShape, answer);
+const day = (date: string, investment: number | undefined, roas: number | undefined = 3): AdsDailyRow => ({ date, investment, attributedRevenue: 10, roas });
 const campaign = (campaignId: string, name: string | null, status: string | null): AdsCampaign =>
-  readDashboard({ campaigns: [{ campaignId, name, status }] }).campaigns[0];
+  readDashboard({ campaigns: [{ campaignId, name, status }] }).campaigns.rows[0];
 
 describe("Var. ROAS", () => {
   it.each([
     ["no investment in the period", "not_applicable", 4, "sem investimento no período", "muted"],
-    ["a new campaign", "new", null, "novo", "muted"],
+    ["a new campaign", "new", undefined, "novo", "muted"],
     ["up, in pt-BR digits with one fraction digit", "up", 12.34, "+12,3%", "positive"],
     ["down with its minus", "down", -8.56, "-8,6%", "negative"],
-    ["down without a delta", "down", null, "—", "negative"],
+    ["down without a delta", "down", undefined, "—", "negative"],
     ["another direction", "flat", 0, "0,0%", "muted"],
   ])("%s", (_name, direction, deltaPercent, text, tone) => {
     expect(roasVariation({ roas: { direction, deltaPercent } })).toEqual({ text, tone });
@@ -62,13 +64,13 @@ describe("campaign status", () => {
 
 describe("the daily series", () => {
   it("has no ROAS on days without investment, whatever the answer says", () => {
-    const rows = withRoasGaps([day("2026-11-01", 0, 0), day("2026-11-02", 12), day("2026-11-03", null, 0), day("2026-11-04", Number.NaN, 1)]);
+    const rows = withRoasGaps([day("2026-11-01", 0, 0), day("2026-11-02", 12), day("2026-11-03", undefined, 0), day("2026-11-04", Number.NaN, 1)]);
     expect(rows.map((r) => r.roas)).toEqual([null, 3, null, null]);
   });
 
   it("falls back to the overview for a campaign the answer does not have", () => {
     const dashboard = readDashboard({ consolidated: { daily: [day("2026-11-01", 1)] }, campaigns: [{ campaignId: "c1", daily: [] }] });
-    expect(seriesRows(dashboard, "c1")).toEqual({ rows: [], campaign: dashboard.campaigns[0] });
+    expect(seriesRows(dashboard, "c1")).toEqual({ rows: [], leftOut: 0, campaign: dashboard.campaigns.rows[0] });
     expect(seriesRows(dashboard, "gone").rows).toHaveLength(1);
     expect(seriesRows(dashboard, "gone").campaign).toBeNull();
   });

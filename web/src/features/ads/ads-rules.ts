@@ -1,5 +1,6 @@
 // The advertising screens' rules: campaign labels, the ROAS variation, filtering and paging in the
 // page, freshness, the daily series with their gaps and the detail's summary.
+import type { Rows } from "@/api/answer";
 import type { Tone } from "@/domain/labels/tone";
 import { shortDayLabel } from "@/ui/format/dates";
 import { formatMoney, formatPercent, isFiniteNumber, MISSING } from "@/ui/format/numbers";
@@ -88,16 +89,20 @@ export function freshnessLine(freshness: AdsDashboard["dataQuality"]["freshness"
 // chart's line breaks there instead of dropping to zero.
 export const hasInvestment = (row: Pick<AdsDailyRow, "investment">) => isFiniteNumber(row.investment) && row.investment > 0;
 
-export function withRoasGaps<T extends AdsDailyRow>(rows: readonly T[]): T[] {
+// A day as the ROAS chart draws it: null where the line breaks.
+export type RoasDay = Omit<AdsDailyRow, "roas"> & { roas?: number | null };
+
+export function withRoasGaps(rows: readonly AdsDailyRow[]): RoasDay[] {
   return rows.map((row) => (hasInvestment(row) ? row : { ...row, roas: null }));
 }
 
 export const OVERVIEW_SERIES = "overview";
 
-export function seriesRows(dashboard: AdsDashboard, series: string): { rows: AdsDailyRow[]; campaign: AdsCampaign | null } {
-  const campaign = series === OVERVIEW_SERIES ? undefined : dashboard.campaigns.find((c) => c.campaignId === series);
-  if (!campaign) return { rows: dashboard.consolidated.daily, campaign: null };
-  return { rows: campaign.daily ?? [], campaign };
+// The days of the chosen series, and how many of its days were left out as unreadable.
+export function seriesRows(dashboard: AdsDashboard, series: string): Rows<AdsDailyRow> & { campaign: AdsCampaign | null } {
+  const campaign = series === OVERVIEW_SERIES ? undefined : dashboard.campaigns.rows.find((c) => c.campaignId === series);
+  if (!campaign) return { ...dashboard.consolidated.daily, campaign: null };
+  return { ...campaign.daily, campaign };
 }
 
 const days = (n: number) => `${n} ${n === 1 ? "dia" : "dias"}`;

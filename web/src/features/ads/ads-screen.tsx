@@ -10,10 +10,12 @@ import { LinhaDeKpis } from "@/ui/charts/kpi-row";
 import { PERIOD_STORAGE_KEYS, type ResolvedRange } from "@/ui/charts/period";
 import { PeriodBar } from "@/ui/charts/period-picker";
 import { usePeriodSelection } from "@/ui/charts/use-period";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { formatMoney, formatPercent, formatRatio } from "@/ui/format/numbers";
 import { Card, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
 import { Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { ScreenPlaceholder, SkeletonKpisWithChart } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -37,7 +39,7 @@ const QUALITY_CARDS = [
 ] as const;
 
 function DataQuality({ quality }: { quality: AdsDashboard["dataQuality"] }) {
-  const cards = QUALITY_CARDS.filter(([key]) => typeof quality[key] === "string" && quality[key]!.trim() !== "");
+  const cards = QUALITY_CARDS.filter(([key]) => quality[key]?.trim());
   if (cards.length === 0) return null;
   return (
     <div className="grid gap-3 md:grid-cols-3" data-quality-cards="">
@@ -74,12 +76,12 @@ function Kpis({ dashboard, now }: { dashboard: AdsDashboard; now: Date }) {
 
 function Charts({ dashboard }: { dashboard: AdsDashboard }) {
   const [series, setSeries] = useState(OVERVIEW_SERIES);
-  const { rows, campaign } = seriesRows(dashboard, series);
+  const { rows, leftOut, campaign } = seriesRows(dashboard, series);
   const label = campaign ? campaignName(campaign) : "Visão geral";
   const picker = (
     <Select aria-label="Série do gráfico" value={campaign ? campaign.campaignId : OVERVIEW_SERIES} onChange={(event) => setSeries(event.target.value)}>
       <option value={OVERVIEW_SERIES}>Visão geral</option>
-      {dashboard.campaigns.map((c) => (
+      {dashboard.campaigns.rows.map((c) => (
         <option key={c.campaignId} value={c.campaignId}>
           {campaignName(c)}
         </option>
@@ -93,6 +95,7 @@ function Charts({ dashboard }: { dashboard: AdsDashboard }) {
         <RoasChart rows={rows} seriesLabel={label} />
         {campaign ? <TacosNote /> : <TacosChart rows={rows} />}
       </div>
+      <LeftOutNote count={leftOut} />
     </div>
   );
 }
@@ -102,20 +105,44 @@ function Dashboard({ accountId, range, now }: { accountId: string; range: Resolv
   if (query.isPending) return <SkeletonKpisWithChart />;
   if (query.error) return <LoadErrorCard error={query.error} />;
   const dashboard = query.data;
-  if (dashboard.consolidated.daily.length === 0) {
-    return <EmptyState title="Sem dados de Ads no período" description="Esta conta ainda não tem campanhas sincronizadas nesse intervalo." />;
+  if (dashboard.consolidated.daily.rows.length === 0) {
+    return (
+      <div>
+        <EmptyState title="Sem dados de Ads no período" description="Esta conta ainda não tem campanhas sincronizadas nesse intervalo." />
+        <LeftOutNote count={dashboard.consolidated.daily.leftOut} />
+      </div>
+    );
   }
+  // Each part draws on its own: one that fails to draw leaves the others in place.
   return (
     <div className="space-y-6" data-ads-dashboard="">
-      <DataQuality quality={dashboard.dataQuality} />
-      <Kpis dashboard={dashboard} now={now} />
-      <Charts dashboard={dashboard} />
-      <Recommendations accountId={accountId} />
-      <CampaignsTable campaigns={dashboard.campaigns} range={range} dataStamp={query.dataUpdatedAt} />
-      <Coverage accountId={accountId} range={range} />
-      <Checklists accountId={accountId} />
-      <TemporalPatterns accountId={accountId} range={range} />
-      <MonthProjection accountId={accountId} />
+      <SectionBoundary>
+        <DataQuality quality={dashboard.dataQuality} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <Kpis dashboard={dashboard} now={now} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <Charts dashboard={dashboard} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <Recommendations accountId={accountId} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <CampaignsTable campaigns={dashboard.campaigns} range={range} dataStamp={query.dataUpdatedAt} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <Coverage accountId={accountId} range={range} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <Checklists accountId={accountId} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <TemporalPatterns accountId={accountId} range={range} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <MonthProjection accountId={accountId} />
+      </SectionBoundary>
     </div>
   );
 }
@@ -147,7 +174,9 @@ export function AdsScreen() {
       ) : (
         <>
           <PeriodBar selection={period.selection} onChoosePreset={period.onChoosePreset} onChangeRange={period.onChangeRange} />
-          <TodayPanel accountId={selectedAccountId} />
+          <SectionBoundary>
+            <TodayPanel accountId={selectedAccountId} />
+          </SectionBoundary>
           <Dashboard accountId={selectedAccountId} range={period.range} now={now} />
         </>
       )}

@@ -1,90 +1,213 @@
-// The advertising answers as the screens read them; the readers give every list a list and every
-// record its fields, so a partial answer draws as "—" instead of breaking the screen.
+// The advertising answers as the screens read them, each checked where it arrives: an answer that
+// is not the record the screen reads fails its request; a field of another type reads as absent
+// ("—" on the screen); a row without what names it is left out and counted.
+import { flag, id, listOf, num, raw, record, rowsField, rowsOf, text, v, type Read } from "@/api/answer";
 
-export interface AdsDailyRow {
-  date: string;
-  investment: number | null;
-  attributedRevenue: number | null;
-  roas: number | null;
-  tacosPercent?: number | null;
-}
+// The answer itself: a record, and a list is not one.
+const answer = <E extends v.ObjectEntries>(entries: E) =>
+  v.pipe(
+    v.unknown(),
+    v.check((value) => !Array.isArray(value)),
+    v.object(entries),
+  );
 
-export interface AdsCampaign {
-  campaignId: string;
-  name: string | null;
-  status: string | null;
-  budget: number | null;
-  itemCount: number | null;
-  sampleItems: { itemId: string; thumbnailUrl?: string | null }[];
-  totals: {
-    investment?: number | null;
-    attributedRevenue?: number | null;
-    impressions?: number | null;
-    roas?: number | null;
-    acosPercent?: number | null;
-    ctrPercent?: number | null;
-    cpc?: number | null;
-  };
-  comparison?: { roas?: { direction?: string | null; deltaPercent?: number | null } | null } | null;
-  daily: AdsDailyRow[];
-}
+// A record the screen always reads: missing or of another type, it reads as all its fields absent.
+const part = <E extends v.ObjectEntries>(entries: E) => {
+  const whole = v.object(entries);
+  return v.fallback(whole, () => v.parse(whole, {}));
+};
 
-export interface AdsDashboard {
-  consolidated: {
-    totals: { investment?: number | null; attributedRevenue?: number | null; roas?: number | null; acosPercent?: number | null; tacosPercent?: number | null };
-    daily: AdsDailyRow[];
-  };
-  campaigns: AdsCampaign[];
-  dataQuality: {
-    lastSuccessAt?: string | null;
-    freshness?: { asOf?: string | null; source?: string | null } | null;
-    coverageWarning?: string | null;
-    gapWarning?: string | null;
-    midGapWarning?: string | null;
-  };
-}
+// A list field drawn row by row, also when the key is missing: the object schema puts a missing
+// key's fallback in place without the list's own reading, so a default is read instead.
+const listRows = <T>(item: v.GenericSchema<unknown, T>) => v.optional(rowsField(item), []);
 
-export interface AdsCampaignItem {
-  itemId: string;
-  title?: string | null;
-  sellerSku?: string | null;
-  thumbnailUrl?: string | null;
-  visits?: number | null;
-  investment?: number | null;
-  attributedRevenue?: number | null;
-  roas?: number | null;
-}
+// A list the screen tells apart from no list at all: absent unless it is one.
+const listOrAbsent = <T>(item: v.GenericSchema<unknown, T>) => v.fallback(v.optional(rowsOf(item)), undefined);
 
-export interface AdsCampaignChange {
-  date?: string | null;
-  field?: string | null;
-  previousValue?: unknown;
-  newValue?: unknown;
-}
+// A value passed into a sentence or a cell: a text or a number, anything else is absent.
+const scalar = () => v.fallback(v.optional(v.union([v.string(), v.pipe(v.number(), v.finite())])), undefined);
 
-type Loose = Record<string, unknown>;
+// ---- The dashboard and the campaign detail
 
-export const asRecord = (value: unknown): Loose => (typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Loose) : {});
-export const asList = <T = Loose>(value: unknown): T[] => (Array.isArray(value) ? (value.filter((v) => typeof v === "object" && v !== null) as T[]) : []);
+// A day is named by its date: a day without one is left out.
+const AdsDailyRowShape = v.object({ date: id(), investment: num(), attributedRevenue: num(), roas: num(), tacosPercent: num() });
 
-function readCampaign(value: Loose): AdsCampaign {
-  return {
-    ...(value as unknown as AdsCampaign),
-    campaignId: String(value.campaignId ?? ""),
-    name: typeof value.name === "string" ? value.name : null,
-    status: typeof value.status === "string" ? value.status : null,
-    sampleItems: asList(value.sampleItems) as AdsCampaign["sampleItems"],
-    totals: asRecord(value.totals) as AdsCampaign["totals"],
-    daily: asList(value.daily) as unknown as AdsDailyRow[],
-  };
-}
+const AdsCampaignShape = v.object({
+  campaignId: id(),
+  name: text(),
+  status: text(),
+  budget: num(),
+  itemCount: num(),
+  sampleItems: listOf(v.object({ itemId: id(), thumbnailUrl: text() })),
+  totals: part({ investment: num(), attributedRevenue: num(), impressions: num(), roas: num(), acosPercent: num(), ctrPercent: num(), cpc: num() }),
+  comparison: record({ roas: record({ direction: text(), deltaPercent: num() }) }),
+  daily: listRows(AdsDailyRowShape),
+});
 
-export function readDashboard(answer: unknown): AdsDashboard {
-  const record = asRecord(answer);
-  const consolidated = asRecord(record.consolidated);
-  return {
-    consolidated: { totals: asRecord(consolidated.totals), daily: asList(consolidated.daily) as unknown as AdsDailyRow[] },
-    campaigns: asList(record.campaigns).map(readCampaign).filter((c) => c.campaignId !== ""),
-    dataQuality: asRecord(record.dataQuality) as AdsDashboard["dataQuality"],
-  };
-}
+export const AdsDashboardShape = answer({
+  consolidated: part({
+    totals: part({ investment: num(), attributedRevenue: num(), roas: num(), acosPercent: num(), tacosPercent: num() }),
+    daily: listRows(AdsDailyRowShape),
+  }),
+  campaigns: listRows(AdsCampaignShape),
+  dataQuality: part({
+    lastSuccessAt: text(),
+    freshness: record({ asOf: text(), source: text() }),
+    coverageWarning: text(),
+    gapWarning: text(),
+    midGapWarning: text(),
+  }),
+});
+
+const AdsCampaignItemShape = v.object({
+  itemId: id(),
+  title: text(),
+  sellerSku: text(),
+  thumbnailUrl: text(),
+  visits: num(),
+  investment: num(),
+  attributedRevenue: num(),
+  roas: num(),
+});
+
+// The products and the history are the whole answer: not a list there is a failed request.
+export const AdsCampaignItemsShape = answer({ items: rowsOf(AdsCampaignItemShape) });
+
+// A change has no identity to act on: any record is a row.
+const AdsCampaignChangeShape = v.object({ date: text(), field: text(), previousValue: scalar(), newValue: scalar() });
+export const AdsCampaignChangesShape = answer({ changes: rowsOf(AdsCampaignChangeShape) });
+
+export type AdsDailyRow = Read<typeof AdsDailyRowShape>;
+export type AdsCampaign = Read<typeof AdsCampaignShape>;
+export type AdsDashboard = Read<typeof AdsDashboardShape>;
+export type AdsCampaignItem = Read<typeof AdsCampaignItemShape>;
+export type AdsCampaignChange = Read<typeof AdsCampaignChangeShape>;
+
+// ---- The analyses
+
+const TodayCampaignShape = v.object({ campaignId: id(), name: text(), investment: num(), roas: num() });
+
+const LastWindowShape = v.object({
+  from: text(),
+  to: text(),
+  minutes: num(),
+  investment: num(),
+  attributedRevenue: num(),
+  clicks: num(),
+  attributionRevised: flag(),
+});
+
+export const TodayShape = answer({
+  date: text(),
+  latest: record({ capturedAt: text(), investment: num(), attributedRevenue: num(), roas: num(), acosPercent: num() }),
+  captureCount: num(),
+  campaigns: listRows(TodayCampaignShape),
+  lastWindow: record(LastWindowShape.entries),
+  dataQuality: record({ status: text(), lastCaptureAgeMinutes: num(), note: text() }),
+});
+
+const RecommendationShape = v.object({
+  id: id(),
+  recommendationType: text(),
+  title: text(),
+  campaignId: text(),
+  campaignName: text(),
+  // Drawn key by key; its values may be of any type.
+  evidence: v.optional(raw()),
+  caution: text(),
+  actionable: flag(),
+  blockedReason: text(),
+});
+
+// The list is the answer's `recommendations`, which the client already takes out.
+export const RecommendationsShape = rowsOf(RecommendationShape);
+export const RefreshAnswerShape = answer({ created: num(), total: num() });
+export const AcceptAnswerShape = answer({ proposalId: text() });
+
+const pagination = () => part({ total: num(), limit: num(), offset: num(), nextOffset: num() });
+const listing = { itemId: id(), title: text(), sellerSku: text(), thumbnailUrl: text() };
+
+const SuggestionShape = v.object({
+  categoryId: id(),
+  itemCount: num(),
+  organicRevenue: num(),
+  organicUnits: num(),
+  items: listRows(v.object({ itemId: id(), title: text() })),
+});
+
+export const CoverageShape = answer({
+  summary: part({ activeListings: num(), withAds: num(), withoutAds: num(), underperforming: num(), draggingCampaign: num() }),
+  withoutAds: listRows(v.object({ ...listing, organicRevenue: num() })),
+  withoutAdsPagination: pagination(),
+  underperforming: listRows(
+    v.object({
+      ...listing,
+      campaignId: text(),
+      campaignName: text(),
+      investment: num(),
+      roas: num(),
+      acosPercent: num(),
+      dragsDownCampaign: flag(),
+    }),
+  ),
+  underperformingPagination: pagination(),
+  campaignGroupNote: text(),
+  campaignGroupSuggestions: listRows(SuggestionShape),
+});
+
+const ChecklistShape = v.object({
+  id: id(),
+  categoryId: text(),
+  itemIds: listOf(id()),
+  confirmedItemIds: listOf(id()),
+  campaignId: text(),
+  status: text(),
+  proposalStatus: text(),
+});
+
+export const ChecklistsShape = answer({ checklists: rowsOf(ChecklistShape) });
+// Without a readable list of missing items, the card goes by the checklist's own confirmations.
+export const ConfirmAnswerShape = answer({ missingItemIds: listOrAbsent(id()) });
+
+// A weekday is placed by its number and named by its label: without either it is left out.
+const WeekdayRowShape = v.object({
+  isoWeekday: v.pipe(v.number(), v.integer()),
+  weekdayLabel: id(),
+  daysObserved: num(),
+  avgInvestment: num(),
+  avgAttributedRevenue: num(),
+  avgRoas: num(),
+});
+
+const BestDayShape = v.object({ date: id(), investment: num(), attributedRevenue: num(), roas: num() });
+
+export const TemporalShape = answer({
+  dataQuality: record({ note: text() }),
+  byWeekday: listRows(WeekdayRowShape),
+  bestDaysByRevenue: listRows(BestDayShape),
+});
+
+const projectedMetric = () =>
+  record({ projectedMonthTotal: num(), rangeLow: num(), rangeHigh: num(), observedTotal: num(), projectedRemaining: num() });
+
+export const ProjectionShape = answer({
+  month: record({ reference: text(), observedDays: num(), remainingDays: num() }),
+  investment: projectedMetric(),
+  attributedRevenue: projectedMetric(),
+  insufficientData: text(),
+  // A text or a list of texts.
+  assumptions: v.optional(raw()),
+});
+
+export type TodayAnswer = Read<typeof TodayShape>;
+export type TodayCampaign = Read<typeof TodayCampaignShape>;
+export type LastWindow = Read<typeof LastWindowShape>;
+export type Recommendation = Read<typeof RecommendationShape>;
+export type CoverageAnswer = Read<typeof CoverageShape>;
+export type Suggestion = Read<typeof SuggestionShape>;
+export type ServerPagination = CoverageAnswer["withoutAdsPagination"];
+export type Checklist = Read<typeof ChecklistShape>;
+export type WeekdayRow = Read<typeof WeekdayRowShape>;
+export type BestDay = Read<typeof BestDayShape>;
+export type ProjectionAnswer = Read<typeof ProjectionShape>;
+export type ProjectedMetric = NonNullable<ProjectionAnswer["investment"]>;

@@ -13,8 +13,8 @@ import {
   topCampaigns,
   underperformingReason,
   unobservedSentence,
-  type WeekdayRow,
 } from "./analyses-rules";
+import type { WeekdayRow } from "./ads-types";
 
 describe("the today panel", () => {
   it.each([
@@ -53,7 +53,7 @@ describe("the today panel", () => {
     const top = topCampaigns([
       { campaignId: "a", name: "Zebra", investment: 10 },
       { campaignId: "b", name: "Árvore", investment: 10 },
-      { campaignId: "c", name: null, investment: 30 },
+      { campaignId: "c", investment: 30 },
       { campaignId: "d", name: "D", investment: 1 },
       { campaignId: "e", name: "E", investment: 2 },
       { campaignId: "f", name: "F", investment: 3 },
@@ -77,7 +77,7 @@ describe("coverage pages", () => {
     expect(previousOffset(10, 20)).toBe(0);
     expect(previousOffset(40, 20)).toBe(20);
     expect(nextOffset({ nextOffset: 20 })).toBe(20);
-    expect(nextOffset({ nextOffset: null })).toBeNull();
+    expect(nextOffset({})).toBeNull();
   });
 
   it("names why an ad performs badly", () => {
@@ -92,9 +92,9 @@ describe("checklists", () => {
     ["confirmed wins", { status: "confirmed", proposalStatus: "pending" }, "confirmed"],
     ["dismissed", { status: "dismissed", proposalStatus: "executed" }, "dismissed"],
     ["executed and open", { status: "open", proposalStatus: "executed" }, "ready_to_confirm"],
-    ["anything else", { status: null, proposalStatus: "approved" }, "awaiting_proposal"],
+    ["anything else", { proposalStatus: "approved" }, "awaiting_proposal"],
   ] as const)("%s", (_name, fields, expected) => {
-    expect(checklistState({ id: "c", ...fields })).toBe(expected);
+    expect(checklistState(fields)).toBe(expected);
   });
 
   it("takes the missing items from the last confirmation, else from what is not confirmed", () => {
@@ -105,7 +105,7 @@ describe("checklists", () => {
 });
 
 describe("weekdays", () => {
-  const row = (isoWeekday: number, weekdayLabel: string, daysObserved: number, avgAttributedRevenue: number | null): WeekdayRow => ({
+  const row = (isoWeekday: number, weekdayLabel: string, daysObserved: number, avgAttributedRevenue: number | undefined): WeekdayRow => ({
     isoWeekday,
     weekdayLabel,
     daysObserved,
@@ -113,7 +113,7 @@ describe("weekdays", () => {
   });
 
   it("names the earlier weekday on a tie, whatever the answer's order", () => {
-    const rows = [row(4, "Quinta-feira", 2, 450), row(7, "Domingo", 0, null), row(2, "Terça-feira", 2, 450), row(1, "Segunda-feira", 2, 300)];
+    const rows = [row(4, "Quinta-feira", 2, 450), row(7, "Domingo", 0, undefined), row(2, "Terça-feira", 2, 450), row(1, "Segunda-feira", 2, 300)];
     expect(bestWeekday(rows)?.weekdayLabel).toBe("Terça-feira");
     expect(unobservedSentence(rows)).toBe("Sem nenhum dia observado no período: Domingo — não se aplica, e por isso não aparecem no gráfico.");
   });
@@ -126,8 +126,8 @@ describe("weekdays", () => {
 describe("the month projection", () => {
   it("is insufficient with the server's text or without either metric", () => {
     const metric = { projectedMonthTotal: 1 };
-    expect(projectionInsufficient({ investment: metric, attributedRevenue: metric, insufficientData: null })).toBe(false);
+    expect(projectionInsufficient({ investment: metric, attributedRevenue: metric })).toBe(false);
     expect(projectionInsufficient({ investment: metric, attributedRevenue: metric, insufficientData: "Poucos dias." })).toBe(true);
-    expect(projectionInsufficient({ investment: metric, attributedRevenue: null, insufficientData: null })).toBe(true);
+    expect(projectionInsufficient({ investment: metric })).toBe(true);
   });
 });

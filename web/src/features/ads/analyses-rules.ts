@@ -3,6 +3,7 @@
 // projection.
 import type { Tone } from "@/domain/labels/tone";
 import { formatMoney, isFiniteNumber, MISSING } from "@/ui/format/numbers";
+import type { Checklist, LastWindow, ProjectionAnswer, ServerPagination, TodayAnswer, TodayCampaign, WeekdayRow } from "./ads-types";
 
 // ---- Today
 
@@ -22,32 +23,6 @@ export function ageText(minutes: unknown): string | null {
   const hours = Math.floor(minutes / 60);
   const rest = Math.floor(minutes - hours * 60);
   return rest === 0 ? `há ${hours}h` : `há ${hours}h${String(rest).padStart(2, "0")}`;
-}
-
-export interface TodayAnswer {
-  date?: string | null;
-  latest?: { capturedAt?: string | null; investment?: number | null; attributedRevenue?: number | null; roas?: number | null; acosPercent?: number | null } | null;
-  captureCount?: number | null;
-  campaigns?: TodayCampaign[] | null;
-  lastWindow?: LastWindow | null;
-  dataQuality?: { status?: string | null; lastCaptureAgeMinutes?: number | null; note?: string | null } | null;
-}
-
-export interface TodayCampaign {
-  campaignId: string;
-  name?: string | null;
-  investment?: number | null;
-  roas?: number | null;
-}
-
-export interface LastWindow {
-  from?: string | null;
-  to?: string | null;
-  minutes?: number | null;
-  investment?: number | null;
-  attributedRevenue?: number | null;
-  clicks?: number | null;
-  attributionRevised?: boolean | null;
 }
 
 export const capturedToday = (today: TodayAnswer) => today.dataQuality?.status !== "no_capture_today" && today.latest != null;
@@ -100,7 +75,7 @@ export const recommendationType = (type: unknown): { label: string; tone: Tone }
     ? RECOMMENDATION_TYPES[type]
     : { label: typeof type === "string" ? type : MISSING, tone: "neutral" };
 
-export const refreshSentence = (created: unknown, total: unknown) =>
+export const refreshSentence = (created: number | undefined, total: number | undefined) =>
   `${created ?? 0} recomendação(ões) nova(s) — ${total ?? 0} candidata(s) avaliada(s) nesta atualização.`;
 
 export const DISCARD_MESSAGE = "Justifique o descarte com 3 a 500 caracteres.";
@@ -120,13 +95,6 @@ export function evidencePairs(evidence: unknown): [string, string][] {
 
 export const COVERAGE_LIMIT = 20;
 
-export interface ServerPagination {
-  total?: number | null;
-  limit?: number | null;
-  offset?: number | null;
-  nextOffset?: number | null;
-}
-
 export function serverPage(offset: number, limit: number, total: number): { page: number; pageCount: number } {
   const pageCount = Math.max(1, Math.ceil(total / limit));
   return { page: Math.min(pageCount, Math.floor(offset / limit) + 1), pageCount };
@@ -134,7 +102,8 @@ export function serverPage(offset: number, limit: number, total: number): { page
 
 // Where "previous" and "next" lead; null when they do nothing.
 export const previousOffset = (offset: number, limit: number) => (offset <= 0 ? null : Math.max(0, offset - limit));
-export const nextOffset = (pagination: ServerPagination | null | undefined) => (isFiniteNumber(pagination?.nextOffset) ? pagination.nextOffset : null);
+export const nextOffset = (pagination: Pick<ServerPagination, "nextOffset"> | undefined) =>
+  isFiniteNumber(pagination?.nextOffset) ? pagination.nextOffset : null;
 
 export function underperformingReason(row: { dragsDownCampaign?: boolean | null; roas?: number | null }): { label: string; tone: Tone } {
   if (row.dragsDownCampaign) return { label: "Puxa campanha p/ baixo", tone: "negative" };
@@ -146,19 +115,9 @@ export const suggestionCampaignName = (categoryId: string) => `Categoria ${categ
 
 // ---- Checklists
 
-export interface Checklist {
-  id: string;
-  categoryId?: string | null;
-  itemIds?: string[] | null;
-  confirmedItemIds?: string[] | null;
-  campaignId?: string | null;
-  status?: string | null;
-  proposalStatus?: string | null;
-}
-
 export type ChecklistState = "awaiting_proposal" | "ready_to_confirm" | "confirmed" | "dismissed";
 
-export function checklistState(c: Checklist): ChecklistState {
+export function checklistState(c: Pick<Checklist, "status" | "proposalStatus">): ChecklistState {
   if (c.status === "confirmed") return "confirmed";
   if (c.status === "dismissed") return "dismissed";
   return c.proposalStatus === "executed" ? "ready_to_confirm" : "awaiting_proposal";
@@ -172,22 +131,13 @@ export const CHECKLIST_BADGES: Readonly<Record<ChecklistState, { label: string; 
 };
 
 // The last confirmation's answer names what is missing; before one, what is not confirmed yet.
-export function missingItemIds(c: Checklist, lastConfirmMissing: readonly string[] | undefined): string[] {
+export function missingItemIds(c: Pick<Checklist, "itemIds" | "confirmedItemIds">, lastConfirmMissing: readonly string[] | undefined): string[] {
   if (lastConfirmMissing) return [...lastConfirmMissing];
-  const confirmed = new Set(c.confirmedItemIds ?? []);
-  return (c.itemIds ?? []).filter((id) => !confirmed.has(id));
+  const confirmed = new Set(c.confirmedItemIds);
+  return c.itemIds.filter((id) => !confirmed.has(id));
 }
 
 // ---- Temporal patterns
-
-export interface WeekdayRow {
-  isoWeekday: number;
-  weekdayLabel: string;
-  daysObserved?: number | null;
-  avgInvestment?: number | null;
-  avgAttributedRevenue?: number | null;
-  avgRoas?: number | null;
-}
 
 export const sortWeekdays = (rows: readonly WeekdayRow[]) => [...rows].sort((a, b) => a.isoWeekday - b.isoWeekday);
 export const isObserved = (row: WeekdayRow) => isFiniteNumber(row.daysObserved) && row.daysObserved > 0;
@@ -209,23 +159,8 @@ export function unobservedSentence(rows: readonly WeekdayRow[]): string | null {
 
 // ---- Month projection
 
-export interface ProjectedMetric {
-  projectedMonthTotal?: number | null;
-  rangeLow?: number | null;
-  rangeHigh?: number | null;
-  observedTotal?: number | null;
-  projectedRemaining?: number | null;
-}
-
-export interface ProjectionAnswer {
-  month?: { reference?: string | null; observedDays?: number | null; remainingDays?: number | null } | null;
-  investment?: ProjectedMetric | null;
-  attributedRevenue?: ProjectedMetric | null;
-  insufficientData?: string | null;
-  assumptions?: unknown;
-}
-
 export const projectionMonthSentence = (p: ProjectionAnswer) =>
   `Mês de referência ${p.month?.reference ?? MISSING} — ${p.month?.observedDays ?? 0} dia(s) observado(s), ${p.month?.remainingDays ?? 0} restante(s).`;
 
-export const projectionInsufficient = (p: ProjectionAnswer) => p.insufficientData != null || p.investment == null || p.attributedRevenue == null;
+export const projectionInsufficient = (p: Pick<ProjectionAnswer, "insufficientData" | "investment" | "attributedRevenue">) =>
+  p.insufficientData !== undefined || p.investment === undefined || p.attributedRevenue === undefined;

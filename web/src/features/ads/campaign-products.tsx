@@ -12,6 +12,7 @@ import type { Column } from "@/ui/table/columns";
 import { exportFileName } from "@/ui/table/export-name";
 import { ListingIdentityCell } from "@/ui/table/value-cells";
 import { Button } from "@/ui/widgets/button";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { removeAdDraft } from "./ads-form-rules";
 import { adsCampaignItemsQuery, sendAdsProposal } from "./ads-queries";
@@ -112,6 +113,7 @@ export function CampaignProducts({ accountId, campaignId, range }: { accountId: 
       </h2>
       <QueryState
         query={query}
+        isEmpty={(items) => items.rows.length === 0}
         loadingLabel="Carregando anúncios da campanha…"
         emptyTitle="Nenhum anúncio com Ads nesta campanha no período"
         emptyDescription="Os anúncios podem ter rodado fora do período escolhido, ou a campanha ainda não tem nenhum."
@@ -119,7 +121,7 @@ export function CampaignProducts({ accountId, campaignId, range }: { accountId: 
         {(items) => (
           <PagedTable
             columns={columns(accountId, blocked)}
-            rows={filterItems(items, search)}
+            rows={filterItems(items.rows, search)}
             rowKey={(i) => i.itemId}
             pageSize={PRODUCTS_PAGE_SIZE}
             resetOn={[search, campaignId, range.dateFrom, range.dateTo]}
@@ -130,6 +132,7 @@ export function CampaignProducts({ accountId, campaignId, range }: { accountId: 
           />
         )}
       </QueryState>
+      <LeftOutNote count={query.data?.leftOut ?? 0} />
     </section>
   );
 }

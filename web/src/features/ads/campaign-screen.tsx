@@ -7,6 +7,7 @@ import { useSelectedAccount } from "@/core/selected-account";
 import { LinhaDeKpis } from "@/ui/charts/kpi-row";
 import { PERIOD_STORAGE_KEYS, type ResolvedRange } from "@/ui/charts/period";
 import { usePeriodSelection } from "@/ui/charts/use-period";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { longDayLabel } from "@/ui/format/dates";
 import { formatMoney, formatPercent, formatRatio } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
@@ -14,6 +15,7 @@ import type { Column } from "@/ui/table/columns";
 import { DataTable } from "@/ui/table/data-table";
 import { exportFileName } from "@/ui/table/export-name";
 import { Card, CardLabel, CardMetric, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonKpiRow } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -50,6 +52,7 @@ function ChangeHistory({ accountId, campaignId }: { accountId: string; campaignI
       </p>
       <QueryState
         query={query}
+        isEmpty={(changes) => changes.rows.length === 0}
         loadingLabel="Carregando histórico…"
         emptyTitle="Nenhuma alteração detectada"
         emptyDescription="Nenhuma mudança de orçamento ou status foi observada nas sincronizações do período consultado."
@@ -57,29 +60,37 @@ function ChangeHistory({ accountId, campaignId }: { accountId: string; campaignI
         {(changes) => (
           <DataTable
             columns={CHANGE_COLUMNS}
-            rows={changes}
+            rows={changes.rows}
             rowKey={(c) => `${c.date}-${c.field}-${String(c.previousValue)}-${String(c.newValue)}`}
             emptyState={{ title: "Nenhuma alteração detectada" }}
             exportFilename={exportFileName(["historico-de-alteracoes", campaignId])}
           />
         )}
       </QueryState>
+      <LeftOutNote count={query.data?.leftOut ?? 0} />
     </section>
   );
 }
 
 function Daily({ campaign }: { campaign: AdsCampaign }) {
   const name = campaignName(campaign);
-  if (campaign.daily.length === 0) {
-    return <EmptyState title="Sem série diária no período" description="Esta campanha não tem nenhum dia com dado de Ads no período escolhido em Central de Ads." />;
+  const { rows, leftOut } = campaign.daily;
+  if (rows.length === 0) {
+    return (
+      <div>
+        <EmptyState title="Sem série diária no período" description="Esta campanha não tem nenhum dia com dado de Ads no período escolhido em Central de Ads." />
+        <LeftOutNote count={leftOut} />
+      </div>
+    );
   }
   return (
     <div className="space-y-4">
-      <FlowChart rows={campaign.daily} seriesLabel={name} />
-      <RoasChart rows={campaign.daily} seriesLabel={name} />
+      <FlowChart rows={rows} seriesLabel={name} />
+      <RoasChart rows={rows} seriesLabel={name} />
       <p className="text-body text-ink" data-daily-summary="">
-        {dailySummary(campaign.daily)}
+        {dailySummary(rows)}
       </p>
+      <LeftOutNote count={leftOut} />
     </div>
   );
 }
@@ -95,27 +106,38 @@ function Secondary({ label, value }: { label: string; value: string }) {
 
 function CampaignBody({ accountId, campaign, campaigns, range }: { accountId: string; campaign: AdsCampaign; campaigns: AdsCampaign[]; range: ResolvedRange }) {
   const t = campaign.totals;
+  // Each part draws on its own: one that fails to draw leaves the others in place.
   return (
     <div className="space-y-6">
-      <div className="grid gap-3 xl:grid-cols-[minmax(0,1fr)_12rem]">
-        <LinhaDeKpis
-          items={[
-            { id: "budget", label: "Budget", value: formatMoney(campaign.budget) },
-            { id: "investment", label: "Investimento", value: formatMoney(t.investment) },
-            { id: "attributedRevenue", label: "Receita atribuída", value: formatMoney(t.attributedRevenue) },
-            { id: "roas", label: "ROAS", value: formatRatio(t.roas) },
-            { id: "acos", label: "ACOS", value: formatPercent(t.acosPercent) },
-          ]}
-        />
-        <div className="grid grid-cols-2 gap-3 xl:grid-cols-1">
-          <Secondary label="CTR" value={formatPercent(t.ctrPercent)} />
-          <Secondary label="CPC" value={formatMoney(t.cpc)} />
+      <SectionBoundary>
+        <div className="grid gap-3 xl:grid-cols-[minmax(0,1fr)_12rem]">
+          <LinhaDeKpis
+            items={[
+              { id: "budget", label: "Budget", value: formatMoney(campaign.budget) },
+              { id: "investment", label: "Investimento", value: formatMoney(t.investment) },
+              { id: "attributedRevenue", label: "Receita atribuída", value: formatMoney(t.attributedRevenue) },
+              { id: "roas", label: "ROAS", value: formatRatio(t.roas) },
+              { id: "acos", label: "ACOS", value: formatPercent(t.acosPercent) },
+            ]}
+          />
+          <div className="grid grid-cols-2 gap-3 xl:grid-cols-1">
+            <Secondary label="CTR" value={formatPercent(t.ctrPercent)} />
+            <Secondary label="CPC" value={formatMoney(t.cpc)} />
+          </div>
         </div>
-      </div>
-      <Daily campaign={campaign} />
-      <CampaignProducts accountId={accountId} campaignId={campaign.campaignId} range={range} />
-      <CampaignActions accountId={accountId} campaign={campaign} campaigns={campaigns} />
-      <ChangeHistory accountId={accountId} campaignId={campaign.campaignId} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <Daily campaign={campaign} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <CampaignProducts accountId={accountId} campaignId={campaign.campaignId} range={range} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <CampaignActions accountId={accountId} campaign={campaign} campaigns={campaigns} />
+      </SectionBoundary>
+      <SectionBoundary>
+        <ChangeHistory accountId={accountId} campaignId={campaign.campaignId} />
+      </SectionBoundary>
     </div>
   );
 }
@@ -138,7 +160,7 @@ export function CampaignScreen() {
 
   if (isLoading || (selectedAccountId !== null && dashboard.isPending)) return <Loading />;
   const failure = error ?? dashboard.error;
-  const campaign = dashboard.data?.campaigns.find((c) => c.campaignId === campaignId);
+  const campaign = dashboard.data?.campaigns.rows.find((c) => c.campaignId === campaignId);
   const title = campaign ? campaignName(campaign) || "Campanha" : campaignId || "Campanha";
   const meta = selectedAccount
     ? `${accountNickname(selectedAccount) ?? "sem apelido"} · MELI ${accountMeliId(selectedAccount)} · ${campaignId}`
@@ -156,7 +178,7 @@ export function CampaignScreen() {
       ) : !campaign ? (
         <EmptyState title="Campanha não encontrada" description="Essa campanha não aparece nos dados da conta/período selecionados em Central de Ads." />
       ) : (
-        <CampaignBody accountId={selectedAccountId} campaign={campaign} campaigns={dashboard.data!.campaigns} range={range} />
+        <CampaignBody accountId={selectedAccountId} campaign={campaign} campaigns={dashboard.data!.campaigns.rows} range={range} />
       )}
     </div>
   );

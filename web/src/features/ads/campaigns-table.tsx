@@ -1,12 +1,14 @@
 // "Campanhas": the dashboard's campaigns searched, filtered, sorted and paged in the page.
 import { useState } from "react";
 import { Link } from "react-router";
+import type { Rows } from "@/api/answer";
 import type { ResolvedRange } from "@/ui/charts/period";
 import { formatCount, formatMoney, formatRatio } from "@/ui/format/numbers";
 import type { Column } from "@/ui/table/columns";
 import { exportFileName } from "@/ui/table/export-name";
 import { EmptyState } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { ListingThumbnail } from "@/ui/widgets/listing-title";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { campaignName, campaignStatus, campaignStatusOptions, filterCampaigns, roasVariation } from "./ads-rules";
@@ -73,11 +75,24 @@ const COLUMNS: Column<AdsCampaign>[] = [
   { key: "roasChange", header: "Var. ROAS", cell: (c) => <RoasVariationCell campaign={c} />, exportValue: (c) => roasVariation(c.comparison).text, align: "right" },
 ];
 
-export function CampaignsTable({ campaigns, range, dataStamp }: { campaigns: AdsCampaign[]; range: ResolvedRange; dataStamp: number }) {
+export function CampaignsTable({
+  campaigns: { rows: campaigns, leftOut },
+  range,
+  dataStamp,
+}: {
+  campaigns: Rows<AdsCampaign>;
+  range: ResolvedRange;
+  dataStamp: number;
+}) {
   const [search, setSearch] = useState("");
   const [status, setStatus] = useState("");
   if (campaigns.length === 0) {
-    return <EmptyState title="Nenhuma campanha com dado no período" description={NO_INVESTMENT} />;
+    return (
+      <div>
+        <EmptyState title="Nenhuma campanha com dado no período" description={NO_INVESTMENT} />
+        <LeftOutNote count={leftOut} />
+      </div>
+    );
   }
   const filtered = filterCampaigns(campaigns, search, status);
   const filtering = search.trim() !== "" || status !== "";
@@ -103,6 +118,7 @@ export function CampaignsTable({ campaigns, range, dataStamp }: { campaigns: Ads
         }}
         exportFilename={exportFileName(["campanhas", range.dateFrom, "a", range.dateTo])}
       />
+      <LeftOutNote count={leftOut} />
     </section>
   );
 }

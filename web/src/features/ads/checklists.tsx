@@ -3,15 +3,17 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { Link } from "react-router";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import { asRecord } from "./ads-types";
-import { CHECKLIST_BADGES, checklistState, missingItemIds, type Checklist } from "./analyses-rules";
+import { CHECKLIST_BADGES, checklistState, missingItemIds } from "./analyses-rules";
 import { adsChecklistsQuery } from "./ads-queries";
+import { ConfirmAnswerShape, type Checklist } from "./ads-types";
 import { adsKeys } from "./keys";
 import { campaignPath } from "./paths";
 
@@ -21,16 +23,15 @@ function ChecklistCard({ accountId, checklist }: { accountId: string; checklist:
   const client = useQueryClient();
   const [lastMissing, setLastMissing] = useState<string[] | undefined>(undefined);
   const confirm = useMutation({
-    mutationFn: () => panelApi.confirmAdsCampaignGroupChecklist(checklist.id),
+    mutationFn: () => panelApi.confirmAdsCampaignGroupChecklist(checklist.id).then(reads(ConfirmAnswerShape)),
     onSuccess: (answer) => {
-      const missing = asRecord(answer).missingItemIds;
-      setLastMissing(Array.isArray(missing) ? missing.filter((id): id is string => typeof id === "string") : undefined);
+      setLastMissing(answer.missingItemIds?.rows);
       void client.invalidateQueries({ queryKey: adsKeys.checklists(accountId) });
     },
   });
   const state = checklistState(checklist);
   const badge = CHECKLIST_BADGES[state];
-  const items = checklist.itemIds ?? [];
+  const items = checklist.itemIds;
   const missing = new Set(missingItemIds(checklist, lastMissing));
   const confirmedCount = items.filter((id) => !missing.has(id)).length;
   return (
@@ -81,18 +82,20 @@ export function Checklists({ accountId }: { accountId: string }) {
       </h2>
       <QueryState
         query={query}
+        isEmpty={(list) => list.rows.length === 0}
         loadingLabel="Carregando checklists…"
         emptyTitle="Nenhum checklist ainda"
         emptyDescription="Crie uma campanha a partir de uma sugestão de agrupamento acima para ver o checklist aqui."
       >
         {(list) => (
           <div className="grid gap-3 lg:grid-cols-2">
-            {list.map((c) => (
+            {list.rows.map((c) => (
               <ChecklistCard key={c.id} accountId={accountId} checklist={c} />
             ))}
           </div>
         )}
       </QueryState>
+      <LeftOutNote count={query.data?.leftOut ?? 0} />
     </section>
   );
 }

@@ -14,15 +14,17 @@ import { exportFileName } from "@/ui/table/export-name";
 import { ListingIdentityCell } from "@/ui/table/value-cells";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardLabel, CardMetric, EmptyState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import { COVERAGE_LIMIT, nextOffset, previousOffset, serverPage, suggestionCampaignName, underperformingReason, type ServerPagination } from "./analyses-rules";
+import { COVERAGE_LIMIT, nextOffset, previousOffset, serverPage, suggestionCampaignName, underperformingReason } from "./analyses-rules";
 import { CreateCampaignForm } from "./ads-forms";
-import { adsCoverageQuery, type CoverageAnswer, type Suggestion } from "./ads-queries";
+import { adsCoverageQuery } from "./ads-queries";
+import type { CoverageAnswer, ServerPagination, Suggestion } from "./ads-types";
 import { adsKeys } from "./keys";
 import { campaignPath } from "./paths";
 
-type WithoutAdsRow = CoverageAnswer["withoutAds"][number];
-type UnderperformingRow = CoverageAnswer["underperforming"][number];
+type WithoutAdsRow = CoverageAnswer["withoutAds"]["rows"][number];
+type UnderperformingRow = CoverageAnswer["underperforming"]["rows"][number];
 
 const CHECKLIST_FAILED =
   "A proposta foi criada normalmente, mas não foi possível registrar o checklist desta sugestão — tente confirmar os itens manualmente depois de aprovada.";
@@ -92,12 +94,14 @@ function CoverageList<Row extends { itemId: string }>({
   title,
   empty,
   total,
+  leftOut,
   ...table
 }: {
   marker: string;
   title: string;
   empty: string;
-  total: number | null | undefined;
+  total: number | undefined;
+  leftOut: number;
   columns: Column<Row>[];
   rows: Row[];
   pagination: Pagination;
@@ -107,6 +111,7 @@ function CoverageList<Row extends { itemId: string }>({
     <div className="space-y-2" data-coverage-list={marker}>
       <h3 className="text-body font-semibold text-ink">{title}</h3>
       {(total ?? 0) === 0 ? <EmptyState title={empty} /> : <DataTable {...table} rowKey={(r) => r.itemId} emptyState={{ title: empty }} />}
+      <LeftOutNote count={leftOut} />
     </div>
   );
 }
@@ -118,10 +123,11 @@ function SuggestionCard({ suggestion, onChoose }: { suggestion: Suggestion; onCh
       <p className="text-caption text-ink">{`${formatCount(suggestion.itemCount)} produtos · ${formatMoney(suggestion.organicRevenue)} em vendas orgânicas`}</p>
       <p className="text-caption text-muted">{`${formatCount(suggestion.organicUnits)} unidades vendidas organicamente no período`}</p>
       <ul className="list-disc pl-5 text-caption text-ink">
-        {suggestion.items.map((item) => (
+        {suggestion.items.rows.map((item) => (
           <li key={item.itemId}>{item.title?.trim() || item.itemId}</li>
         ))}
       </ul>
+      <LeftOutNote count={suggestion.items.leftOut} />
       <Button size="sm" variant="secondary" onClick={onChoose}>
         Criar campanha a partir desta sugestão
       </Button>
@@ -133,7 +139,11 @@ function SuggestionForm({ accountId, suggestion, onClose }: { accountId: string;
   const client = useQueryClient();
   const register = useMutation({
     mutationFn: (created: CreatedProposal) =>
-      panelApi.createAdsCampaignGroupChecklist(accountId, { proposalId: created.id, categoryId: suggestion.categoryId, itemIds: suggestion.items.map((i) => i.itemId) }),
+      panelApi.createAdsCampaignGroupChecklist(accountId, {
+        proposalId: created.id,
+        categoryId: suggestion.categoryId,
+        itemIds: suggestion.items.rows.map((i) => i.itemId),
+      }),
     onSuccess: () => client.invalidateQueries({ queryKey: adsKeys.checklists(accountId) }),
     // The sentence above the form tells it; the proposal stands.
     meta: { errorHandledLocally: true },
@@ -192,7 +202,8 @@ export function Coverage({ accountId, range }: { accountId: string; range: Resol
               title="Sem Ads"
               empty="Nenhum produto sem Ads com venda orgânica"
               columns={WITHOUT_ADS_COLUMNS}
-              rows={coverage.withoutAds}
+              rows={coverage.withoutAds.rows}
+              leftOut={coverage.withoutAds.leftOut}
               pagination={paging(coverage.withoutAdsPagination, current.withoutAds, query.isFetching, go("withoutAds"))}
               total={coverage.withoutAdsPagination.total}
               exportFilename={exportFileName(["sem-ads", accountId, range.dateFrom, "a", range.dateTo])}
@@ -202,7 +213,8 @@ export function Coverage({ accountId, range }: { accountId: string; range: Resol
               title="Performando mal"
               empty="Nenhum anúncio com Ads performando abaixo do esperado no período"
               columns={UNDERPERFORMING_COLUMNS}
-              rows={coverage.underperforming}
+              rows={coverage.underperforming.rows}
+              leftOut={coverage.underperforming.leftOut}
               pagination={paging(coverage.underperformingPagination, current.underperforming, query.isFetching, go("underperforming"))}
               total={coverage.underperformingPagination.total}
               exportFilename={exportFileName(["performando-mal", accountId, range.dateFrom, "a", range.dateTo])}
@@ -210,15 +222,16 @@ export function Coverage({ accountId, range }: { accountId: string; range: Resol
             <div className="space-y-2" data-suggestions="">
               <h3 className="text-body font-semibold text-ink">Sugestões de agrupamento de campanha</h3>
               {coverage.campaignGroupNote && <p className="text-caption text-muted">{coverage.campaignGroupNote}</p>}
-              {coverage.campaignGroupSuggestions.length === 0 ? (
+              {coverage.campaignGroupSuggestions.rows.length === 0 ? (
                 <p className="text-body text-muted">Nenhuma sugestão de agrupamento no momento.</p>
               ) : (
                 <div className="grid gap-3 lg:grid-cols-2">
-                  {coverage.campaignGroupSuggestions.map((s) => (
+                  {coverage.campaignGroupSuggestions.rows.map((s) => (
                     <SuggestionCard key={s.categoryId} suggestion={s} onChoose={() => setChosen(s)} />
                   ))}
                 </div>
               )}
+              <LeftOutNote count={coverage.campaignGroupSuggestions.leftOut} />
             </div>
           </>
         )}

@@ -2,20 +2,25 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { Link } from "react-router";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
+import { MISSING } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Textarea } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import { asRecord } from "./ads-types";
 import { discardReasonError, evidencePairs, recommendationType, refreshSentence } from "./analyses-rules";
-import { adsRecommendationsQuery, type Recommendation } from "./ads-queries";
+import { adsRecommendationsQuery } from "./ads-queries";
+import { AcceptAnswerShape, RefreshAnswerShape, type Recommendation } from "./ads-types";
 import { adsKeys } from "./keys";
 import { campaignPath } from "./paths";
 
 interface AcceptedNotice {
-  proposalId: string;
+  recommendationId: string;
+  // The accept's answer may lack it: the notice still says a proposal was made.
+  proposalId: string | undefined;
   title: string;
 }
 
@@ -61,15 +66,23 @@ function DiscardForm({ recommendation, onDiscarded, onCancel }: { recommendation
   );
 }
 
-function RecommendationCard({ recommendation, onAccepted, onDiscarded }: { recommendation: Recommendation; onAccepted: (proposalId: string) => void; onDiscarded: () => void }) {
+function RecommendationCard({
+  recommendation,
+  onAccepted,
+  onDiscarded,
+}: {
+  recommendation: Recommendation;
+  onAccepted: (proposalId: string | undefined) => void;
+  onDiscarded: () => void;
+}) {
   const [discarding, setDiscarding] = useState(false);
   const accept = useMutation({
-    mutationFn: () => panelApi.acceptAdsRecommendation(recommendation.id),
-    onSuccess: (answer) => onAccepted(String(asRecord(answer).proposalId ?? "")),
+    mutationFn: () => panelApi.acceptAdsRecommendation(recommendation.id).then(reads(AcceptAnswerShape)),
+    onSuccess: ({ proposalId }) => onAccepted(proposalId),
   });
   const type = recommendationType(recommendation.recommendationType);
   const evidence = evidencePairs(recommendation.evidence);
-  const caution = typeof recommendation.caution === "string" && recommendation.caution.trim() !== "" ? recommendation.caution : null;
+  const caution = recommendation.caution?.trim() ? recommendation.caution : null;
   const actionable = recommendation.actionable !== false;
   return (
     <Card kind="grade" as="article" className="space-y-2" data-recommendation={recommendation.id}>
@@ -121,10 +134,9 @@ export function Recommendations({ accountId }: { accountId: string }) {
   const [refreshLine, setRefreshLine] = useState<string | null>(null);
   const refetch = () => client.invalidateQueries({ queryKey: adsKeys.recommendations(accountId) });
   const refresh = useMutation({
-    mutationFn: () => panelApi.refreshAdsRecommendations(accountId),
-    onSuccess: (answer) => {
-      const record = asRecord(answer);
-      setRefreshLine(refreshSentence(record.created, record.total));
+    mutationFn: () => panelApi.refreshAdsRecommendations(accountId).then(reads(RefreshAnswerShape)),
+    onSuccess: ({ created, total }) => {
+      setRefreshLine(refreshSentence(created, total));
       void refetch();
     },
   });
@@ -132,7 +144,7 @@ export function Recommendations({ accountId }: { accountId: string }) {
     setHandled((current) => new Set([...current, id]));
     void refetch();
   };
-  const visible = { ...list, data: list.data?.filter((r) => !handled.has(r.id)) };
+  const visible = { ...list, data: list.data?.rows.filter((r) => !handled.has(r.id)) };
 
   return (
     <section aria-labelledby="recomendacoes" className="space-y-3" data-recommendations="">
@@ -149,10 +161,10 @@ export function Recommendations({ accountId }: { accountId: string }) {
       </div>
       {refreshLine && <p className="text-caption text-muted">{refreshLine}</p>}
       {notices.map((notice) => (
-        <Card key={notice.proposalId} kind="grade" className="space-y-1" data-accepted-notice={notice.proposalId}>
+        <Card key={notice.recommendationId} kind="grade" className="space-y-1" data-accepted-notice={notice.proposalId ?? ""}>
           <StatusBadge tone="positive">Proposta criada</StatusBadge>
-          <p className="font-mono text-caption text-ink">{notice.proposalId}</p>
-          <p className="text-body text-ink">{`Proposta ${notice.proposalId} criada — aguardando aprovação humana.`}</p>
+          <p className="font-mono text-caption text-ink">{notice.proposalId ?? MISSING}</p>
+          <p className="text-body text-ink">{`Proposta ${notice.proposalId ?? MISSING} criada — aguardando aprovação humana.`}</p>
           <p className="text-caption text-muted">{notice.title}</p>
           <Button size="sm" variant="secondary" onClick={() => setNotices((all) => all.filter((n) => n !== notice))}>
             Ok, entendi
@@ -167,7 +179,7 @@ export function Recommendations({ accountId }: { accountId: string }) {
                 key={r.id}
                 recommendation={r}
                 onAccepted={(proposalId) => {
-                  setNotices((all) => [...all, { proposalId, title: r.title ?? "" }]);
+                  setNotices((all) => [...all, { recommendationId: r.id, proposalId, title: r.title ?? "" }]);
                   hide(r.id);
                 }}
                 onDiscarded={() => hide(r.id)}
@@ -176,6 +188,7 @@ export function Recommendations({ accountId }: { accountId: string }) {
           </div>
         )}
       </QueryState>
+      <LeftOutNote count={list.data?.leftOut ?? 0} />
     </section>
   );
 }

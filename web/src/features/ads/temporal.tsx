@@ -1,5 +1,6 @@
 // "Padrões temporais" by weekday and the best days, then "Projeção do mês".
 import { useQuery } from "@tanstack/react-query";
+import type { Rows } from "@/api/answer";
 import { BarChartFrame } from "@/ui/charts/bar-chart-frame";
 import type { ResolvedRange } from "@/ui/charts/period";
 import { longDayLabel } from "@/ui/format/dates";
@@ -9,26 +10,11 @@ import type { Column } from "@/ui/table/columns";
 import { DataTable } from "@/ui/table/data-table";
 import { exportFileName } from "@/ui/table/export-name";
 import { Card, CardLabel, CardMetric } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import { asList, asRecord } from "./ads-types";
-import {
-  bestWeekday,
-  isObserved,
-  projectionInsufficient,
-  projectionMonthSentence,
-  sortWeekdays,
-  unobservedSentence,
-  type ProjectedMetric,
-  type WeekdayRow,
-} from "./analyses-rules";
+import { bestWeekday, isObserved, projectionInsufficient, projectionMonthSentence, sortWeekdays, unobservedSentence } from "./analyses-rules";
 import { adsProjectionQuery, adsTemporalQuery } from "./ads-queries";
-
-interface BestDay {
-  date: string;
-  investment?: number | null;
-  attributedRevenue?: number | null;
-  roas?: number | null;
-}
+import type { BestDay, ProjectedMetric, WeekdayRow } from "./ads-types";
 
 const BEST_DAY_COLUMNS: Column<BestDay>[] = [
   { key: "date", header: "Data", cell: (r) => longDayLabel(r.date), sort: (r) => r.date },
@@ -37,7 +23,7 @@ const BEST_DAY_COLUMNS: Column<BestDay>[] = [
   { key: "roas", header: "ROAS", cell: (r) => formatRatio(r.roas), sort: (r) => r.roas, align: "right" },
 ];
 
-function Weekdays({ rows }: { rows: WeekdayRow[] }) {
+function Weekdays({ weekdays: { rows, leftOut } }: { weekdays: Rows<WeekdayRow> }) {
   const observed = sortWeekdays(rows).filter(isObserved);
   const best = bestWeekday(rows);
   const unobserved = unobservedSentence(rows);
@@ -75,6 +61,7 @@ function Weekdays({ rows }: { rows: WeekdayRow[] }) {
         </ul>
       )}
       {unobserved && <p className="text-caption text-muted">{unobserved}</p>}
+      <LeftOutNote count={leftOut} />
     </div>
   );
 }
@@ -88,25 +75,25 @@ export function TemporalPatterns({ accountId, range }: { accountId: string; rang
       </h2>
       <QueryState query={query} loadingLabel="Carregando padrões temporais…" emptyTitle="Sem dado no período">
         {(answer) => {
-          const note = asRecord(answer.dataQuality).note;
-          const weekdays = asList<WeekdayRow>(answer.byWeekday).filter((r) => typeof r.isoWeekday === "number");
-          const bestDays = asList<BestDay>(answer.bestDaysByRevenue).filter((r) => typeof r.date === "string");
+          const note = answer.dataQuality?.note;
+          const bestDays = answer.bestDaysByRevenue;
           return (
             <>
               <Card kind="grade" density="compact" className="space-y-1">
                 <StatusBadge tone="neutral">Limitação de dados</StatusBadge>
-                {typeof note === "string" && <p className="text-body text-ink">{note}</p>}
+                {note !== undefined && <p className="text-body text-ink">{note}</p>}
               </Card>
-              <Weekdays rows={weekdays} />
+              <Weekdays weekdays={answer.byWeekday} />
               <div className="space-y-2" data-best-days="">
                 <h3 className="text-body font-semibold text-ink">Melhores dias por receita atribuída</h3>
                 <DataTable
                   columns={BEST_DAY_COLUMNS}
-                  rows={bestDays}
+                  rows={bestDays.rows}
                   rowKey={(r) => r.date}
                   emptyState={{ title: "Nenhum dia com receita atribuída" }}
                   exportFilename={exportFileName(["melhores-dias-ads", accountId, range.dateFrom, "a", range.dateTo])}
                 />
+                <LeftOutNote count={bestDays.leftOut} />
               </div>
             </>
           );

@@ -4,10 +4,12 @@ import { useQuery } from "@tanstack/react-query";
 import { Link } from "react-router";
 import { formatMoney, formatPercent, formatRatio } from "@/ui/format/numbers";
 import { Card, CardLabel, CardMetric, LoadErrorCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonLine } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import { capturedToday, captureSentence, lastWindowLines, todayName, topCampaigns, type TodayAnswer } from "./analyses-rules";
+import { capturedToday, captureSentence, lastWindowLines, todayName, topCampaigns } from "./analyses-rules";
 import { adsTodayQuery } from "./ads-queries";
+import type { TodayAnswer } from "./ads-types";
 import { campaignPath } from "./paths";
 
 function Figure({ label, value }: { label: string; value: string }) {
@@ -22,7 +24,7 @@ function Figure({ label, value }: { label: string; value: string }) {
 function Captured({ today }: { today: TodayAnswer }) {
   const latest = today.latest ?? {};
   const window = today.lastWindow ? lastWindowLines(today.lastWindow) : null;
-  const top = topCampaigns(today.campaigns ?? []);
+  const top = topCampaigns(today.campaigns.rows);
   return (
     <>
       <p className="text-body text-ink">{captureSentence(today)}</p>
@@ -60,6 +62,7 @@ function Captured({ today }: { today: TodayAnswer }) {
           </ol>
         </div>
       )}
+      <LeftOutNote count={today.campaigns.leftOut} />
     </>
   );
 }
@@ -92,7 +95,7 @@ export function TodayPanel({ accountId }: { accountId: string }) {
           A captura intradiária ainda não leu esta conta hoje — isso não é investimento zero. O número fechado do dia vem da sincronização diária.
         </p>
       )}
-      {typeof note === "string" && note.trim() !== "" && <p className="text-caption text-muted">{note}</p>}
+      {note?.trim() && <p className="text-caption text-muted">{note}</p>}
     </Card>
   );
 }

@@ -149,6 +149,21 @@ describe("starting a conversation", () => {
     await page.clock.resume();
   });
 
+  it("a created thread without an id fails the creation and opens no conversation; sending again creates one", async ({ open, panel }) => {
+    panel.malformOn("POST", "/api/admin/ai/chat/threads", (body) => ({ thread: { ...(body as { thread: object }).thread, id: " " } }), { times: 1 });
+    const page = await open("/chat?newConversation=n-1");
+    await write(page, "Primeira pergunta");
+    await page.locator("[data-new-conversation]").getByText("A API retornou uma resposta inválida.").waitFor();
+    expect(await conversation(page).count()).toBe(0);
+    expect(sent(panel, "POST", "/api/admin/ai/chat/open-tabs")).toHaveLength(0);
+    expect(await composer(page).inputValue()).toBe("Primeira pergunta");
+    await screen(page).getByRole("complementary", { name: "Conversas" }).getByRole("button", { name: "+ Nova conversa" }).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    await composer(page).press("Enter");
+    await conversation(page).getByText(DEFAULT_ANSWER).waitFor();
+    expect(sent(panel, "POST", "/api/admin/ai/chat/threads")).toHaveLength(2);
+  });
+
   it("shows the empty card without a conversation or draft, and opens one from its tab", async ({ open, panel }) => {
     const page = await open("/chat");
     const empty = page.locator("[data-no-conversation]");

@@ -254,3 +254,74 @@ describe("automation", () => {
     await screen(page).getByText("Nenhuma política ativa nesta conta").waitFor();
   });
 });
+
+describe("answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  // What the screen must never draw from a field it could not read.
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  const A = "/api/admin/accounts/acc-1";
+  type Body = Record<string, any>;
+
+  it("a consumption that is not a list fails alone; mistyped fields read as absent and rows without an id are left out, on every tab", async ({ open, panel }) => {
+    seedPolicies(panel);
+    panel.malformOn("GET", `${A}/management`, (body: Body) => {
+      body.success.score = "74.6";
+      body.bottleneck = null;
+      delete body.growth.summary;
+      body.growth.metrics.orders.current = "310";
+      body.topProducts[1].revenue = { valor: 15360 };
+      delete body.goals[0].id;
+      body.waves = null;
+      return body;
+    });
+    panel.malformOn("GET", `${A}/api-usage`, (body: Body) => ({ points: { ...body.points } }));
+    panel.malformOn("GET", "/api/admin/accounts/123456789/timeline", (body: Body) => {
+      delete body.events[0].id;
+      body.events[1].summary = ["Evento"];
+      return body;
+    });
+    panel.malformOn("GET", `${A}/autonomy-policies`, (body: Body) => ({
+      policies: body.policies.map((p: Body) => (p.id === "pol-stock" ? { ...p, id: null } : p.id === "pol-promo" ? { ...p, maxActionsPerHour: "20" } : p)),
+    }));
+    panel.malformOn("GET", `${A}/automation-circuit-breakers/policy%3Apromotion.item.indicate`, () => [{ tripped: true }]);
+    const page = await open("/clientes/acc-1");
+    const s = screen(page);
+
+    // The consumption fails as its request; the cards and sections around it are drawn.
+    await throughRetries(page, s.locator("[data-api-usage]").getByText(INVALID));
+    expect(await s.locator("[data-health] [data-score]").innerText()).toBe("—/100");
+    expect(await s.locator("[data-health]").getByText("saudável").count()).toBe(0);
+    const bottleneck = s.locator("[data-bottleneck]");
+    expect(await bottleneck.getByText("Detectado automaticamente").count()).toBe(0);
+    expect(await bottleneck.textContent()).toContain("Evidência—Próximo passo recomendado—");
+    expect(await s.locator('[data-tile="orders"]').textContent()).toContain("—anterior: 328");
+    expect(await s.locator("[data-growth-summary]").count()).toBe(0);
+    const products = s.locator("[data-top-products]");
+    expect(await products.locator("tbody tr", { hasText: "Jogo de panelas" }).locator("td").nth(2).innerText()).toBe("—");
+    expect(await s.locator("[data-goal]").evaluateAll((els) => els.map((el) => el.getAttribute("data-goal")))).toEqual(["goal-flat", "goal-half", "goal-open"]);
+    await s.locator("[data-card]", { has: page.getByRole("heading", { name: "Metas da conta" }) }).getByText(LEFT_OUT_ONE).waitFor();
+    await s.getByText("Nenhuma onda de trabalho registrada ainda para esta conta.").waitFor();
+    expect(await s.innerText()).not.toMatch(UNREADABLE);
+
+    // History: the event without an id is left out, a summary that is not a text is a dash.
+    await tab(page, "Histórico").click();
+    await expect.poll(() => s.locator("[data-event]").count()).toBe(7);
+    await s.locator("[data-history]").getByText(LEFT_OUT_ONE).waitFor();
+    expect(await s.locator('[data-event="evt-2"] p').innerText()).toBe("—");
+
+    // Automation: the policy without an id is left out, a cap as text is a dash, an unreadable
+    // breaker cannot be checked.
+    await tab(page, "Automação").click();
+    const promo = s.locator('[data-policy="pol-promo"]');
+    await promo.getByText("até — ação(ões)/hora").waitFor();
+    await promo.getByText("Não foi possível verificar o disjuntor agora.").waitFor();
+    expect(await s.locator("[data-policy]").count()).toBe(2);
+    await s.locator("[data-automation]").getByText(LEFT_OUT_ONE).waitFor();
+    expect(await s.innerText()).not.toMatch(UNREADABLE);
+
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    await s.getByRole("heading", { name: "Loja Centro", level: 1 }).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+  });
+});

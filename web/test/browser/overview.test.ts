@@ -243,3 +243,68 @@ describe("the period, an empty and a failed overview", () => {
     expect(await page.locator("[data-rail], [data-client-block], [data-ranking]").count()).toBe(0);
   });
 });
+
+describe("answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  // What the screen must never draw from a field it could not read.
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("cases that are not a list fail alone; mistyped fields read as absent, cards, rows and accounts without their key are left out", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/consultancy-overview", (body: Body) => {
+      const [revenue, roas, critical] = body.faixa.cartoes;
+      delete revenue.id;
+      roas.medida.valor = "4,2";
+      critical.destino = null;
+      body.ranking.crescimento[0].medicao.venda = null;
+      delete body.ranking.manutencao[0].operacao;
+      Object.assign(body.accounts[0], { healthScore: null, campaigns: "2 + 3", openSignals: "2" });
+      delete body.accounts[1].accountId;
+      body.coverage.accountsWithAds = "2";
+      body.limitations = null;
+      return body;
+    });
+    panel.malformOn("GET", CASES, () => ({ cases: { id: "case-a", title: "Um caso só" } }));
+    const page = await open();
+
+    // The open cases fail as their request; the proposals beside them are drawn.
+    const cases = page.locator('[data-needs="cases"]');
+    await throughRetries(page, cases.getByText(INVALID));
+    await page.locator('[data-needs="proposals"] [data-pending-table]').waitFor();
+
+    // The strip: the card without an id is left out, a value as text is a dash, no destination no button.
+    const cards = page.locator("[data-strip]");
+    await cards.getByText(LEFT_OUT_ONE).waitFor();
+    expect(await page.locator("[data-strip-card]").evaluateAll((els) => els.map((el) => el.getAttribute("data-strip-card")))).toEqual(["roas", "criticos", "mudancas"]);
+    expect(await strip(page, "roas").locator("[data-measure]").innerText()).toBe("—");
+    expect(await strip(page, "criticos").getByRole("button", { name: "Ver só os críticos" }).count()).toBe(0);
+
+    // The ranking: unreadable sales are dashes, the maintenance row without its key is left out.
+    const growth = page.locator('[data-ranking="crescimento"]');
+    expect(await growth.locator('[data-ranking-row="price.update"] td').allInnerTexts()).toEqual(["12", "9", "—", "—", "—", "8", "3", "3", "2"]);
+    expect(await page.locator('[data-ranking="manutencao"]').count()).toBe(0);
+    await page.locator('[data-section="ranking"]').getByText(LEFT_OUT_ONE).waitFor();
+
+    // The rail counts the bands it could read; a coverage as text is a dash over an empty bar.
+    const rail = page.locator("[data-rail]");
+    await rail.getByText("2 contas avaliadas.").waitFor();
+    expect(await rail.locator('[data-coverage="ads"]').innerText()).toContain("—/4");
+    expect(await rail.locator('[data-coverage="ads"] [data-fill]').getAttribute("data-fill")).toBe("0");
+
+    // The blocks: the account without an id is left out; unreadable counts are dashes, never a sum.
+    expect(await blocks(page)).toEqual(["acc-1", "acc-3", "acc-4"]);
+    await page.locator('[data-section="carteira"]').getByText(LEFT_OUT_ONE).waitFor();
+    const loja = page.locator('[data-client-block="acc-1"]');
+    expect(await loja.locator("[data-health]").count()).toBe(0);
+    expect(await loja.locator('a[href="/sinais?accountId=acc-1"]').textContent()).toBe("—");
+    expect(await loja.locator('a[href="/promotions"]').textContent()).toBe("—");
+    const text = (await loja.textContent()) ?? "";
+    for (const part of ["— sinais · 3 propostas", "— promoção(ões) · — de ads", "LOJACENTRO · MELI 123456789"]) expect(text).toContain(part);
+    expect(await page.locator("[data-limitations]").count()).toBe(0);
+
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(await page.locator('[data-screen="visao-geral"]').innerText()).not.toMatch(UNREADABLE);
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+  });
+});

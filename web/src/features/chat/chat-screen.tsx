@@ -3,6 +3,7 @@
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useSearchParams } from "react-router";
+import { id, reads, v } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
 import { ChatBadges } from "@/domain/chat/chat-badges-view";
@@ -31,6 +32,9 @@ interface AutoSend {
 }
 
 const LOCAL = { errorHandledLocally: true } as const;
+
+// A created thread is opened by its id: without one the creation failed, and no pane opens.
+const CreatedThreadShape = v.object({ id: id() });
 
 // Starts from the address it is mounted with; later changes of the address (but a new nonce, which
 // mounts it afresh) leave it as it is.
@@ -100,7 +104,7 @@ function ChatBody({ search }: { search: ChatSearch }) {
 
   const create = useMutation({
     mutationFn: (originProposalId: string | undefined) =>
-      panelApi.createChatThread<Record<string, unknown>>(originProposalId ? { originProposalId } : {}),
+      panelApi.createChatThread(originProposalId ? { originProposalId } : {}).then(reads(CreatedThreadShape)),
     meta: LOCAL,
   });
   const sendFirst = () => {
@@ -113,7 +117,7 @@ function ChatBody({ search }: { search: ChatSearch }) {
     create.mutate(origin, {
       onSuccess: (thread) => {
         void client.invalidateQueries({ queryKey: chatKeys.threads() });
-        const threadId = String(thread?.id ?? "");
+        const threadId = thread.id;
         // The text waits as the new thread's draft until it goes out, so a send that cannot be made
         // yet leaves it in that thread's composer.
         writeThreadDraft(threadId, text);

@@ -3,15 +3,16 @@
 import { useQuery } from "@tanstack/react-query";
 import { useState } from "react";
 import { accountDisplayName, type Account } from "@/domain/accounts/vocabulary";
-import { AUTONOMY_KINDS, kindShortLabel } from "@/domain/proposals/proposal-language";
+import { AUTONOMY_KINDS } from "@/domain/proposals/proposal-language";
 import { useNow } from "@/domain/proposals/use-now";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, EmptyState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { policyScopeLabel } from "./client-detail-labels";
 import { autonomyPoliciesQuery, circuitBreakerQuery, useResetBreaker, useRevokePolicy } from "./client-detail-queries";
-import { capText, isActivePolicy, policyLine, revokedLine, revokedToggleText } from "./client-detail-rules";
+import { capText, isActivePolicy, kindLabel, policyLine, revokedLine, revokedToggleText } from "./client-detail-rules";
 import type { AutonomyPolicyRecord } from "./management";
 
 const NO_POLICY_TITLE = "Nenhuma política ativa nesta conta";
@@ -48,12 +49,15 @@ function Breaker({ accountId, kind }: { accountId: string; kind: string }) {
 
 function PolicyCard({ policy, accountId, now }: { policy: AutonomyPolicyRecord; accountId: string; now: number }) {
   const revoke = useRevokePolicy(accountId);
+  const kind = policy.operationType;
   return (
     <Card kind="grade" as="article" data-policy={policy.id}>
       <div className="flex flex-wrap items-center justify-between gap-2">
         <div className="flex flex-wrap items-baseline gap-2">
-          <h3 className="text-body font-semibold text-ink">{kindShortLabel(policy.operationType)}</h3>
-          <StatusBadge tone={policy.allAccounts ? "warning" : "accent"}>{policyScopeLabel(policy.allAccounts)}</StatusBadge>
+          <h3 className="text-body font-semibold text-ink">{kindLabel(kind)}</h3>
+          {policy.allAccounts !== undefined && (
+            <StatusBadge tone={policy.allAccounts ? "warning" : "accent"}>{policyScopeLabel(policy.allAccounts)}</StatusBadge>
+          )}
           <span className="font-mono text-caption text-muted">{capText(policy.maxActionsPerHour)}</span>
         </div>
         <Button size="sm" variant="secondary" disabled={revoke.isPending} onClick={() => revoke.mutate(policy)}>
@@ -63,7 +67,7 @@ function PolicyCard({ policy, accountId, now }: { policy: AutonomyPolicyRecord; 
       <p className="mt-2 font-mono text-caption text-muted" data-policy-line="">
         {policyLine(policy, now)}
       </p>
-      {AUTONOMY_KINDS.includes(policy.operationType) && <Breaker accountId={accountId} kind={policy.operationType} />}
+      {kind !== undefined && AUTONOMY_KINDS.includes(kind) && <Breaker accountId={accountId} kind={kind} />}
     </Card>
   );
 }
@@ -101,9 +105,9 @@ export function AutomationTab({ account }: { account: Account }) {
         </p>
       </div>
       <QueryState query={policies} emptyTitle={NO_POLICY_TITLE} emptyDescription={NO_POLICY_TEXT}>
-        {(list) => {
-          const active = list.filter(isActivePolicy);
-          const revoked = list.filter((p) => !isActivePolicy(p));
+        {({ rows, leftOut }) => {
+          const active = rows.filter(isActivePolicy);
+          const revoked = rows.filter((p) => !isActivePolicy(p));
           return (
             <>
               {active.length === 0 ? (
@@ -116,6 +120,7 @@ export function AutomationTab({ account }: { account: Account }) {
                 </div>
               )}
               <Revoked policies={revoked} />
+              <LeftOutNote count={leftOut} />
             </>
           );
         }}

@@ -1,6 +1,7 @@
 // The client detail's code tables: score bands, health, data coverage, goals, waves and the
 // families of marketplace requests. An unknown code shows as it came, neutral.
 import { labelOf, type Label, type LabelTable, type Tone } from "@/domain/labels/tone";
+import { MISSING } from "@/ui/format";
 
 // Decided on the unrounded score, so 74.6 shows as 75 but is still "saudável".
 export function scoreBand(score: number): Label {
@@ -86,4 +87,4 @@ export const SCORE_COMPONENTS = [
 
 export const bottleneckSourceLabel = (source: string) => (source === "manual" ? "Definido manualmente" : "Detectado automaticamente");
 
-export const policyScopeLabel = (allAccounts: boolean) => (allAccounts ? "Todas as contas" : "Esta conta");
+export const policyScopeLabel = (allAccounts: boolean | undefined) => (allAccounts === undefined ? MISSING : allAccounts ? "Todas as contas" : "Esta conta");

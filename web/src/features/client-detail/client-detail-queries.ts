@@ -1,40 +1,41 @@
-// The client detail's requests. Revoking shows its own failure; resetting a breaker leaves it to
-// the shared failure toast under the breaker's name.
+// The client detail's requests, each answer read with its shape where it arrives. Revoking shows
+// its own failure; resetting a breaker leaves it to the shared failure toast under the breaker's name.
 import { infiniteQueryOptions, queryOptions, useMutation, useQueryClient } from "@tanstack/react-query";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
 import { toast } from "@/core/toasts";
 import { breakerErrorSubject, breakerKey, revokedToast, TIMELINE_PAGE_SIZE, timelineSources, type TimelineFilterCode } from "./client-detail-rules";
 import { clientDetailKeys } from "./keys";
-import type { ApiUsagePoint, AutonomyPolicyRecord, CircuitBreakerStatus, Management, TimelinePage } from "./management";
-
-const list = <T,>(answer: unknown): T[] => (Array.isArray(answer) ? (answer as T[]) : []);
+import {
+  ApiUsageShape,
+  AutonomyPoliciesShape,
+  CircuitBreakerShape,
+  ManagementShape,
+  TimelinePageShape,
+  type AutonomyPolicyRecord,
+  type TimelinePage,
+} from "./management";
 
 export const managementQuery = (accountId: string, dateFrom: string, dateTo: string) =>
   queryOptions({
     queryKey: clientDetailKeys.management(accountId, dateFrom, dateTo),
-    queryFn: () => panelApi.management<Management>(accountId, { dateFrom, dateTo }),
+    queryFn: () => panelApi.management(accountId, { dateFrom, dateTo }).then(reads(ManagementShape)),
   });
 
 export const apiUsageQuery = (accountId: string, hours: number) =>
   queryOptions({
     queryKey: clientDetailKeys.apiUsage(accountId, hours),
-    queryFn: async () => list<ApiUsagePoint>(await panelApi.accountApiUsage<unknown>(accountId, hours)),
+    queryFn: () => panelApi.accountApiUsage<unknown>(accountId, hours).then(reads(ApiUsageShape)),
   });
 
 export const timelineQuery = (meliUserId: string, dateFrom: string, dateTo: string, filter: TimelineFilterCode) =>
   infiniteQueryOptions({
     queryKey: clientDetailKeys.timeline(meliUserId, dateFrom, dateTo, filter),
-    queryFn: async ({ pageParam }): Promise<TimelinePage> => {
-      const page = await panelApi.accountTimeline<Partial<TimelinePage> | null>(meliUserId, {
-        dateFrom,
-        dateTo,
-        sources: timelineSources(filter),
-        cursor: pageParam,
-        limit: TIMELINE_PAGE_SIZE,
-      });
-      return { events: list(page?.events), nextCursor: page?.nextCursor ?? null };
-    },
+    queryFn: ({ pageParam }): Promise<TimelinePage> =>
+      panelApi
+        .accountTimeline(meliUserId, { dateFrom, dateTo, sources: timelineSources(filter), cursor: pageParam, limit: TIMELINE_PAGE_SIZE })
+        .then(reads(TimelinePageShape)),
     initialPageParam: undefined as string | undefined,
     getNextPageParam: (last) => last.nextCursor || undefined,
   });
@@ -42,13 +43,13 @@ export const timelineQuery = (meliUserId: string, dateFrom: string, dateTo: stri
 export const autonomyPoliciesQuery = (accountId: string) =>
   queryOptions({
     queryKey: clientDetailKeys.autonomyPolicies(accountId),
-    queryFn: async () => list<AutonomyPolicyRecord>(await panelApi.autonomyPolicies<unknown>(accountId)),
+    queryFn: () => panelApi.autonomyPolicies<unknown>(accountId).then(reads(AutonomyPoliciesShape)),
   });
 
 export const circuitBreakerQuery = (accountId: string, kind: string) =>
   queryOptions({
     queryKey: clientDetailKeys.circuitBreaker(accountId, breakerKey(kind)),
-    queryFn: () => panelApi.circuitBreakerStatus<CircuitBreakerStatus>(accountId, breakerKey(kind)),
+    queryFn: () => panelApi.circuitBreakerStatus(accountId, breakerKey(kind)).then(reads(CircuitBreakerShape)),
     retry: false,
   });
 

@@ -67,7 +67,7 @@ describe("growth change badges", () => {
     ["down", { current: 8, previous: 10, deltaPercent: -5.49, direction: "down" }, "↓ -5,5%", "negative"],
     ["flat below zero", { current: 1, previous: 1, deltaPercent: -0.3, direction: "flat" }, "→ -0,3%", "neutral"],
     ["flat at zero", { current: 1, previous: 1, deltaPercent: 0, direction: "flat" }, "→ +0,0%", "neutral"],
-    ["no base", { current: 1, previous: null, deltaPercent: null, direction: "up" }, "· sem base", "neutral"],
+    ["no base", { current: 1, direction: "up" }, "· sem base", "neutral"],
   ] as const)("%s", (_name, metric, text, tone) => {
     expect(changeBadge(metric)).toEqual({ text, tone });
   });
@@ -90,7 +90,7 @@ describe("score and health", () => {
   });
 
   it("freshness: a badge from a readable date, in warning when unreliable or warned", () => {
-    expect(freshnessBadge({ updatedAt: "2026-12-05T13:10:00Z", reliable: true, warning: null })).toEqual({ text: "dado de 05/12 10:10", tone: "neutral" });
+    expect(freshnessBadge({ updatedAt: "2026-12-05T13:10:00Z", reliable: true })).toEqual({ text: "dado de 05/12 10:10", tone: "neutral" });
     expect(freshnessBadge({ updatedAt: "2026-12-05T13:10:00Z", reliable: false })?.tone).toBe("warning");
     expect(freshnessBadge({ updatedAt: "2026-12-05T13:10:00Z", reliable: true, warning: "Sincronização parcial." })?.tone).toBe("warning");
     expect(freshnessBadge({ updatedAt: "ontem", reliable: false })).toBeUndefined();
@@ -104,9 +104,9 @@ describe("goals and waves", () => {
   it.each([
     ["kept at the lower bound", { baselineValue: 100, currentValue: 80, targetValue: 200 }, { values: "80 / 200", percent: 0 }],
     ["kept at the upper bound", { baselineValue: 0, currentValue: 300, targetValue: 200 }, { values: "300 / 200", percent: 100 }],
-    ["missing baseline is zero", { baselineValue: null, currentValue: 1.25, targetValue: 2.5 }, { values: "1,25 / 2,5", percent: 50 }],
+    ["missing baseline is zero", { currentValue: 1.25, targetValue: 2.5 }, { values: "1,25 / 2,5", percent: 50 }],
     ["target at the baseline: no percentage", { baselineValue: 50, currentValue: 60, targetValue: 50 }, { values: "60 / 50", percent: null }],
-    ["without a target", { baselineValue: 0, currentValue: 60, targetValue: null }, null],
+    ["without a target", { baselineValue: 0, currentValue: 60 }, null],
   ] as const)("%s", (_name, goal, expected) => {
     expect(goalProgress(goal)).toEqual(expected);
   });

@@ -72,7 +72,7 @@ export function staleDataWarning(f: DataFreshness | null | undefined): string | 
 
 // ---- Health
 
-export const scoreText = (score: number) => String(Math.round(score));
+export const scoreText = (score: number | undefined) => (score === undefined ? MISSING : String(Math.round(score)));
 
 export const componentText = (value: number | null | undefined, max: number) =>
   `${isFiniteNumber(value) ? oneDecimal(value) : MISSING} / ${max}`;
@@ -192,10 +192,12 @@ export const GROWTH_TILES: readonly { key: GrowthMetricKey; label: string; forma
   { key: "conversion", label: "Conversão est.", format: (value) => formatPercent(value, 2) },
 ];
 
-export const periodsText = (period: { from: string; to: string }, previous: { from: string; to: string }) =>
+type Period = { from?: string; to?: string };
+
+export const periodsText = (period: Period, previous: Period) =>
   `${longDayLabel(period.from)} — ${longDayLabel(period.to)} vs. ${longDayLabel(previous.from)} — ${longDayLabel(previous.to)}`;
 
-export const topProductsFileName = (accountName: string, from: string, to: string) =>
+export const topProductsFileName = (accountName: string | undefined, from: string | undefined, to: string | undefined) =>
   exportFileName(["produtos-lideres", accountName, from, "a", to]);
 
 // ---- Goals and waves
@@ -247,18 +249,22 @@ export function executionsText(executionCount: number | null | undefined, lastEx
 export const policyLine = (p: AutonomyPolicyRecord, now: number) =>
   `${signedAgeText(p.signedAt, now)} por ${p.signedBy ?? MISSING} · ${executionsText(p.executionCount, p.lastExecutedAt)}`;
 
-export const capText = (maxActionsPerHour: number) => `até ${countText(maxActionsPerHour)} ação(ões)/hora`;
+export const capText = (maxActionsPerHour: number | undefined) =>
+  `até ${maxActionsPerHour === undefined ? MISSING : countText(maxActionsPerHour)} ação(ões)/hora`;
+
+// The kind's short label; "—" for a policy whose kind could not be read.
+export const kindLabel = (kind: string | undefined) => (kind === undefined ? MISSING : kindShortLabel(kind));
 
 export const isActivePolicy = (p: AutonomyPolicyRecord) => p.revokedAt === null || p.revokedAt === undefined;
 
 export const revokedToggleText = (n: number, open: boolean) => (open ? "Ocultar revogadas" : `${countText(n)} política(s) revogada(s) — ver histórico`);
 
 export const revokedLine = (p: AutonomyPolicyRecord) =>
-  `${kindShortLabel(p.operationType)} — ${policyScopeLabel(p.allAccounts)}, revogada por ${p.revokedBy ?? MISSING}`;
+  `${kindLabel(p.operationType)} — ${policyScopeLabel(p.allAccounts)}, revogada por ${p.revokedBy ?? MISSING}`;
 
 export const breakerKey = (kind: string) => `policy:${kind}`;
 
-export const revokedToast = (kind: string) => `Política de "${kindShortLabel(kind)}" revogada.`;
+export const revokedToast = (kind: string | undefined) => `Política de "${kindLabel(kind)}" revogada.`;
 
 export const breakerErrorSubject = (kind: string) => `Disjuntor de ${kindShortLabel(kind)}`;
 

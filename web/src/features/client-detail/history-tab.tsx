@@ -4,9 +4,11 @@ import { useState } from "react";
 import { Link } from "react-router";
 import { TIMELINE_SOURCES, timelineDateText, timelineSource } from "@/domain/labels/timeline";
 import type { ResolvedRange } from "@/ui/charts";
+import { MISSING } from "@/ui/format";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { UnmeasuredState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { timelineQuery } from "./client-detail-queries";
 import { eventLink, type TimelineFilterCode } from "./client-detail-rules";
@@ -19,18 +21,18 @@ const FILTERS: readonly { code: TimelineFilterCode; label: string }[] = [
 ];
 
 function EventItem({ event }: { event: TimelineEvent }) {
-  const source = timelineSource(event.source);
+  const source = event.source === undefined ? undefined : timelineSource(event.source);
   const link = eventLink(event.refs);
   return (
     <li className="rounded-md border border-line p-3" data-event={event.id}>
       <div className="flex flex-wrap items-baseline gap-2">
-        <StatusBadge tone={source.tone}>{source.label}</StatusBadge>
-        <code className="font-mono text-caption text-muted">{event.type}</code>
+        {source && <StatusBadge tone={source.tone}>{source.label}</StatusBadge>}
+        {event.type && <code className="font-mono text-caption text-muted">{event.type}</code>}
         <span className="font-mono text-caption text-muted" data-event-date="">
           {`${timelineDateText(event.occurredAt)}${event.actor ? ` · ${event.actor}` : ""}`}
         </span>
       </div>
-      <p className="mt-1 text-body text-ink">{event.summary}</p>
+      <p className="mt-1 text-body text-ink">{event.summary ?? MISSING}</p>
       {link && (
         <Link to={link.to} className="mt-1 inline-block text-caption text-accent-ink hover:underline">
           {link.text}
@@ -42,13 +44,16 @@ function EventItem({ event }: { event: TimelineEvent }) {
 
 function Events({ meliUserId, range, filter }: { meliUserId: string; range: ResolvedRange; filter: TimelineFilterCode }) {
   const timeline = useInfiniteQuery(timelineQuery(meliUserId, range.dateFrom, range.dateTo, filter));
-  const view = { ...timeline, data: timeline.data?.pages.flatMap((page) => page.events) };
+  const pages = timeline.data?.pages;
+  const view = { ...timeline, data: pages?.flatMap((page) => page.events.rows) };
+  const leftOut = pages?.reduce((sum, page) => sum + page.events.leftOut, 0) ?? 0;
   return (
     <QueryState
       query={view}
       loadingLabel="Carregando histórico…"
       emptyTitle="Nenhum evento no período"
       emptyDescription="Nada foi registrado nesta janela e nas fontes selecionadas. Ajuste o período ou o filtro de fonte."
+      emptyAction={leftOut > 0 ? <LeftOutNote count={leftOut} /> : undefined}
     >
       {(events) => (
         <div className="flex flex-col gap-3">
@@ -57,6 +62,7 @@ function Events({ meliUserId, range, filter }: { meliUserId: string; range: Reso
               <EventItem key={event.id} event={event} />
             ))}
           </ul>
+          <LeftOutNote count={leftOut} />
           {timeline.hasNextPage && (
             <Button variant="secondary" className="self-start" disabled={timeline.isFetchingNextPage} onClick={() => void timeline.fetchNextPage()}>
               {timeline.isFetchingNextPage ? "Carregando…" : "Carregar mais"}

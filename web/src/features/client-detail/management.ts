@@ -1,131 +1,147 @@
-// The records of the client detail as the panel sends them. Numbers the server may not have
-// measured are null; the screen never shows them as zero.
+// The records of the client detail as the page reads them. Numbers the server did not measure (or
+// sent as another type) are absent, never zero; a goal, a wave, a product, an event, a policy or a
+// usage point without what identifies it is left out and counted.
+import { flag, id, listOf, num, record, rowsField, rowsOf, text, v, type Read, type Shape } from "@/api/answer";
 
-export interface DataFreshness {
-  updatedAt?: string | null;
-  reliable?: boolean | null;
-  warning?: string | null;
-}
+const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
 
-export interface HealthSignal {
-  type: string;
-  severity: string;
-  message: string;
-}
+// The answer itself must be a record: an object shape alone takes a list as one with no fields.
+const answerRecord = <E extends v.ObjectEntries>(entries: E) => v.pipe(v.custom<Record<string, unknown>>(isRecord), v.object(entries));
 
-export interface CoverageEntry {
-  domain: string;
-  state: string;
-}
+// A part of the answer that is missing or not a record reads as one with every field absent, so
+// the screen draws its absent values where the part goes.
+const part = <E extends v.ObjectEntries>(entries: E) => {
+  const shape = v.object(entries);
+  return v.fallback(shape, () => v.parse(shape, {}));
+};
 
-export interface GrowthMetric {
-  current: number | null;
-  previous: number | null;
-  deltaPercent: number | null;
-  direction: string;
-}
+// Rows inside a field, also when the key is missing: the object shape hands a missing key the
+// field's bare fallback ([]) without turning it into rows, so the key gets a default instead.
+const rowsAt = <T>(item: Shape<T>) => v.optional(rowsField(item), []);
 
+const day = () => part({ from: text(), to: text() });
+
+const DataFreshnessShape = record({ updatedAt: text(), reliable: flag(), warning: text() });
+export type DataFreshness = Read<typeof DataFreshnessShape>;
+
+const HealthSignalShape = v.object({ type: text(), severity: text(), message: text() });
+// A coverage line names its domain and state; one without either says nothing.
+const CoverageEntryShape = v.object({ domain: v.string(), state: v.string() });
+export type CoverageEntry = Read<typeof CoverageEntryShape>;
+
+const GrowthMetricShape = record({ current: num(), previous: num(), deltaPercent: num(), direction: text() });
+export type GrowthMetric = Read<typeof GrowthMetricShape>;
 export type GrowthMetricKey = "revenue" | "orders" | "units" | "averageTicket" | "visits" | "conversion";
 
-export interface TopProduct {
-  itemId: string;
-  title?: string | null;
-  thumbnailUrl?: string | null;
-  units: number | null;
-  revenue: number | null;
-  orders: number | null;
-  estimatedConversionPercent: number | null;
-}
+const TopProductShape = v.object({
+  itemId: id(),
+  title: text(),
+  thumbnailUrl: text(),
+  units: num(),
+  revenue: num(),
+  orders: num(),
+  estimatedConversionPercent: num(),
+});
+export type TopProduct = Read<typeof TopProductShape>;
 
-export interface Goal {
-  id: string;
-  title: string;
-  status: string;
-  baselineValue: number | null;
-  currentValue: number | null;
-  targetValue: number | null;
-  metricKey?: string | null;
-  dueDate?: string | null;
-  priority?: string | number | null;
-}
+const GoalShape = v.object({
+  id: id(),
+  title: text(),
+  status: text(),
+  baselineValue: num(),
+  currentValue: num(),
+  targetValue: num(),
+  metricKey: text(),
+  dueDate: text(),
+  priority: v.fallback(v.optional(v.union([v.string(), v.pipe(v.number(), v.finite())])), undefined),
+});
+export type Goal = Read<typeof GoalShape>;
 
-export interface Wave {
-  id: string;
-  waveNumber: number;
-  title: string;
-  status: string;
-  description?: string | null;
-  successMetric?: string | null;
-  dueDate?: string | null;
-  completedAt?: string | null;
-}
+const WaveShape = v.object({
+  id: id(),
+  waveNumber: num(),
+  title: text(),
+  status: text(),
+  description: text(),
+  successMetric: text(),
+  dueDate: text(),
+  completedAt: text(),
+});
+export type Wave = Read<typeof WaveShape>;
 
-export interface SalesDay {
-  date: string;
-  revenue: number | null;
-  movingAverageRevenue: number | null;
-}
+// A day of the chart is placed by its date; one without it is dropped.
+const SalesDayShape = v.object({ date: id(), revenue: num(), movingAverageRevenue: num() });
 
-export interface Management {
-  account: { id: string; name: string };
-  period: { from: string; to: string };
-  dataFreshness?: DataFreshness | null;
-  success: {
-    score: number;
-    manualScore: number | null;
-    notes?: string | null;
-    components: Partial<Record<string, number | null>>;
-  };
-  health: { status: string; signals: HealthSignal[]; note?: string | null; coverage: CoverageEntry[] };
-  bottleneck: { source: string; title: string; evidence: string; recommendedNextStep: string };
-  growth: {
-    previousPeriod: { from: string; to: string };
-    metrics: Partial<Record<GrowthMetricKey, GrowthMetric>>;
-    summary: { title: string; recommendation: string };
-  };
-  charts: { salesDaily: SalesDay[] };
-  topProducts: TopProduct[];
-  goals: Goal[];
-  waves: Wave[];
-  adsCoverage?: { warning?: string | null; maxExactRangeDays?: number | null } | null;
-}
+export const ManagementShape = answerRecord({
+  account: part({ id: text(), name: text() }),
+  period: day(),
+  dataFreshness: DataFreshnessShape,
+  success: part({
+    score: num(),
+    manualScore: num(),
+    notes: text(),
+    components: part({ dataFreshness: num(), revenueTrend: num(), productAdsRoas: num(), estimatedConversion: num(), stockAvailability: num() }),
+  }),
+  health: part({ status: text(), signals: listOf(HealthSignalShape), note: text(), coverage: listOf(CoverageEntryShape) }),
+  bottleneck: part({ source: text(), title: text(), evidence: text(), recommendedNextStep: text() }),
+  growth: part({
+    previousPeriod: day(),
+    metrics: part({
+      revenue: GrowthMetricShape,
+      orders: GrowthMetricShape,
+      units: GrowthMetricShape,
+      averageTicket: GrowthMetricShape,
+      visits: GrowthMetricShape,
+      conversion: GrowthMetricShape,
+    }),
+    summary: part({ title: text(), recommendation: text() }),
+  }),
+  charts: part({ salesDaily: listOf(SalesDayShape) }),
+  topProducts: rowsAt(TopProductShape),
+  goals: rowsAt(GoalShape),
+  waves: rowsAt(WaveShape),
+  adsCoverage: record({ warning: text(), maxExactRangeDays: num() }),
+});
+export type Management = Read<typeof ManagementShape>;
 
-export interface ApiUsagePoint {
-  family: string;
-  hourBucket: string;
-  requestCount: number;
-  rateLimitedCount: number;
-}
+// A point is counted into an hour and a family; one without them, or without its count, is left out.
+const ApiUsagePointShape = v.object({
+  family: id(),
+  hourBucket: id(),
+  requestCount: v.pipe(v.number(), v.finite()),
+  rateLimitedCount: num(),
+});
+export const ApiUsageShape = rowsOf(ApiUsagePointShape);
+export type ApiUsagePoint = Read<typeof ApiUsagePointShape>;
 
-export interface TimelineEvent {
-  id: string;
-  source: string;
-  type: string;
-  occurredAt: string;
-  actor?: string | null;
-  summary: string;
-  refs?: { caseId?: string | null; proposalId?: string | null } | null;
-}
+const TimelineEventShape = v.object({
+  id: id(),
+  source: text(),
+  type: text(),
+  occurredAt: text(),
+  actor: text(),
+  summary: text(),
+  refs: record({ caseId: text(), proposalId: text() }),
+});
+export type TimelineEvent = Read<typeof TimelineEventShape>;
 
-export interface TimelinePage {
-  events: TimelineEvent[];
-  nextCursor?: string | null;
-}
+export const TimelinePageShape = answerRecord({ events: rowsAt(TimelineEventShape), nextCursor: text() });
+export type TimelinePage = Read<typeof TimelinePageShape>;
 
-export interface AutonomyPolicyRecord {
-  id: string;
-  operationType: string;
-  allAccounts: boolean;
-  maxActionsPerHour: number;
-  signedAt?: string | null;
-  signedBy?: string | null;
-  executionCount?: number | null;
-  lastExecutedAt?: string | null;
-  revokedAt?: string | null;
-  revokedBy?: string | null;
-}
+const AutonomyPolicyShape = v.object({
+  id: id(),
+  operationType: text(),
+  allAccounts: flag(),
+  maxActionsPerHour: num(),
+  signedAt: text(),
+  signedBy: text(),
+  executionCount: num(),
+  lastExecutedAt: text(),
+  revokedAt: text(),
+  revokedBy: text(),
+});
+export const AutonomyPoliciesShape = rowsOf(AutonomyPolicyShape);
+export type AutonomyPolicyRecord = Read<typeof AutonomyPolicyShape>;
 
-export interface CircuitBreakerStatus {
-  tripped: boolean;
-  trippedReason?: string | null;
-}
+export const CircuitBreakerShape = answerRecord({ tripped: flag(), trippedReason: text() });
+export type CircuitBreakerStatus = Read<typeof CircuitBreakerShape>;

@@ -4,7 +4,8 @@ import { useQuery } from "@tanstack/react-query";
 import { Link } from "react-router";
 import type { Account } from "@/domain/accounts/vocabulary";
 import { LineChartFrame, type ResolvedRange } from "@/ui/charts";
-import { formatMoney, shortDayLabel } from "@/ui/format";
+import { formatMoney, MISSING, shortDayLabel } from "@/ui/format";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { QueryState } from "@/ui/query-state";
 import { Card, CardLabel, CardTitle, SectionCard } from "@/ui/widgets/card";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -26,12 +27,12 @@ import type { Management } from "./management";
 
 function HealthCard({ data }: { data: Management }) {
   const { success, health } = data;
-  const score = clampScore(success.score);
-  const band = scoreBand(score);
-  const status = healthStatus(health.status);
+  const score = success.score === undefined ? undefined : clampScore(success.score);
+  const band = score === undefined ? undefined : scoreBand(score);
+  const status = health.status === undefined ? undefined : healthStatus(health.status);
   const manual = manualScoreText(success.manualScore, success.notes);
   const coverage = coverageLines(health.coverage);
-  const signals = health.signals ?? [];
+  const signals = health.signals;
   return (
     <Card kind="grade" data-health="">
       <CardTitle>Saúde da conta</CardTitle>
@@ -40,15 +41,15 @@ function HealthCard({ data }: { data: Management }) {
           {scoreText(score)}
           <span className="text-body text-muted">/100</span>
         </p>
-        <StatusBadge tone={band.tone}>{band.label}</StatusBadge>
-        <StatusBadge tone={status.tone}>{status.label}</StatusBadge>
+        {band && <StatusBadge tone={band.tone}>{band.label}</StatusBadge>}
+        {status && <StatusBadge tone={status.tone}>{status.label}</StatusBadge>}
       </div>
       {manual && <p className="mt-2 text-body text-ink">{manual}</p>}
       <dl className="mt-3 grid grid-cols-[1fr_auto] gap-x-4 gap-y-1 text-body">
         {SCORE_COMPONENTS.map((c) => (
           <div key={c.key} className="contents" data-component={c.key}>
             <dt className="text-muted">{c.label}</dt>
-            <dd className="font-mono text-ink tabular-nums">{componentText(success.components?.[c.key], c.max)}</dd>
+            <dd className="font-mono text-ink tabular-nums">{componentText(success.components[c.key], c.max)}</dd>
           </div>
         ))}
       </dl>
@@ -57,13 +58,13 @@ function HealthCard({ data }: { data: Management }) {
         <ul className="mt-1 space-y-1" data-health-signals="">
           {signals.map((signal, i) => (
             <li key={`${signal.type}-${i}`} className="flex items-baseline gap-2 text-body">
-              <StatusBadge tone={severityTone(signal.severity)}>{signal.severity}</StatusBadge>
-              <span>{signal.message}</span>
+              {signal.severity && <StatusBadge tone={severityTone(signal.severity)}>{signal.severity}</StatusBadge>}
+              <span>{signal.message ?? MISSING}</span>
             </li>
           ))}
         </ul>
       ) : (
-        <p className="mt-1 text-body text-ink">{health.note}</p>
+        <p className="mt-1 text-body text-ink">{health.note ?? MISSING}</p>
       )}
       {coverage.length > 0 && (
         <>
@@ -84,14 +85,16 @@ function BottleneckCard({ data }: { data: Management }) {
   return (
     <Card kind="grade" data-bottleneck="">
       <CardTitle>Gargalo principal</CardTitle>
-      <div className="mt-2">
-        <StatusBadge tone={bottleneck.source === "manual" ? "accent" : "neutral"}>{bottleneckSourceLabel(bottleneck.source)}</StatusBadge>
-      </div>
-      <p className="mt-2 text-body font-semibold text-ink">{bottleneck.title}</p>
+      {bottleneck.source !== undefined && (
+        <div className="mt-2">
+          <StatusBadge tone={bottleneck.source === "manual" ? "accent" : "neutral"}>{bottleneckSourceLabel(bottleneck.source)}</StatusBadge>
+        </div>
+      )}
+      <p className="mt-2 text-body font-semibold text-ink">{bottleneck.title ?? MISSING}</p>
       <CardLabel className="mt-3">Evidência</CardLabel>
-      <p className="text-body text-ink">{bottleneck.evidence}</p>
+      <p className="text-body text-ink">{bottleneck.evidence ?? MISSING}</p>
       <CardLabel className="mt-3">Próximo passo recomendado</CardLabel>
-      <p className="text-body text-ink">{bottleneck.recommendedNextStep}</p>
+      <p className="text-body text-ink">{bottleneck.recommendedNextStep ?? MISSING}</p>
     </Card>
   );
 }
@@ -103,11 +106,12 @@ const CHART_SERIES = [
 
 function GrowthSection({ data }: { data: Management }) {
   const { growth } = data;
+  const { title, recommendation } = growth.summary;
   return (
     <SectionCard title="Crescimento vs. período anterior">
       <p className="font-mono text-caption text-muted">{periodsText(data.period, growth.previousPeriod)}</p>
       <LineChartFrame
-        data={data.charts?.salesDaily as unknown as Record<string, unknown>[]}
+        data={data.charts.salesDaily}
         variant="area"
         xKey="date"
         series={CHART_SERIES}
@@ -119,7 +123,7 @@ function GrowthSection({ data }: { data: Management }) {
       />
       <div className="mt-4 grid grid-cols-2 gap-3 md:grid-cols-3 xl:grid-cols-6" data-growth-tiles="">
         {GROWTH_TILES.map((tile) => {
-          const metric = growth.metrics?.[tile.key];
+          const metric = growth.metrics[tile.key];
           const badge = changeBadge(metric);
           return (
             <Card key={tile.key} kind="grade" density="compact" data-tile={tile.key}>
@@ -131,9 +135,11 @@ function GrowthSection({ data }: { data: Management }) {
           );
         })}
       </div>
-      <p className="mt-4 text-body text-ink" data-growth-summary="">
-        <strong>{`${growth.summary.title}.`}</strong> {growth.summary.recommendation}
-      </p>
+      {(title || recommendation) && (
+        <p className="mt-4 text-body text-ink" data-growth-summary="">
+          {title && <strong>{`${title}.`}</strong>} {recommendation}
+        </p>
+      )}
     </SectionCard>
   );
 }
@@ -180,14 +186,18 @@ export function OverviewTab({ account, range }: { account: Account; range: Resol
                 </p>
               )}
               <div className="grid gap-4 lg:grid-cols-2">
-                <HealthCard data={data} />
-                <BottleneckCard data={data} />
+                <SectionBoundary>
+                  <HealthCard data={data} />
+                </SectionBoundary>
+                <SectionBoundary>
+                  <BottleneckCard data={data} />
+                </SectionBoundary>
               </div>
               <ApiUsageSection accountId={account.id} />
               <GrowthSection data={data} />
               <TopProductsSection data={data} />
-              <GoalsSection goals={data.goals ?? []} />
-              <WavesSection waves={data.waves ?? []} />
+              <GoalsSection goals={data.goals} />
+              <WavesSection waves={data.waves} />
               <LinkedScreens data={data} account={account} />
             </>
           );

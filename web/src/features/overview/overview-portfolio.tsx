@@ -1,7 +1,8 @@
 // The rail (health bands and data coverage) and the portfolio: one block per client account.
 import { Link } from "react-router";
 import { useSelectedAccount } from "@/core/selected-account";
-import { formatCount, formatMoney, formatPercent, formatRatio } from "@/ui/format/numbers";
+import { SectionBoundary } from "@/ui/error-boundary";
+import { formatCount, formatMoney, formatPercent, formatRatio, MISSING } from "@/ui/format/numbers";
 import { Card } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
 import { HoverCard } from "@/ui/widgets/hover-card";
@@ -11,23 +12,28 @@ import type { AccountSummary, Overview } from "./overview-model";
 import {
   accountLine,
   bandCounts,
+  campaignsText,
   coverageFill,
+  coverageText,
   evaluatedText,
   freshnessText,
   growthText,
+  healthBadgeText,
   healthBand,
+  healthTooltipTitle,
   narrativeDateText,
   stateBadge,
+  sumOf,
   waitingText,
 } from "./overview-rules";
 
-function CoverageBar({ label, covered, visible, name }: { label: string; covered: number; visible: number; name: string }) {
+function CoverageBar({ label, covered, visible, name }: { label: string; covered: number | undefined; visible: number | undefined; name: string }) {
   const fill = coverageFill(covered, visible);
   return (
     <div className="flex flex-col gap-1" data-coverage={name}>
       <div className="flex justify-between text-caption">
         <span className="text-ink">{label}</span>
-        <span className="font-mono text-muted">{`${covered}/${visible}`}</span>
+        <span className="font-mono text-muted">{coverageText(covered, visible)}</span>
       </div>
       <div className="h-1 rounded-full bg-surface-2">
         <div className="h-1 rounded-full bg-accent" data-fill={Math.round(fill)} style={{ width: `${fill}%` }} />
@@ -37,7 +43,7 @@ function CoverageBar({ label, covered, visible, name }: { label: string; covered
 }
 
 export function Rail({ overview }: { overview: Overview }) {
-  const counts = bandCounts(overview.accounts);
+  const counts = bandCounts(overview.accounts.rows);
   const evaluated = counts.reduce((sum, c) => sum + c.count, 0);
   const c = overview.coverage;
   return (
@@ -78,34 +84,42 @@ function Value({ label, value, children }: { label: string; value: React.ReactNo
 
 function ClientBlock({ account, now }: { account: AccountSummary; now: number }) {
   const { selectAccount } = useSelectedAccount();
-  const band = healthBand(account.healthScore.band);
+  const health = account.healthScore;
+  const band = healthBand(health?.band);
   const state = stateBadge(account.state);
   const growth = growthText(account.revenueGrowth);
   const fresh = freshnessText(account.adsFreshness, now);
   const covered = account.coverage?.ads?.covered === true;
   const path = `/clientes/${encodeURIComponent(account.accountId)}`;
-  const causes = account.healthScore.causes ?? [];
+  const causes = health?.causes ?? [];
   const listings = account.listings;
+  const narrative = account.healthNarrative?.text ? account.healthNarrative : undefined;
   return (
-    <Card kind="grade" as="article" signal={band.signal} className="flex flex-col gap-4" data-client-block={account.accountId}>
+    <Card kind="grade" as="article" signal={health && band.signal} className="flex flex-col gap-4" data-client-block={account.accountId}>
       <header className="flex flex-wrap items-start justify-between gap-3">
         <div className="min-w-0">
           <h3 className="text-heading text-ink">
             <Link to={path} className="hover:underline">
-              {account.name}
+              {account.name ?? MISSING}
             </Link>
           </h3>
           <p className="text-caption text-muted">{accountLine(account)}</p>
         </div>
         <div className="flex flex-wrap items-center gap-2">
-          <HoverCard
-            title={`Avaliação geral — ${account.healthScore.score}/100`}
-            figures={causes.length > 0 ? causes.map((c) => ({ label: c.label, value: String(c.points) })) : [{ label: "Sem causa negativa detectada", value: "—" }]}
-          >
-            <button type="button" data-health="">
-              <StatusBadge tone={band.tone}>{`${band.label} · ${account.healthScore.score}`}</StatusBadge>
-            </button>
-          </HoverCard>
+          {health && (
+            <HoverCard
+              title={healthTooltipTitle(health)}
+              figures={
+                causes.length > 0
+                  ? causes.map((c) => ({ label: c.label ?? MISSING, value: c.points === undefined ? MISSING : String(c.points) }))
+                  : [{ label: "Sem causa negativa detectada", value: MISSING }]
+              }
+            >
+              <button type="button" data-health="">
+                <StatusBadge tone={band.tone}>{healthBadgeText(health)}</StatusBadge>
+              </button>
+            </HoverCard>
+          )}
           {state && <StatusBadge tone={state.tone}>{state.label}</StatusBadge>}
           <Link to={path} className="text-caption text-accent-ink underline">
             Raio X
@@ -135,7 +149,7 @@ function ClientBlock({ account, now }: { account: AccountSummary; now: number })
           label="Esperando você"
           value={
             <Link to={{ pathname: "/sinais", search: `?accountId=${encodeURIComponent(account.accountId)}` }} className="underline">
-              {formatCount(account.openSignals + account.pendingProposals)}
+              {formatCount(sumOf(account.openSignals, account.pendingProposals))}
             </Link>
           }
         >
@@ -144,7 +158,7 @@ function ClientBlock({ account, now }: { account: AccountSummary; now: number })
       </div>
       <div className="grid grid-cols-2 gap-4 md:grid-cols-4" data-row="2">
         <Value label="Vendas hoje" value={formatCount(account.ordersToday)}>
-          <span className="text-caption text-muted">{account.paidOrders === null ? "sem dados" : `${formatCount(account.paidOrders)} no período`}</span>
+          <span className="text-caption text-muted">{account.paidOrders === undefined ? "sem dados" : `${formatCount(account.paidOrders)} no período`}</span>
         </Value>
         <Value label="Conversão" value={formatPercent(account.conversionRate)}>
           <span className="text-caption text-muted">visitas → vendas, no período</span>
@@ -166,7 +180,7 @@ function ClientBlock({ account, now }: { account: AccountSummary; now: number })
                 { label: "Em risco", value: formatCount(listings.atRisk) },
               ]}
             >
-              <button type="button" className={cx("text-left text-caption", listings.atRisk > 0 ? "text-warning" : "text-muted")}>
+              <button type="button" className={cx("text-left text-caption", (listings.atRisk ?? 0) > 0 ? "text-warning" : "text-muted")}>
                 {`${formatCount(listings.paused)} pausados · ${formatCount(listings.atRisk)} em risco`}
               </button>
             </HoverCard>
@@ -178,17 +192,17 @@ function ClientBlock({ account, now }: { account: AccountSummary; now: number })
           label="Campanhas vigentes"
           value={
             <Link to="/promotions" onClick={() => selectAccount(account.accountId)} className="underline">
-              {formatCount(account.campaigns.promotionsActive + account.campaigns.adsActive)}
+              {formatCount(sumOf(account.campaigns?.promotionsActive, account.campaigns?.adsActive))}
             </Link>
           }
         >
-          <span className="text-caption text-muted">{`${account.campaigns.promotionsActive} promoção(ões) · ${account.campaigns.adsActive} de ads`}</span>
+          <span className="text-caption text-muted">{campaignsText(account.campaigns)}</span>
         </Value>
       </div>
-      {account.healthNarrative && (
+      {narrative && (
         <div className="flex flex-col gap-1 border-t border-line pt-3 text-caption">
-          <p className="text-ink">{account.healthNarrative.text}</p>
-          <p className="text-muted">{narrativeDateText(account.healthNarrative.generatedAt)}</p>
+          <p className="text-ink">{narrative.text}</p>
+          <p className="text-muted">{narrativeDateText(narrative.generatedAt)}</p>
         </div>
       )}
       {account.stateNote && <p className="text-caption text-muted">{account.stateNote}</p>}
@@ -201,7 +215,9 @@ export function ClientBlocks({ accounts, limitations, now }: { accounts: Account
     <div className="flex flex-col gap-4">
       <h3 className="sr-only">Clientes</h3>
       {accounts.map((account) => (
-        <ClientBlock key={account.accountId} account={account} now={now} />
+        <SectionBoundary key={account.accountId}>
+          <ClientBlock account={account} now={now} />
+        </SectionBoundary>
       ))}
       {limitations.length > 0 && (
         <Card kind="pagina" data-limitations="">

@@ -1,7 +1,8 @@
 // "Depois de cada mudança": growth and maintenance rows, each a table with a two-row header in
 // which what was not measured spans the columns it stands for.
-import { formatCount } from "@/ui/format/numbers";
+import { formatCount, MISSING } from "@/ui/format/numbers";
 import { HoverCard } from "@/ui/widgets/hover-card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import type { Ranking, RankingRow } from "./overview-model";
 import { rankingCells } from "./overview-rules";
@@ -15,12 +16,13 @@ const TH = "px-2 py-1 text-left text-caption font-normal text-muted";
 const TD = "px-2 py-1 text-right font-mono text-caption text-ink tabular-nums";
 
 function Row({ row, growth }: { row: RankingRow; growth: boolean }) {
+  const label = row.rotulo ?? MISSING;
   return (
     <tr className="border-t border-line" data-ranking-row={row.operacao}>
       <th scope="row" className="px-2 py-1 text-left text-caption font-normal text-ink">
         <span className="flex flex-wrap items-center gap-2">
           <HoverCard
-            title={row.rotulo}
+            title={label}
             figures={[
               { label: "anúncios", value: formatCount(row.anuncios) },
               { label: "contas", value: formatCount(row.contas) },
@@ -28,7 +30,7 @@ function Row({ row, growth }: { row: RankingRow; growth: boolean }) {
             note={row.frase}
           >
             <button type="button" className="underline decoration-dotted">
-              {row.rotulo}
+              {label}
             </button>
           </HoverCard>
           {row.sobreposicao && (
@@ -38,7 +40,7 @@ function Row({ row, growth }: { row: RankingRow; growth: boolean }) {
               </button>
             </HoverCard>
           )}
-          <span className="sr-only">{row.frase}</span>
+          {row.frase && <span className="sr-only">{row.frase}</span>}
         </span>
       </th>
       <td className={TD}>{formatCount(row.mudancas)}</td>
@@ -65,7 +67,7 @@ function RankingTable({ ranking, rows, growth }: { ranking: Ranking; rows: Ranki
     h.ganharamVisita,
     "Sem variação",
     h.perderamVisita,
-  ];
+  ].map((label) => label ?? MISSING);
   return (
     <div className="overflow-x-auto">
       <table className="w-full" data-ranking={growth ? "crescimento" : "manutencao"}>
@@ -76,10 +78,10 @@ function RankingTable({ ranking, rows, growth }: { ranking: Ranking; rows: Ranki
               Tipo de mudança
             </th>
             <th rowSpan={2} scope="col" className={TH}>
-              {h.mudancas}
+              {h.mudancas ?? MISSING}
             </th>
             <th rowSpan={2} scope="col" className={TH}>
-              {h.deuParaMedir}
+              {h.deuParaMedir ?? MISSING}
             </th>
             {growth && (
               <th colSpan={3} scope="colgroup" className={TH}>
@@ -109,27 +111,30 @@ function RankingTable({ ranking, rows, growth }: { ranking: Ranking; rows: Ranki
 }
 
 export function RankingSection({ ranking }: { ranking: Ranking }) {
-  const none = ranking.crescimento.length === 0 && ranking.manutencao.length === 0;
+  const growthRows = ranking.crescimento.rows;
+  const maintenanceRows = ranking.manutencao.rows;
+  const none = growthRows.length === 0 && maintenanceRows.length === 0;
   return (
     <section id="secao-ranking" aria-labelledby="ranking-titulo" className="flex scroll-mt-4 flex-col gap-3" data-section="ranking">
       <h2 id="ranking-titulo" className="text-heading text-ink">
-        {ranking.titulo}
+        {ranking.titulo ?? MISSING}
       </h2>
-      <p className="text-caption text-muted">{ranking.procedencia}</p>
-      <p className="border-l-2 border-line-strong pl-3 text-caption text-ink">{ranking.aviso}</p>
+      {ranking.procedencia && <p className="text-caption text-muted">{ranking.procedencia}</p>}
+      {ranking.aviso && <p className="border-l-2 border-line-strong pl-3 text-caption text-ink">{ranking.aviso}</p>}
       {none ? (
         <p className="text-body text-muted">Nenhuma mudança executada entrou na janela de verificação ainda.</p>
       ) : (
         <>
-          {ranking.crescimento.length > 0 && <RankingTable ranking={ranking} rows={ranking.crescimento} growth />}
-          {ranking.manutencao.length > 0 && (
+          {growthRows.length > 0 && <RankingTable ranking={ranking} rows={growthRows} growth />}
+          {maintenanceRows.length > 0 && (
             <>
-              <p className="text-caption text-ink">{ranking.manutencaoNota}</p>
-              <RankingTable ranking={ranking} rows={ranking.manutencao} growth={false} />
+              {ranking.manutencaoNota && <p className="text-caption text-ink">{ranking.manutencaoNota}</p>}
+              <RankingTable ranking={ranking} rows={maintenanceRows} growth={false} />
             </>
           )}
         </>
       )}
+      <LeftOutNote count={ranking.crescimento.leftOut + ranking.manutencao.leftOut} />
     </section>
   );
 }

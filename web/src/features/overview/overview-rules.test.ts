@@ -32,6 +32,7 @@ const card = (destino: StripCard["destino"], medida: StripCard["medida"] = { tip
   rotulo: "R",
   medida,
   formato: "contagem",
+  legendas: [],
   procedencia: "De onde vem.",
   destino,
 });
@@ -77,8 +78,8 @@ describe("the age of a case", () => {
 
 describe("the texts of a client block", () => {
   it.each([
-    [null, undefined],
-    [{ deltaPercent: null, direction: "up" }, { text: "sem base no período anterior", tone: "neutral" }],
+    [undefined, undefined],
+    [{ direction: "up" }, { text: "sem base no período anterior", tone: "neutral" }],
     [{ deltaPercent: 12.34, direction: "up" }, { text: "+12,3% vs. período anterior", tone: "positive" }],
     [{ deltaPercent: -8, direction: "down" }, { text: "-8% vs. período anterior", tone: "negative" }],
     [{ deltaPercent: 0, direction: "flat" }, { text: "0% vs. período anterior", tone: "neutral" }],
@@ -94,7 +95,7 @@ describe("the texts of a client block", () => {
     expect(freshnessText({ asOf: "2026-12-05T11:30:00Z", source: "manual" }, now)).toMatchObject({ warning: true });
     expect(freshnessText({ asOf: "2026-12-05T11:30:00Z", source: "manual" }, now)?.text).toMatch(/^atualizado /);
     expect(freshnessText({ asOf: "nunca", source: "daily_sync" }, now)).toBeUndefined();
-    expect(freshnessText(null, now)).toBeUndefined();
+    expect(freshnessText(undefined, now)).toBeUndefined();
   });
 
   it("the account line falls back on each part", () => {

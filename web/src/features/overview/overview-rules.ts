@@ -1,5 +1,8 @@
 // The home overview's rules: the order of the accounts, what the strip's cards say and do, the age
-// of a case, the texts of a client block and the rail's figures.
+// of a case, the texts of a client block and the rail's figures. A value the answer did not carry
+// reads as "—", never as a number made from it.
+import { MISSING } from "@/ui/format/numbers";
+import type { Measure, MeasureFormat } from "@/ui/table/value-cells";
 import type { CardSignal } from "@/ui/widgets/card";
 import type { Tone } from "@/ui/widgets/tone";
 import type { AccountSummary, HealthBand, RankingRow, StripCard } from "./overview-model";
@@ -19,7 +22,7 @@ export function sortAccounts(accounts: readonly AccountSummary[], order: SortOrd
     const hb = isNumber(vb);
     if (ha !== hb) return ha ? -1 : 1;
     if (ha && hb && va !== vb) return vb - va;
-    return collator.compare(a.name, b.name);
+    return collator.compare(a.name ?? "", b.name ?? "");
   });
 }
 
@@ -36,11 +39,12 @@ export interface StripView {
   order: SortOrder;
 }
 
-export function stripActionLabel(card: StripCard, view: StripView): string {
-  const filter = card.destino.filtro;
-  if (filter === "critico" && view.onlyCritical) return "Limpar o filtro";
-  if (filter !== undefined && Object.hasOwn(FILTER_ACTIONS, filter)) return FILTER_ACTIONS[filter];
-  return Object.hasOwn(SECTION_ACTIONS, card.destino.secao) ? SECTION_ACTIONS[card.destino.secao] : SECTION_ACTIONS.carteira;
+// None when the card names neither a filter nor a section it knows: it has nothing to do.
+export function stripActionLabel(card: StripCard, view: StripView): string | undefined {
+  const { filtro, secao } = card.destino;
+  if (filtro === "critico" && view.onlyCritical) return "Limpar o filtro";
+  if (filtro !== undefined) return FILTER_ACTIONS[filtro];
+  return secao !== undefined ? SECTION_ACTIONS[secao] : undefined;
 }
 
 // Cards with a filter are toggles; the others only scroll.
@@ -57,7 +61,18 @@ export function stripPressed(card: StripCard, view: StripView): boolean | undefi
 }
 
 export function stripNote(card: StripCard): string {
-  return card.medida.tipo === "exato" ? card.procedencia : `${card.medida.motivo}\n\n${card.procedencia}`;
+  const source = card.procedencia ?? "";
+  const reason = card.medida && card.medida.tipo !== "exato" ? card.medida.motivo : "";
+  return reason === "" ? source : source === "" ? reason : `${reason}\n\n${source}`;
+}
+
+// The card's value and the format to draw it in; none when either is unreadable, so a number is
+// never drawn in a unit the server did not name.
+export function stripValue(card: StripCard): { measure: Measure; format: MeasureFormat } | undefined {
+  const { medida, formato } = card;
+  if (medida === undefined) return undefined;
+  if (medida.tipo === "naoMedido") return { measure: medida, format: formato ?? "contagem" };
+  return formato === undefined ? undefined : { measure: medida, format: formato };
 }
 
 const DAY_MS = 86_400_000;
@@ -114,7 +129,16 @@ export const HEALTH_BANDS: Record<HealthBand, { label: string; tone: Tone; signa
 
 export const BAND_ORDER: readonly HealthBand[] = ["excelente", "bom", "atencao", "critico"];
 
-export const healthBand = (band: string) => (Object.hasOwn(HEALTH_BANDS, band) ? HEALTH_BANDS[band as HealthBand] : { label: band, tone: "neutral" as Tone, signal: undefined });
+export const healthBand = (band: string | undefined) =>
+  band !== undefined && Object.hasOwn(HEALTH_BANDS, band)
+    ? HEALTH_BANDS[band as HealthBand]
+    : { label: band ?? MISSING, tone: "neutral" as Tone, signal: undefined };
+
+const scoreText = (score: number | undefined) => (score === undefined ? MISSING : String(score));
+
+export const healthBadgeText = (health: NonNullable<AccountSummary["healthScore"]>) => `${healthBand(health.band).label} · ${scoreText(health.score)}`;
+
+export const healthTooltipTitle = (health: NonNullable<AccountSummary["healthScore"]>) => `Avaliação geral — ${scoreText(health.score)}/100`;
 
 export function bandCounts(accounts: readonly AccountSummary[]): { band: HealthBand; count: number }[] {
   return BAND_ORDER.map((band) => ({ band, count: accounts.filter((a) => a.healthScore?.band === band).length }));
@@ -123,14 +147,20 @@ export function bandCounts(accounts: readonly AccountSummary[]): { band: HealthB
 export const evaluatedText = (n: number) => (n === 1 ? "1 conta avaliada." : `${n} contas avaliadas.`);
 
 // covered / visible as a percentage kept between 0 and 100; nothing visible fills nothing.
-export function coverageFill(covered: number, visible: number): number {
+export function coverageFill(covered: number | undefined, visible: number | undefined): number {
   if (!isNumber(covered) || !isNumber(visible) || visible <= 0) return 0;
   return Math.min(100, Math.max(0, (covered / visible) * 100));
 }
 
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+const plural = (n: number | undefined, one: string, many: string) => (n === undefined ? `${MISSING} ${many}` : `${n} ${n === 1 ? one : many}`);
 
-export function headerDescription(consultancy: string, coverage: { clientsVisible: number; accountsVisible: number } | undefined): string {
+// The sum of counts, absent when any of them is: a total must not pass for the whole.
+export const sumOf = (...counts: (number | undefined)[]): number | undefined =>
+  counts.some((n) => n === undefined) ? undefined : counts.reduce<number>((sum, n) => sum + n!, 0);
+
+export const coverageText = (covered: number | undefined, visible: number | undefined) => `${covered ?? MISSING}/${visible ?? MISSING}`;
+
+export function headerDescription(consultancy: string, coverage: { clientsVisible?: number; accountsVisible?: number } | undefined): string {
   if (!coverage) return consultancy;
   return `${consultancy} · ${plural(coverage.clientsVisible, "cliente", "clientes")} · ${plural(coverage.accountsVisible, "conta", "contas")}`;
 }
@@ -151,22 +181,40 @@ export const STATE_BADGES: Record<string, { label: string; tone: Tone }> = {
   no_sales: { label: "sem venda no período", tone: "warning" },
 };
 
-export const stateBadge = (state: string) => (Object.hasOwn(STATE_BADGES, state) ? STATE_BADGES[state] : undefined);
+export const stateBadge = (state: string | undefined) => (state !== undefined && Object.hasOwn(STATE_BADGES, state) ? STATE_BADGES[state] : undefined);
 
-export const waitingText = (signals: number, proposals: number) =>
+export const waitingText = (signals: number | undefined, proposals: number | undefined) =>
   `${plural(signals, "sinal", "sinais")} · ${plural(proposals, "proposta", "propostas")}`;
 
+export const campaignsText = (campaigns: AccountSummary["campaigns"]) =>
+  `${campaigns?.promotionsActive ?? MISSING} promoção(ões) · ${campaigns?.adsActive ?? MISSING} de ads`;
+
+// Period line of the portfolio; none without both dates.
+export function periodText(period: { from?: string; to?: string; days?: number }, dayLabel: (day: string) => string): string | undefined {
+  if (period.from === undefined || period.to === undefined) return undefined;
+  return `${dayLabel(period.from)} → ${dayLabel(period.to)} · ${period.days ?? MISSING} dias`;
+}
+
 // The cells of a ranking row after its count of changes; a span stands for what was not measured.
-export type RankingCell = { kind: "count"; value: number } | { kind: "unmeasured"; text: string; span: number };
+// A count the row did not carry (or one made from it) is absent and drawn as "—".
+export type RankingCell = { kind: "count"; value: number | undefined } | { kind: "unmeasured"; text: string; span: number };
+
+const rest = (total: number | undefined, ...parts: (number | undefined)[]) => {
+  const taken = sumOf(...parts);
+  return total === undefined || taken === undefined ? undefined : total - taken;
+};
 
 export function rankingCells(row: RankingRow, growth: boolean): RankingCell[] {
   const m = row.medicao;
-  if (m.tipo === "naoMedido") return [{ kind: "unmeasured", text: m.motivo, span: 1 + (growth ? 3 : 0) + 4 }];
-  const count = (value: number): RankingCell => ({ kind: "count", value });
+  const span = 1 + (growth ? 3 : 0) + 4;
+  if (m === undefined) return [{ kind: "unmeasured", text: MISSING, span }];
+  if (m.tipo === "naoMedido") return [{ kind: "unmeasured", text: m.motivo, span }];
+  const count = (value: number | undefined): RankingCell => ({ kind: "count", value });
   const cells = [count(m.mensuraveis)];
-  if (growth) cells.push(count(m.venda.subiram), count(m.mensuraveis - m.venda.subiram - m.venda.cairam), count(m.venda.cairam));
+  const { subiram, cairam } = m.venda;
+  if (growth) cells.push(count(subiram), count(rest(m.mensuraveis, subiram, cairam)), count(cairam));
   const v = m.visita;
-  if (v.tipo === "naoMedido") cells.push({ kind: "unmeasured", text: `não medido: ${v.motivo}`, span: 4 });
-  else cells.push(count(v.comparaveis), count(v.ganharam), count(v.comparaveis - v.ganharam - v.perderam), count(v.perderam));
+  if (v?.tipo === "naoMedido") cells.push({ kind: "unmeasured", text: `não medido: ${v.motivo}`, span: 4 });
+  else cells.push(count(v?.comparaveis), count(v?.ganharam), count(rest(v?.comparaveis, v?.ganharam, v?.perderam)), count(v?.perderam));
   return cells;
 }

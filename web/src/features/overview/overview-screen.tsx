@@ -14,12 +14,15 @@ import type { Proposal } from "@/domain/proposals/proposal";
 import { pendingProposalsQuery } from "@/domain/proposals/proposal-queries";
 import { PeriodPicker } from "@/ui/charts/period-picker";
 import { usePeriodSelection } from "@/ui/charts/use-period";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { shortDayLabel } from "@/ui/format/dates";
+import { MISSING } from "@/ui/format/numbers";
 import { prefersReducedMotion } from "@/ui/motion";
 import { MeasuredValueCell } from "@/ui/table/value-cells";
 import { Button } from "@/ui/widgets/button";
 import { Card, EmptyState, LoadErrorCard, type CardSignal } from "@/ui/widgets/card";
 import { HoverCard } from "@/ui/widgets/hover-card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonCard, SkeletonCardStack, SkeletonLine, SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -28,7 +31,18 @@ import type { StripCard, StripSection } from "./overview-model";
 import { ClientBlocks, Rail } from "./overview-portfolio";
 import { consultancyOverviewQuery, openCasesWithoutProposalQuery, type OpenCase } from "./overview-queries";
 import { RankingSection } from "./overview-ranking";
-import { caseAgeText, headerDescription, sortAccounts, stripActionLabel, stripNote, stripPressed, type SortOrder, type StripView } from "./overview-rules";
+import {
+  caseAgeText,
+  headerDescription,
+  periodText,
+  sortAccounts,
+  stripActionLabel,
+  stripNote,
+  stripPressed,
+  stripValue,
+  type SortOrder,
+  type StripView,
+} from "./overview-rules";
 
 const PROPOSALS_EMPTY =
   "Nenhuma proposta esperando julgamento. O motor executa mudanças sem passar por esta fila — o que ele executou no período está no cartão “Mudanças executadas no período”, acima.";
@@ -39,25 +53,38 @@ function scrollToSection(section: StripSection) {
 
 function StripCardView({ card, view, onAct }: { card: StripCard; view: StripView; onAct: (card: StripCard) => void }) {
   const pressed = stripPressed(card, view);
+  const value = stripValue(card);
+  const action = stripActionLabel(card, view);
+  const label = card.rotulo ?? MISSING;
   return (
     <Card kind="grade" density="compact" className="flex flex-col gap-2" data-strip-card={card.id}>
-      <HoverCard title={card.rotulo} note={stripNote(card)}>
+      <HoverCard title={label} note={stripNote(card)}>
         <button type="button" className="self-start text-left text-label text-muted underline decoration-dotted">
-          {card.rotulo}
+          {label}
         </button>
       </HoverCard>
-      <MeasuredValueCell measure={card.medida} format={card.formato} />
-      {(card.legendas ?? []).map((line) => (
+      {value ? (
+        <MeasuredValueCell measure={value.measure} format={value.format} />
+      ) : (
+        <span data-measure="" className="font-mono text-numeric text-ink">
+          {MISSING}
+        </span>
+      )}
+      {card.legendas.map((line) => (
         <p key={line} className="text-caption text-muted">
           {line}
         </p>
       ))}
-      {card.medida.tipo !== "exato" && <p className="text-caption text-unmeasured-ink italic">{card.medida.motivo}</p>}
-      <div className="mt-auto pt-1">
-        <Button size="sm" variant={pressed ? "selected" : "secondary"} aria-pressed={pressed} onClick={() => onAct(card)}>
-          {stripActionLabel(card, view)}
-        </Button>
-      </div>
+      {value && value.measure.tipo !== "exato" && value.measure.motivo !== "" && (
+        <p className="text-caption text-unmeasured-ink italic">{value.measure.motivo}</p>
+      )}
+      {action !== undefined && (
+        <div className="mt-auto pt-1">
+          <Button size="sm" variant={pressed ? "selected" : "secondary"} aria-pressed={pressed} onClick={() => onAct(card)}>
+            {action}
+          </Button>
+        </div>
+      )}
     </Card>
   );
 }
@@ -65,14 +92,21 @@ function StripCardView({ card, view, onAct }: { card: StripCard; view: StripView
 const PRIORITY_SIGNAL: Partial<Record<Tone, CardSignal>> = { negative: "exigeAcaoAgora", warning: "vaiExigirAcao" };
 
 function CaseItem({ item, first, now }: { item: OpenCase; first: boolean; now: number }) {
-  const priority = casePriorityLabel(item.priority);
+  const priority = item.priority ? casePriorityLabel(item.priority) : undefined;
   const age = caseAgeText(item.createdAt, now);
-  const line = [item.accountName || "—", age, caseAssigneeName(item)].filter((part) => part !== undefined).join(" · ");
+  const line = [item.accountName || MISSING, age, caseAssigneeName(item)].filter((part) => part !== undefined).join(" · ");
   return (
-    <Card kind={first ? "eleito" : "grade"} density="compact" signal={PRIORITY_SIGNAL[priority.tone]} as="article" className="flex flex-col gap-1" data-case={item.id}>
+    <Card
+      kind={first ? "eleito" : "grade"}
+      density="compact"
+      signal={priority && PRIORITY_SIGNAL[priority.tone]}
+      as="article"
+      className="flex flex-col gap-1"
+      data-case={item.id}
+    >
       <div className="flex items-start justify-between gap-2">
-        <h4 className="text-body font-semibold text-ink">{item.title}</h4>
-        <StatusBadge tone={priority.tone}>{priority.label}</StatusBadge>
+        <h4 className="text-body font-semibold text-ink">{item.title ?? MISSING}</h4>
+        {priority && <StatusBadge tone={priority.tone}>{priority.label}</StatusBadge>}
       </div>
       <p className="text-caption text-muted">{line}</p>
       {item.summary && <p className="text-caption text-ink">{item.summary}</p>}
@@ -112,7 +146,7 @@ function NeedsYou({ signedIn, onlyCritical, onShowAll }: { signedIn: boolean; on
         ) : shown.length === 0 ? (
           <p className="text-body text-muted">{PROPOSALS_EMPTY}</p>
         ) : (
-          <>
+          <SectionBoundary>
             <PendingProposalsTable
               proposals={shown}
               engagedIds={engaged.engagedIds}
@@ -124,7 +158,7 @@ function NeedsYou({ signedIn, onlyCritical, onShowAll }: { signedIn: boolean; on
             <Link to="/propostas" className="text-caption text-accent-ink underline">
               ver a fila de aprovações →
             </Link>
-          </>
+          </SectionBoundary>
         )}
       </div>
       <div className="flex flex-col gap-2" data-needs="cases">
@@ -132,17 +166,22 @@ function NeedsYou({ signedIn, onlyCritical, onShowAll }: { signedIn: boolean; on
           <SkeletonCardStack cards={2} />
         ) : cases.isError ? (
           <LoadErrorCard error={cases.error} />
-        ) : cases.data.length === 0 ? (
-          <p className="text-body text-muted">{onlyCritical ? "Nenhuma tratativa crítica aberta sem proposta agora." : "Nenhuma tratativa aberta sem proposta agora."}</p>
         ) : (
-          <>
-            {cases.data.map((item, i) => (
-              <CaseItem key={item.id} item={item} first={i === 0} now={now} />
-            ))}
-            <Link to="/sinais" className="text-caption text-accent-ink underline">
-              ver a fila inteira de tratativas →
-            </Link>
-          </>
+          <SectionBoundary>
+            {cases.data.rows.length === 0 ? (
+              <p className="text-body text-muted">{onlyCritical ? "Nenhuma tratativa crítica aberta sem proposta agora." : "Nenhuma tratativa aberta sem proposta agora."}</p>
+            ) : (
+              <>
+                {cases.data.rows.map((item, i) => (
+                  <CaseItem key={item.id} item={item} first={i === 0} now={now} />
+                ))}
+                <Link to="/sinais" className="text-caption text-accent-ink underline">
+                  ver a fila inteira de tratativas →
+                </Link>
+              </>
+            )}
+            <LeftOutNote count={cases.data.leftOut} />
+          </SectionBoundary>
         )}
       </div>
       {toApprove ? <ApproveSelectedDialog proposals={toApprove} onClose={() => setToApprove(null)} /> : null}
@@ -159,13 +198,14 @@ export function OverviewScreen() {
   const [order, setOrder] = useState<SortOrder>("porFaturamento");
   const view: StripView = { onlyCritical, order };
   const data = overview.data;
+  const portfolioPeriod = data && periodText(data.period, shortDayLabel);
   const now = Date.now();
 
   const act = (card: StripCard) => {
     const filter = card.destino.filtro;
     if (filter === "critico") setOnlyCritical((on) => !on);
     else if (filter === "porFaturamento" || filter === "porRoas") setOrder(filter);
-    scrollToSection(card.destino.secao);
+    if (card.destino.secao !== undefined) scrollToSection(card.destino.secao);
   };
 
   return (
@@ -191,28 +231,35 @@ export function OverviewScreen() {
         ) : overview.isError ? (
           <LoadErrorCard error={overview.error} />
         ) : (
-          <>
+          <SectionBoundary>
             <div className="grid grid-cols-2 gap-3 xl:grid-cols-4">
-              {data!.faixa.cartoes.map((card) => (
+              {data!.faixa.cartoes.rows.map((card) => (
                 <StripCardView key={card.id} card={card} view={view} onAct={act} />
               ))}
             </div>
-            <p className="text-caption text-muted">{data!.faixa.cobertura}</p>
-          </>
+            <LeftOutNote count={data!.faixa.cartoes.leftOut} />
+            {data!.faixa.cobertura && <p className="text-caption text-muted">{data!.faixa.cobertura}</p>}
+          </SectionBoundary>
         )}
       </section>
       <div className="grid gap-6 xl:grid-cols-[minmax(0,1fr)_20rem]">
         <div className="flex min-w-0 flex-col gap-8">
           <NeedsYou signedIn={identity.isSuccess} onlyCritical={onlyCritical} onShowAll={() => setOnlyCritical(false)} />
-          {data && <RankingSection ranking={data.ranking} />}
+          {data && (
+            <SectionBoundary>
+              <RankingSection ranking={data.ranking} />
+            </SectionBoundary>
+          )}
         </div>
         {overview.isPending ? (
           <div className="flex flex-col gap-4">
             <SkeletonCard />
             <SkeletonCard />
           </div>
-        ) : data && data.accounts.length > 0 ? (
-          <Rail overview={data} />
+        ) : data && data.accounts.rows.length > 0 ? (
+          <SectionBoundary>
+            <Rail overview={data} />
+          </SectionBoundary>
         ) : null}
       </div>
       <section id="secao-carteira" aria-labelledby="carteira-titulo" className="flex scroll-mt-4 flex-col gap-3" data-section="carteira">
@@ -220,7 +267,7 @@ export function OverviewScreen() {
           <h2 id="carteira-titulo" className="text-heading text-ink">
             Carteira
           </h2>
-          {data && <span className="font-mono text-caption text-muted">{`${shortDayLabel(data.period.from)} → ${shortDayLabel(data.period.to)} · ${data.period.days} dias`}</span>}
+          {portfolioPeriod && <span className="font-mono text-caption text-muted">{portfolioPeriod}</span>}
           {order === "porRoas" && (
             <Button size="sm" variant="secondary" onClick={() => setOrder("porFaturamento")}>
               ordenada por ROAS · voltar para faturamento
@@ -235,18 +282,24 @@ export function OverviewScreen() {
             <SkeletonLine width="40%" />
             <SkeletonCardStack cards={2} lines={3} />
           </>
-        ) : overview.isError ? null : data!.accounts.length === 0 ? (
-          <EmptyState
-            title="Nenhuma conta conectada ainda"
-            description="Assim que o primeiro cliente do Mercado Livre estiver conectado, o faturamento da carteira e o bloco de cada cliente aparecem aqui. Comece pela tela de Clientes."
-            action={
-              <Link to="/clientes" className="inline-flex h-10 items-center rounded-sm bg-accent px-4 text-body text-on-accent">
-                Ir para Clientes
-              </Link>
-            }
-          />
+        ) : overview.isError ? null : data!.accounts.rows.length === 0 ? (
+          <>
+            <EmptyState
+              title="Nenhuma conta conectada ainda"
+              description="Assim que o primeiro cliente do Mercado Livre estiver conectado, o faturamento da carteira e o bloco de cada cliente aparecem aqui. Comece pela tela de Clientes."
+              action={
+                <Link to="/clientes" className="inline-flex h-10 items-center rounded-sm bg-accent px-4 text-body text-on-accent">
+                  Ir para Clientes
+                </Link>
+              }
+            />
+            <LeftOutNote count={data!.accounts.leftOut} />
+          </>
         ) : (
-          <ClientBlocks accounts={sortAccounts(data!.accounts, order)} limitations={data!.limitations ?? []} now={now} />
+          <SectionBoundary>
+            <ClientBlocks accounts={sortAccounts(data!.accounts.rows, order)} limitations={data!.limitations} now={now} />
+            <LeftOutNote count={data!.accounts.leftOut} />
+          </SectionBoundary>
         )}
       </section>
     </div>

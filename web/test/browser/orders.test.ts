@@ -1,7 +1,7 @@
 // The orders screen of the built page in Chromium against the stand-in panel: the 13 columns with
 // their coverage notes, paging and controls sent to the server, the favourite star before and after
-// its answer, the row detail and its hand-over to the chat, and the empty, failed and no-account
-// states.
+// its answer, the row detail and its hand-over to the chat, the empty, failed and no-account
+// states, and answers the screen cannot fully read.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base, throughRetries } from "../support/fixture";
@@ -176,5 +176,47 @@ describe("orders", () => {
     await screen(page).getByText("Nenhuma conta conectada ainda").waitFor();
     await screen(page).getByText("Conecte uma conta do Mercado Livre para ver os pedidos.").waitFor();
     expect(orderGets(panel)).toHaveLength(0);
+  });
+});
+
+describe("orders: answers the screen cannot fully read", () => {
+  type Body = Record<string, any>;
+
+  it("mistyped fields read as absent and rows without an order number are left out; an unreadable page keeps the controls", async ({ open, panel }) => {
+    panel.malformOn(
+      "GET",
+      ORDERS,
+      (body: Body) => {
+        const [first, second, ...rest] = body.rows;
+        Object.assign(first, { status: { code: "paid" }, dateTime: 20261204 });
+        first.payment.installments = "3";
+        first.primaryItem.title = 5;
+        first.items[1].quantity = { n: 2 };
+        first.economics.commission = "31,5";
+        return { ...body, rows: [first, { ...second, orderId: null }, "2000000099", ...rest] };
+      },
+      { times: 1 },
+    );
+    const page = await open();
+    await row(page, "2000000001").waitFor();
+    await screen(page).getByText("2 registros ficaram de fora porque vieram incompletos do servidor.").waitFor();
+    expect(await row(page, "2000000002").count()).toBe(0);
+    const first = await cells(page, "2000000001");
+    expect(first[1]).toContain("(+2)");
+    expect(first[2]).toMatch(/^#2000000001\s+—$/);
+    expect([first[3], first[4], first[7]]).toEqual(["—", "Cartão de crédito", "—"]);
+    await row(page, "2000000001").getByRole("button", { name: "Detalhe" }).click();
+    const items = page.locator('[data-order-detail="2000000001"] [data-order-item]');
+    expect(await items.nth(1).innerText()).toContain("Quantidade: — · Variação: 180044");
+    expect(await screen(page).innerText()).not.toMatch(/NaN|undefined|\[object Object\]/);
+
+    // The next page's answer is a bare list: its failure, with the controls to undo the filter.
+    panel.malformOn("GET", ORDERS, (body: Body) => body.rows, { times: 4 });
+    await screen(page).getByLabel("Filtrar por status").selectOption("cancelled");
+    await throughRetries(page, screen(page).getByText("A API retornou uma resposta inválida."));
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    await screen(page).getByLabel("Só favoritas").waitFor();
+    await screen(page).getByLabel("Filtrar por status").selectOption("");
+    await row(page, "2000000001").waitFor();
   });
 });

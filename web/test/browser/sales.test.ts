@@ -301,6 +301,23 @@ describe("products tab", () => {
     }
   });
 
+  it("a searched page that fails keeps the search and the page filters, so the search can be undone", async ({ open, panel }) => {
+    const page = await open();
+    await products(page).getByText("Página 1 de 3").first().waitFor();
+    panel.failOn("GET", PRODUCTS, { status: 500, body: { message: "Busca fora do ar.", code: "search_down" }, times: 4 });
+    await products(page).getByLabel("Buscar anúncio").fill("Capa");
+    await page.clock.runFor(SEARCH_DELAY_MS);
+    await throughRetries(page, products(page).getByText("Busca fora do ar."));
+    expect(await products(page).getByLabel("Buscar anúncio").inputValue()).toBe("Capa");
+    await products(page).getByLabel("Filtrar por status").waitFor();
+    await products(page).getByLabel("Filtrar por tag").waitFor();
+    await figure(page, "revenue").getByText("R$\u00a045.230,50").waitFor();
+    await products(page).getByLabel("Buscar anúncio").fill("");
+    await page.clock.runFor(SEARCH_DELAY_MS);
+    await products(page).getByText("Página 1 de 3").first().waitFor();
+    expect(await rows(page).count()).toBe(50);
+  });
+
   it("keeps the chosen rows across pages and hands them to the chat: 23 ids, the first 20 cited", async ({ open, panel: _panel }) => {
     const page = await open({ storage: { "quorvane-chat-draft-new-conversation-origin-proposal-id": "prop-1" } });
     const bar = products(page).locator("[data-selection-bar]");

@@ -1,7 +1,7 @@
 // The customer service screen of the built page in Chromium against the stand-in panel: the
 // reputation blocks and tier gaps, case cards with their deadline bands (in two time zones), the
 // triage editors' requests and answers, filters that outlive an account change, the resync, the
-// recovery plans, and the failures.
+// recovery plans, the failures, and answers the screen cannot fully read.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base, throughRetries } from "../support/fixture";
@@ -16,8 +16,9 @@ const MEMBERS = [
   { id: "user-sem-acesso", display_name: "Sem Acesso", permission: null },
 ];
 
-const it = base.extend("open", async ({ openPage, distServer, panel }) => async (timezoneId?: string): Promise<Page> => {
-  panel.failOn("GET", `${ACCOUNT}/members`, { status: 200, body: { members: MEMBERS } });
+// The members' answer can be replaced, for a test of one the screen cannot read.
+const it = base.extend("open", async ({ openPage, distServer, panel }) => async (timezoneId?: string, members: unknown = { members: MEMBERS }): Promise<Page> => {
+  panel.failOn("GET", `${ACCOUNT}/members`, { status: 200, body: members });
   const { page } = await openPage({
     server: distServer,
     user: "ana",
@@ -262,5 +263,69 @@ describe("customer service: recovery plans", () => {
     await screen(page).getByLabel("Conta").selectOption("acc-2");
     await page.getByText("Nenhum plano de recuperação criado ainda").waitFor();
     await page.getByText("Use o formulário acima para gerar o primeiro diagnóstico desta conta.").waitFor();
+  });
+});
+
+describe("customer service: answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("mistyped fields read as absent, rows without their id are left out, and plans that are not a list fail alone", async ({ open, panel }) => {
+    panel.malformOn("GET", `${ACCOUNT}/service-center`, (body: Body) => {
+      const [claim, ret, ...rest] = body.cases;
+      Object.assign(claim, { caseType: 7, externalId: { n: 1 }, deadlineAt: 1733400000, decisionCaseId: 5, evidence: ["foto"], affectsReputation: "sim" });
+      return { cases: [claim, { ...ret, id: "" }, "case-solta", ...rest] };
+    });
+    panel.malformOn("GET", `${ACCOUNT}/service-center/reputation-overview`, (body: Body) => {
+      const requirements = body.reputation.tierRequirements;
+      requirements.tiers[0].minSales = "60";
+      requirements.tiers.push(null);
+      body.reputation.transactions = "3 negativas";
+      body.claims.total = "4";
+      body.claims.byProduct = null;
+      body.lateShipments.byDay.push({ count: 1 });
+      return body;
+    });
+    panel.malformOn("GET", `${ACCOUNT}/reputation-recovery-plans`, (body: Body) => ({ plans: { total: body.plans.length } }));
+    // Members that are not a list fail quietly: the responsible shows as the raw id.
+    const page = await open(undefined, { members: { id: "user-carla" } });
+
+    // Cases: the one without an id and the one that is no record are left out and counted.
+    const claim = card(page, "case-claim");
+    await claim.getByRole("heading", { name: "— · —" }).waitFor();
+    await page.locator("[data-case-list]").getByText("2 registros ficaram de fora porque vieram incompletos do servidor.").waitFor();
+    expect(await page.locator("[data-case]").evaluateAll((list) => list.map((c) => c.getAttribute("data-case")))).toEqual([
+      "case-claim",
+      "case-cancellation",
+      "case-question",
+      "case-message",
+      "case-moderation",
+      "case-restriction",
+    ]);
+    expect(await claim.locator("[data-deadline]").innerText()).toBe("Sem prazo informado");
+    await claim.getByText("Impacto na reputação não confirmado").waitFor();
+    await claim.getByText("Responsável: user-carla").waitFor();
+    expect(await claim.locator("a, [data-evidence]").count()).toBe(0);
+
+    // Reputation: a tier whose minimum is text is not judged, the one that is no record is counted.
+    const requirements = page.locator("[data-tier-requirements]");
+    const base = await requirements.locator('[data-tier="base"] td').allInnerTexts();
+    expect([base[1], base[3].toLowerCase()]).toEqual(["—", "indisponível"]);
+    await requirements.getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+    const evolution = page.locator("[data-reputation-evolution]");
+    expect(await evolution.innerText()).toMatch(/Reclamações no período\s+—/i);
+    expect(await evolution.getByText("Avaliações negativas").count()).toBe(0);
+    expect(await page.locator('[data-summary="claims"]').innerText()).toContain("—");
+    await page.locator('[data-summary="late"]').getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+    await page.getByText("Sem reclamação por produto").waitFor();
+
+    // Plans fail as their request, in their own section; the rest of the screen stays.
+    await throughRetries(page, page.locator("[data-recovery-plans]").getByText(INVALID));
+    await page.locator("[data-plan-form]").getByRole("button", { name: "Criar plano de recuperação" }).waitFor();
+    await card(page, "case-message").waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(await screen(page).innerText()).not.toMatch(UNREADABLE);
   });
 });

@@ -1,7 +1,7 @@
 // The dispatch queue screen of the built page in Chromium against the stand-in panel: the figures
 // and the freshness of the reading (in two time zones), the six columns with their unknown and
 // missing values, the filters sent to the server, the truncation note, an account whose queue
-// never received a notice, and the failures.
+// never received a notice, the failures, and answers the screen cannot fully read.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base, throughRetries } from "../support/fixture";
@@ -119,5 +119,48 @@ describe("shipping", () => {
     const empty = await open();
     await screen(empty).getByText("Conecte uma conta do Mercado Livre para ver a fila de expedição.").waitFor();
     await screen(empty).getByRole("heading", { name: "Expedição" }).waitFor();
+  });
+});
+
+describe("shipping: answers the screen cannot fully read", () => {
+  type Body = Record<string, any>;
+
+  it("mistyped fields read as absent and a shipment that is no record is left out; a cut whose answer is unreadable keeps its filters", async ({ open, panel }) => {
+    panel.malformOn(
+      "GET",
+      QUEUE,
+      (body: Body) => {
+        body.summary.readyToShip = "1";
+        const [ready, pending, , ...rest] = body.shipments;
+        Object.assign(ready, { orderIds: ["2000000001", { id: "2000000009" }], trackingMethod: {}, invoiceNumber: 1234 });
+        ready.items[0].quantity = "2";
+        pending.items = "Garrafa térmica";
+        return { ...body, shipments: [ready, pending, "44003", ...rest] };
+      },
+      { times: 1 },
+    );
+    const page = await open();
+    const rows = screen(page).locator("tbody tr");
+    await rows.first().waitFor();
+    await screen(page).getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+    expect(await rows.count()).toBe(4);
+    expect(await screen(page).locator('[data-kpi="readyToShip"]').innerText()).toMatch(/Prontos para despachar\s+—$/i);
+    const ready = await rows.nth(0).locator("td").allInnerTexts();
+    expect(ready[0]).not.toContain("unidades neste envio");
+    expect(ready[2].toLowerCase()).toBe("nota emitida");
+    expect([ready[3], ready[4]]).toEqual(["Full (estoque no Mercado Livre)", "2000000001"]);
+    expect((await rows.nth(1).locator("td").allInnerTexts())[0]).toBe("Itens deste envio não foram lidos");
+    expect(await screen(page).innerText()).not.toMatch(/NaN|undefined|\[object Object\]/);
+
+    // The next cut's answer has no list of shipments: its failure, with the filters to undo it.
+    panel.malformOn("GET", QUEUE, (body: Body) => ({ ...body, shipments: { total: 0 } }), { times: 4 });
+    await screen(page).getByLabel("Filtrar por situação do envio").selectOption("delivered");
+    await throughRetries(page, screen(page).getByText("A API retornou uma resposta inválida."));
+    await screen(page).getByRole("heading", { name: "Expedição" }).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    await screen(page).getByLabel("Filtrar por situação da nota fiscal").waitFor();
+    await screen(page).getByLabel("Filtrar por situação do envio").selectOption("");
+    await expect.poll(() => rows.count()).toBe(4);
+    expect(await screen(page).getByText("A API retornou uma resposta inválida.").count()).toBe(0);
   });
 });

@@ -1,14 +1,16 @@
 // The orders list and the favourite mark.
 import { keepPreviousData, queryOptions, useMutation, useQueryClient } from "@tanstack/react-query";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import type { OrdersFilter } from "@/api/panel/query";
 import { ordersKeys } from "./keys";
-import { favoriteErrorSubject, readOrdersPage } from "./orders-rules";
+import { OrdersAnswer } from "./orders-answers";
+import { favoriteErrorSubject } from "./orders-rules";
 
 export function ordersPanelQuery(accountId: string, filter: OrdersFilter) {
   return queryOptions({
     queryKey: ordersKeys.panel(accountId, filter),
-    queryFn: async () => readOrdersPage(await panelApi.ordersPanel(accountId, filter)),
+    queryFn: () => panelApi.ordersPanel(accountId, filter).then(reads(OrdersAnswer)),
     // The page being left stays on screen while the next one loads.
     placeholderData: keepPreviousData,
   });

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import type { OrderEconomics, OrderRow } from "./orders-answers";
 import {
   costIncomplete,
   freightFigure,
@@ -10,11 +11,8 @@ import {
   ordersPaging,
   paymentText,
   productTitle,
-  readOrdersPage,
   shipmentText,
   taxFigure,
-  type OrderEconomics,
-  type OrderRow,
 } from "./orders-rules";
 
 const COMPLETE: OrderEconomics = {
@@ -35,6 +33,7 @@ const order = (fields: Partial<OrderRow> = {}): OrderRow => ({
   favorited: false,
   itemCount: 1,
   primaryItem: { itemId: "MLB1", title: "Fone" },
+  items: [],
   economics: COMPLETE,
   ...fields,
 });
@@ -48,13 +47,6 @@ describe("order paging", () => {
     ["an offset between pages goes back no further than 0", 65, 10, 35, { page: 1, pageCount: 3, previousOffset: 0, nextOffset: 35 }],
   ] as const)("%s", (_name, matched, offset, next, expected) => {
     expect(ordersPaging(matched, offset, next)).toEqual(expected);
-  });
-
-  it("reads the answer's rows and pagination, leaving out rows without an order number", () => {
-    const page = readOrdersPage({ rows: [{ orderId: 7, status: "paid", itemCount: 2, favorited: true }, { status: "paid" }], pagination: { matched: 40, nextOffset: 25 } });
-    expect(page.rows.map((r) => [r.orderId, r.itemCount, r.favorited])).toEqual([["7", 2, true]]);
-    expect([page.matched, page.nextOffset]).toEqual([40, 25]);
-    expect(readOrdersPage(null)).toEqual({ rows: [], matched: 0, nextOffset: null });
   });
 });
 
@@ -100,7 +92,7 @@ describe("order cells", () => {
     ["only ads incomplete: the net profit takes the ads note", { ...COMPLETE, adsCoverage: "partial", adsCoverageNote: "Ads de ontem." }, null, [undefined, undefined, "Ads de ontem.", "Ads de ontem."]],
     ["complete with an economics note: on both profits", COMPLETE, "Parcial.", [undefined, "Parcial.", undefined, "Parcial."]],
   ] as const)("coverage notes (tax, gross, margin, net), %s", (_name, economics, economicsNote, expected) => {
-    const row = order({ economics, economicsNote });
+    const row = order({ economics, economicsNote: economicsNote ?? undefined });
     expect([taxFigure(row).note, grossProfitFigure(row).note, marginFigure(row).note, netProfitFigure(row).note]).toEqual(expected);
   });
 
@@ -109,9 +101,9 @@ describe("order cells", () => {
     expect(costIncomplete(partial, grossProfitFigure(partial))).toBe(true);
     expect(costIncomplete(partial, netProfitFigure(partial))).toBe(true);
     expect(costIncomplete(order(), grossProfitFigure(order()))).toBe(false);
-    const unknown = order({ economics: { ...COMPLETE, costCoverage: "partial", grossProfit: null } });
+    const unknown = order({ economics: { ...COMPLETE, costCoverage: "partial", grossProfit: undefined } });
     expect(costIncomplete(unknown, grossProfitFigure(unknown))).toBe(false);
-    expect(costIncomplete(order({ economics: null }), grossProfitFigure(order({ economics: null })))).toBe(false);
+    expect(costIncomplete(order({ economics: undefined }), grossProfitFigure(order({ economics: undefined })))).toBe(false);
   });
 });
 

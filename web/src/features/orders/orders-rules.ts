@@ -1,102 +1,12 @@
-// The orders list's pure rules: reading the answer, paging, the texts of each cell and of its
-// export, the coverage notes and the row detail's lines.
-import { isText } from "@/domain/labels/tone";
+// The orders list's pure rules: paging, the texts of each cell and of its export, the coverage
+// notes and the row detail's lines.
+import { isText, type Label } from "@/domain/labels/tone";
 import { listingTypeLabel, orderModalityLabel, orderQuestionText, orderStatus, shippingMethodLabel } from "@/domain/labels/orders";
 import { formatDateTime } from "@/ui/format/dates";
 import { isFiniteNumber } from "@/ui/format/numbers";
+import type { OrderEconomics, OrderMeasures, OrderRow } from "./orders-answers";
 
 export const ORDERS_PAGE_SIZE = 25;
-
-export interface OrderMeasures {
-  available?: boolean | null;
-  dimensions?: Record<string, unknown> | null;
-}
-
-export interface OrderItem {
-  itemId?: string | null;
-  variationId?: number | null;
-  title?: string | null;
-  sellerSku?: string | null;
-  thumbnailUrl?: string | null;
-  quantity?: number | null;
-  modality?: string | null;
-  listingTypeId?: string | null;
-  measures?: OrderMeasures | null;
-}
-
-export interface OrderPrimaryItem {
-  itemId?: string | null;
-  title?: string | null;
-  sellerSku?: string | null;
-  thumbnailUrl?: string | null;
-  logisticType?: string | null;
-  modality?: string | null;
-  listingTypeId?: string | null;
-}
-
-export interface OrderEconomics {
-  revenue?: number | null;
-  commission?: number | null;
-  sellerShippingCost?: number | null;
-  sellerShippingCoverage?: string | null;
-  taxes?: number | null;
-  taxCoverage?: string | null;
-  taxCoverageNote?: string | null;
-  productCost?: number | null;
-  costCoverage?: string | null;
-  costCoverageNote?: string | null;
-  packagingAndHandling?: number | null;
-  adsAllocated?: number | null;
-  adsCoverage?: string | null;
-  adsCoverageNote?: string | null;
-  grossProfit?: number | null;
-  netProfit?: number | null;
-  marginAfterAdsPercent?: number | null;
-}
-
-export interface OrderRow {
-  orderId: string;
-  status: string;
-  dateTime?: string | null;
-  favorited: boolean;
-  itemCount: number;
-  primaryItem?: OrderPrimaryItem | null;
-  items?: OrderItem[] | null;
-  payment?: { known?: boolean | null; paymentType?: string | null; installments?: number | null } | null;
-  buyer?: { note?: string | null } | null;
-  shipment?: { available?: boolean | null; logisticType?: string | null; trackingNumber?: string | null } | null;
-  economics?: OrderEconomics | null;
-  economicsNote?: string | null;
-}
-
-export interface OrdersPage {
-  rows: OrderRow[];
-  matched: number;
-  nextOffset: number | null;
-}
-
-const record = (value: unknown): Record<string, unknown> => (typeof value === "object" && value !== null ? (value as Record<string, unknown>) : {});
-
-// A row without an order number cannot be starred or opened; it is left out.
-export function readOrdersPage(answer: unknown): OrdersPage {
-  const body = record(answer);
-  const rows = (Array.isArray(body.rows) ? body.rows : [])
-    .map(record)
-    .filter((row) => typeof row.orderId === "string" || typeof row.orderId === "number")
-    .map((row) => ({
-      ...(row as unknown as OrderRow),
-      orderId: String(row.orderId),
-      status: typeof row.status === "string" ? row.status : "",
-      favorited: row.favorited === true,
-      itemCount: isFiniteNumber(row.itemCount) ? row.itemCount : 0,
-    }));
-  const pagination = record(body.pagination);
-  return {
-    rows,
-    matched: isFiniteNumber(pagination.matched) ? pagination.matched : rows.length,
-    nextOffset: isFiniteNumber(pagination.nextOffset) ? pagination.nextOffset : null,
-  };
-}
 
 export interface OrdersPaging {
   page: number;
@@ -134,12 +44,15 @@ export const ordersEmptyState = (c: OrdersControls) => ({
 // "Produto": the primary item's title, with the count of the other items.
 export function productTitle(row: OrderRow): string {
   const title = row.primaryItem?.title?.trim() ?? "";
-  return row.itemCount > 1 ? `${title} (+${row.itemCount - 1})`.trim() : title;
+  return row.itemCount !== undefined && row.itemCount > 1 ? `${title} (+${row.itemCount - 1})`.trim() : title;
 }
 
 export const productId = (row: OrderRow) => (isText(row.primaryItem?.itemId) ? row.primaryItem.itemId : "—");
 
-export const orderCellText = (row: OrderRow) => `#${row.orderId} — ${orderStatus(row.status).label}`;
+// A status that did not come reads as a dash; another code shows itself.
+export const orderStatusLabel = (status: string | undefined): Label => (isText(status) ? orderStatus(status) : { label: "—", tone: "neutral" });
+
+export const orderCellText = (row: OrderRow) => `#${row.orderId} — ${orderStatusLabel(row.status).label}`;
 
 // The raw text when it is not a date.
 export function orderDateTimeText(value: string | null | undefined): string {
@@ -147,7 +60,13 @@ export function orderDateTimeText(value: string | null | undefined): string {
   return Number.isNaN(new Date(value).getTime()) ? value : formatDateTime(value);
 }
 
-export function paymentText(payment: OrderRow["payment"]): string {
+interface PaymentFields {
+  known?: boolean | null;
+  paymentType?: string | null;
+  installments?: number | null;
+}
+
+export function paymentText(payment: PaymentFields | null | undefined): string {
   const type = payment?.known === true && isText(payment.paymentType) ? payment.paymentType : "não informado";
   const installments = payment?.installments;
   return isFiniteNumber(installments) && installments > 1 ? `${type} · ${installments}x` : type;
@@ -227,8 +146,8 @@ export const favoriteErrorSubject = (orderId: string) => `Favorito do pedido ${o
 export function orderHandoverText(row: OrderRow, accountLabel: string | null | undefined): string {
   return orderQuestionText({
     orderId: row.orderId,
-    itemCount: row.itemCount,
-    primaryItemId: row.primaryItem?.itemId ?? "",
+    itemCount: row.itemCount ?? 0,
+    primaryItemId: productId(row),
     accountLabel,
     screen: "Vendas · Pedidos",
   });
@@ -236,7 +155,13 @@ export function orderHandoverText(row: OrderRow, accountLabel: string | null | u
 
 export const NOT_IN_DISPATCH_QUEUE = "Este pedido ainda não passou pela fila de expedição — sem forma de envio real registrada aqui.";
 
-export function shipmentText(shipment: OrderRow["shipment"]): string {
+interface ShipmentFields {
+  available?: boolean | null;
+  logisticType?: string | null;
+  trackingNumber?: string | null;
+}
+
+export function shipmentText(shipment: ShipmentFields | null | undefined): string {
   if (shipment?.available !== true) return NOT_IN_DISPATCH_QUEUE;
   const label = shippingMethodLabel(shipment.logisticType);
   return isText(shipment.trackingNumber) ? `${label} · rastreio ${shipment.trackingNumber}` : label;

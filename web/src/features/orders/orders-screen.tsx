@@ -10,8 +10,9 @@ import { AccountPicker } from "@/domain/accounts/account-picker";
 import { accountDisplayName, accountPickerName, freshnessLabel, type Account } from "@/domain/accounts/vocabulary";
 import { startConversationWith } from "@/domain/labels/chat-drafts";
 import { classificationFilterOptions } from "@/domain/labels/classification";
-import { listingTypeLabel, orderModalityLabel, ORDER_STATUSES, orderStatus, shippingMethodLabel } from "@/domain/labels/orders";
+import { listingTypeLabel, orderModalityLabel, ORDER_STATUSES, shippingMethodLabel } from "@/domain/labels/orders";
 import { PERIOD_STORAGE_KEYS, PeriodBar, usePeriodSelection, type ResolvedRange } from "@/ui/charts";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { formatMoney, formatPercent } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
 import { DataTable, FiltersBar, type Column } from "@/ui/table/data-table";
@@ -21,9 +22,11 @@ import { Button } from "@/ui/widgets/button";
 import { EmptyState, LoadErrorCard } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
 import { HoverCard } from "@/ui/widgets/hover-card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import type { OrderRow } from "./orders-answers";
 import { useOrderFavorite, ordersPanelQuery } from "./orders-queries";
 import {
   commissionFigure,
@@ -46,6 +49,7 @@ import {
   ORDERS_PAGE_SIZE,
   ordersEmptyState,
   ordersPaging,
+  orderStatusLabel,
   paymentText,
   productId,
   productTitle,
@@ -55,7 +59,6 @@ import {
   taxFigure,
   variationText,
   type CoveredFigure,
-  type OrderRow,
   type OrdersControls,
 } from "./orders-rules";
 
@@ -106,7 +109,7 @@ function FavoriteStar({ accountId, row }: { accountId: string; row: OrderRow }) 
 
 function OrderDetail({ row, account }: { row: OrderRow; account: Account }) {
   const navigate = useNavigate();
-  const items = row.items ?? [];
+  const items = row.items;
   return (
     <div data-order-detail={row.orderId} className="grid gap-4 md:grid-cols-2">
       <section className="space-y-2">
@@ -193,7 +196,7 @@ function orderColumns(accountId: string, openId: string | null, onToggle: (order
       key: "order",
       header: "Pedido",
       cell: (row) => {
-        const status = orderStatus(row.status);
+        const status = orderStatusLabel(row.status);
         return (
           <span className="flex flex-col gap-1">
             <span className="font-mono text-caption text-ink">#{row.orderId}</span>
@@ -327,24 +330,31 @@ function OrdersTable({ account, range }: { account: Account; range: ResolvedRang
           {(page) => {
             const paging = ordersPaging(page.matched, offset, page.nextOffset);
             return (
-              <DataTable
-                columns={orderColumns(account.id, openId, toggle)}
-                rows={page.rows}
-                rowKey={(row) => row.orderId}
-                minWidthClassName="min-w-[1120px]"
-                density="compact"
-                emptyState={ordersEmptyState(controls)}
-                renderRowDetail={(row) => <OrderDetail row={row} account={account} />}
-                isRowExpanded={(row) => row.orderId === openId}
-                pagination={{
-                  page: paging.page,
-                  pageCount: paging.pageCount,
-                  onPrevious: () => goTo(paging.previousOffset),
-                  onNext: () => goTo(paging.nextOffset),
-                  disabled: orders.isFetching,
-                }}
-                exportFilename={exportFileName(["pedidos", accountDisplayName(account), range.dateFrom, "a", range.dateTo])}
-              />
+              <>
+                <DataTable
+                  columns={orderColumns(account.id, openId, toggle)}
+                  rows={page.rows}
+                  rowKey={(row) => row.orderId}
+                  minWidthClassName="min-w-[1120px]"
+                  density="compact"
+                  emptyState={ordersEmptyState(controls)}
+                  renderRowDetail={(row) => (
+                    <SectionBoundary>
+                      <OrderDetail row={row} account={account} />
+                    </SectionBoundary>
+                  )}
+                  isRowExpanded={(row) => row.orderId === openId}
+                  pagination={{
+                    page: paging.page,
+                    pageCount: paging.pageCount,
+                    onPrevious: () => goTo(paging.previousOffset),
+                    onNext: () => goTo(paging.nextOffset),
+                    disabled: orders.isFetching,
+                  }}
+                  exportFilename={exportFileName(["pedidos", accountDisplayName(account), range.dateFrom, "a", range.dateTo])}
+                />
+                <LeftOutNote count={page.leftOut} />
+              </>
             );
           }}
         </QueryState>

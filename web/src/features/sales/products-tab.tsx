@@ -15,8 +15,9 @@ import { SelectionBar } from "@/domain/sales/selection-bar";
 import { useRowSelection } from "@/domain/sales/use-row-selection";
 import type { ResolvedRange } from "@/ui/charts/period";
 import { Sparkline } from "@/ui/charts/sparkline";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { formatCount, formatMoney, formatPercent } from "@/ui/format/numbers";
-import { DataTable, PageNavigation, type Column } from "@/ui/table/data-table";
+import { DataTable, FiltersBar, PageNavigation, type Column, type TableFilter } from "@/ui/table/data-table";
 import { exportFileName } from "@/ui/table/export-name";
 import { Card, CardDescription, CardTitle, LoadErrorCard } from "@/ui/widgets/card";
 import { HoverCard } from "@/ui/widgets/hover-card";
@@ -235,6 +236,11 @@ export function ProductsTab({ accountId, accountLabel, range }: SalesTabProps) {
   ];
 
   const pagination = pageControls(paging, setOffset, products.isFetching);
+  const filters: TableFilter[] = [
+    { kind: "search", ariaLabel: "Buscar anúncio", placeholder: "MLB, título ou SKU", value: searchText, onChange: setSearchText },
+    { key: "status", ariaLabel: "Filtrar por status", value: status, onChange: setStatus, options: STATUS_OPTIONS, allLabel: "Todos os status" },
+    { key: "tag", ariaLabel: "Filtrar por tag", value: tag, onChange: setTag, options: TAG_OPTIONS, allLabel: "Todas as tags" },
+  ];
 
   const analyse = () => analyseListings(selection, { label: accountLabel, id: accountId }, "Vendas · Produtos", navigate);
 
@@ -247,9 +253,13 @@ export function ProductsTab({ accountId, accountLabel, range }: SalesTabProps) {
         {products.isPending ? (
           <SkeletonTable rows={5} columns={11} />
         ) : products.isError ? (
-          <LoadErrorCard error={products.error} />
-        ) : (
           <>
+            {/* The search or filter whose page failed can still be changed or cleared. */}
+            <FiltersBar filters={filters} />
+            <LoadErrorCard error={products.error} />
+          </>
+        ) : (
+          <SectionBoundary>
             {notice?.kind === "status" && (
               <p role="status" className="text-caption text-warning" data-page-filter-notice="">
                 {notice.text}
@@ -261,11 +271,7 @@ export function ProductsTab({ accountId, accountLabel, range }: SalesTabProps) {
               rowKey={listingRowKey}
               minWidthClassName="min-w-[1080px]"
               density="compact"
-              filters={[
-                { kind: "search", ariaLabel: "Buscar anúncio", placeholder: "MLB, título ou SKU", value: searchText, onChange: setSearchText },
-                { key: "status", ariaLabel: "Filtrar por status", value: status, onChange: setStatus, options: STATUS_OPTIONS, allLabel: "Todos os status" },
-                { key: "tag", ariaLabel: "Filtrar por tag", value: tag, onChange: setTag, options: TAG_OPTIONS, allLabel: "Todas as tags" },
-              ]}
+              filters={filters}
               pagination={pagination}
               emptyState={{ title: "Nenhum produto encontrado", description: notice?.kind === "empty" ? notice.text : productsEmptyText(filtering) }}
               exportFilename={exportFileName(["produtos", accountLabel, range.dateFrom, "a", range.dateTo])}
@@ -276,7 +282,7 @@ export function ProductsTab({ accountId, accountLabel, range }: SalesTabProps) {
                 <PageNavigation {...pagination} />
               </div>
             )}
-          </>
+          </SectionBoundary>
         )}
         <SelectionBar selection={selection} nouns={{ singular: "anúncio", plural: "anúncios" }} onAnalyse={analyse} />
       </div>

@@ -5,13 +5,16 @@ import { useId, useState } from "react";
 import { Link } from "react-router";
 import { toApiError } from "@/api/errors";
 import type { ServiceCaseChange } from "@/api/panel/service";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { formatDateTime } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Select, Textarea } from "@/ui/widgets/fields";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import type { Member, ServiceCase } from "./service-answers";
 import { accountMembersQuery, serviceCasesQuery, useSyncServiceCenter, useUpdateServiceCase } from "./service-queries";
 import {
   assignableMembers,
@@ -27,8 +30,6 @@ import {
   responsibleName,
   syncResultText,
   workflowStatus,
-  type Member,
-  type ServiceCase,
 } from "./service-rules";
 
 export const NOTE_MAX_LENGTH = 4000;
@@ -217,19 +218,26 @@ export function CaseList({ accountId, workflow, priorityFilter }: { accountId: s
       {cases.isPending ? (
         <SkeletonCardStack cards={3} />
       ) : (
-        <QueryState
-          query={cases}
-          emptyTitle="Nenhum caso para este filtro"
-          emptyDescription="Ajuste o filtro, ou ressincronize a partir dos snapshots já coletados desta conta."
-        >
-          {(list) => (
-            <div className="space-y-3">
-              {list.map((c) => (
-                <CaseCard key={c.id} accountId={accountId} serviceCase={c} members={members.data ?? []} now={now} />
-              ))}
-            </div>
-          )}
-        </QueryState>
+        <>
+          <QueryState
+            query={cases}
+            isEmpty={(list) => list.rows.length === 0}
+            emptyTitle="Nenhum caso para este filtro"
+            emptyDescription="Ajuste o filtro, ou ressincronize a partir dos snapshots já coletados desta conta."
+          >
+            {(list) => (
+              <div className="space-y-3">
+                {list.rows.map((c) => (
+                  // One case that cannot be drawn leaves the others in place.
+                  <SectionBoundary key={c.id}>
+                    <CaseCard accountId={accountId} serviceCase={c} members={members.data ?? []} now={now} />
+                  </SectionBoundary>
+                ))}
+              </div>
+            )}
+          </QueryState>
+          <LeftOutNote count={cases.isSuccess ? cases.data.leftOut : 0} />
+        </>
       )}
     </div>
   );

@@ -3,12 +3,15 @@
 import { useQuery } from "@tanstack/react-query";
 import { useState } from "react";
 import { toApiError } from "@/api/errors";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { formatCount } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardLabel, SectionCard } from "@/ui/widgets/card";
 import { Input } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import type { RecoveryPlan } from "./service-answers";
 import { recoveryPlansQuery, useCreateRecoveryPlan } from "./service-queries";
 import {
   actionsByPriority,
@@ -21,7 +24,6 @@ import {
   recoveryPlanBody,
   targetName,
   targetValue,
-  type RecoveryPlan,
 } from "./service-rules";
 
 function PlanForm({ accountId }: { accountId: string }) {
@@ -56,7 +58,6 @@ function PlanForm({ accountId }: { accountId: string }) {
 }
 
 function PlanCard({ plan }: { plan: RecoveryPlan }) {
-  const diagnosis = plan.diagnosis ?? {};
   return (
     <Card kind="grade" density="compact" as="article" data-plan={plan.id} className="space-y-3">
       <div className="flex flex-wrap items-center justify-between gap-2">
@@ -68,7 +69,7 @@ function PlanCard({ plan }: { plan: RecoveryPlan }) {
         {DIAGNOSIS_LINES.map((line) => (
           <div key={line.key}>
             <dt className="text-label text-muted uppercase">{line.label}</dt>
-            <dd className="font-mono text-heading text-ink tabular-nums">{formatCount(diagnosis[line.key] as number | null | undefined)}</dd>
+            <dd className="font-mono text-heading text-ink tabular-nums">{formatCount(plan.diagnosis?.[line.key])}</dd>
           </div>
         ))}
       </dl>
@@ -103,18 +104,22 @@ export function RecoveryPlans({ accountId }: { accountId: string }) {
         <PlanForm accountId={accountId} />
         <QueryState
           query={plans}
+          isEmpty={(list) => list.rows.length === 0}
           loadingLabel="Carregando planos de recuperação…"
           emptyTitle="Nenhum plano de recuperação criado ainda"
           emptyDescription="Use o formulário acima para gerar o primeiro diagnóstico desta conta."
         >
           {(list) => (
             <div className="space-y-3">
-              {plansNewestFirst(list).map((plan) => (
-                <PlanCard key={plan.id} plan={plan} />
+              {plansNewestFirst(list.rows).map((plan) => (
+                <SectionBoundary key={plan.id}>
+                  <PlanCard plan={plan} />
+                </SectionBoundary>
               ))}
             </div>
           )}
         </QueryState>
+        <LeftOutNote count={plans.isSuccess ? plans.data.leftOut : 0} />
       </div>
     </SectionCard>
   );

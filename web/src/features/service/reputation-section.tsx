@@ -3,14 +3,17 @@
 import { useQuery } from "@tanstack/react-query";
 import { motion } from "motion/react";
 import { BarChartFrame, LineChartFrame, Sparkline, type ResolvedRange } from "@/ui/charts";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { shortDayLabel } from "@/ui/format/dates";
 import { formatCount, formatMoney, formatPercent, isFiniteNumber } from "@/ui/format/numbers";
 import { staggeredRise } from "@/ui/motion";
 import { QueryState } from "@/ui/query-state";
 import { Card, CardDescription, CardLabel, CardMetric, SectionCard } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import type { ReputationOverview, TierRequirements } from "./service-answers";
 import { reputationOverviewQuery } from "./service-queries";
 import {
   accountStatusBadge,
@@ -27,8 +30,6 @@ import {
   tierBarText,
   tierIndex,
   tierProgress,
-  type ReputationOverview,
-  type TierRequirements,
 } from "./service-rules";
 
 function Figure({ label, value }: { label: string; value: string }) {
@@ -75,7 +76,7 @@ function Evolution({ overview }: { overview: ReputationOverview }) {
           <Figure label="Reclamações no período" value={formatCount(overview.claims?.total)} />
           <Figure label="Mediações no período" value={formatCount(overview.mediations?.total)} />
           {available && reputation?.transactions ? (
-            <Figure label="Avaliações negativas" value={isFiniteNumber(negative) ? formatCount(negative) : "—"} />
+            <Figure label="Avaliações negativas" value={formatCount(negative)} />
           ) : null}
         </div>
       </div>
@@ -86,6 +87,7 @@ function Evolution({ overview }: { overview: ReputationOverview }) {
 function Requirements({ requirements }: { requirements: TierRequirements }) {
   const sales = requirements.accountSalesInWindow ?? {};
   const ceilings = requirements.qualityRequirements ?? {};
+  const tiers = requirements.tiers;
   return (
     <>
       <SectionCard title="Requisitos oficiais de patamar (MELI)">
@@ -101,9 +103,9 @@ function Requirements({ requirements }: { requirements: TierRequirements }) {
               </tr>
             </thead>
             <tbody>
-              {tierProgress(requirements.tiers ?? [], sales).map(({ tier, status, salesGap, revenueGap }) => (
-                <tr key={tier.key} data-tier={tier.key} className="border-b border-line last:border-b-0">
-                  <td className="py-2">{tier.label}</td>
+              {tierProgress(tiers.rows, sales).map(({ tier, status, salesGap, revenueGap }, index) => (
+                <tr key={`${index}-${tier.key ?? ""}`} data-tier={tier.key} className="border-b border-line last:border-b-0">
+                  <td className="py-2">{tier.label ?? "—"}</td>
                   <td className="py-2 font-mono tabular-nums">
                     {formatCount(tier.minSales)}
                     {status === "not_met" && salesGap > 0 ? ` (faltam ${formatCount(salesGap)})` : ""}
@@ -119,6 +121,7 @@ function Requirements({ requirements }: { requirements: TierRequirements }) {
               ))}
             </tbody>
           </table>
+          <LeftOutNote count={tiers.leftOut} />
           <p className="text-caption text-muted">
             {`Vendas no período: ${formatCount(sales.count)} · Volume na régua da MELI: ${formatMoney(sales.revenue)}. ${sales.note ?? ""}`.trim()}
           </p>
@@ -154,7 +157,8 @@ function Requirements({ requirements }: { requirements: TierRequirements }) {
 }
 
 function SummaryCards({ overview }: { overview: ReputationOverview }) {
-  const claimsByDay = overview.claims?.byDay ?? [];
+  const claimsByDay = overview.claims?.byDay.rows ?? [];
+  const lateByDay = overview.lateShipments?.byDay;
   const cards = [
     {
       id: "claims",
@@ -175,9 +179,10 @@ function SummaryCards({ overview }: { overview: ReputationOverview }) {
       label: "Envios atrasados (estado atual)",
       total: overview.lateShipments?.total,
       spark: (
-        <Sparkline rows={overview.lateShipments?.byDay ?? []} dataKey="count" ariaLabel="Envios atrasados por dia" emptyLabel="Sem envio atrasado no período" />
+        <Sparkline rows={lateByDay?.rows ?? []} dataKey="count" ariaLabel="Envios atrasados por dia" emptyLabel="Sem envio atrasado no período" />
       ),
-      note: overview.lateShipments?.note ?? undefined,
+      note: overview.lateShipments?.note,
+      leftOut: lateByDay?.leftOut ?? 0,
     },
   ];
   return (
@@ -189,6 +194,7 @@ function SummaryCards({ overview }: { overview: ReputationOverview }) {
             <CardMetric value={formatCount(card.total)} />
             {card.spark}
             {card.note ? <CardDescription muted>{card.note}</CardDescription> : null}
+            <LeftOutNote count={card.leftOut ?? 0} />
           </Card>
         </motion.div>
       ))}
@@ -197,12 +203,14 @@ function SummaryCards({ overview }: { overview: ReputationOverview }) {
 }
 
 function Charts({ overview }: { overview: ReputationOverview }) {
-  const byProduct = (overview.claims?.byProduct ?? []).map((p) => ({ label: claimedProductLabel(p.title, p.mlb), count: p.count ?? null }));
+  const byDay = overview.claims?.byDay;
+  const byProduct = overview.claims?.byProduct;
+  const bars = (byProduct?.rows ?? []).map((p) => ({ label: claimedProductLabel(p.title, p.mlb), count: p.count ?? null }));
   return (
     <div className="grid gap-4 xl:grid-cols-2">
       <SectionCard title="Reclamações por dia">
         <LineChartFrame
-          data={overview.claims?.byDay ?? []}
+          data={byDay?.rows ?? []}
           xKey="date"
           series={[
             { dataKey: "claims", label: "Reclamações", color: "var(--negative)" },
@@ -215,10 +223,11 @@ function Charts({ overview }: { overview: ReputationOverview }) {
           emptyTitle="Sem reclamação no período"
           emptyDescription="Nenhuma reclamação sincronizada no período selecionado."
         />
+        <LeftOutNote count={byDay?.leftOut ?? 0} />
       </SectionCard>
       <SectionCard title="Reclamações por produto">
         <BarChartFrame
-          data={byProduct}
+          data={bars}
           categoryKey="label"
           layout="horizontal"
           series={[{ dataKey: "count", label: "Reclamações", color: "var(--negative)" }]}
@@ -226,6 +235,7 @@ function Charts({ overview }: { overview: ReputationOverview }) {
           ariaLabel="Reclamações por produto"
           emptyTitle="Sem reclamação por produto"
         />
+        <LeftOutNote count={byProduct?.leftOut ?? 0} />
       </SectionCard>
     </div>
   );
@@ -240,7 +250,9 @@ export function ReputationSection({ accountId, range }: { accountId: string; ran
         <div className="space-y-4" data-reputation="">
           <Evolution overview={data} />
           {data.reputation?.tierRequirements ? <Requirements requirements={data.reputation.tierRequirements} /> : null}
-          <SummaryCards overview={data} />
+          <SectionBoundary>
+            <SummaryCards overview={data} />
+          </SectionBoundary>
           <Charts overview={data} />
         </div>
       )}

@@ -1,21 +1,27 @@
-// Customer service's reads and writes: cases and their triage, members, reputation and plans.
+// Customer service's reads and writes: cases and their triage, members, reputation and plans. Each
+// answer is read with its shape where it arrives (service-answers.ts).
 import { queryOptions, useMutation, useQueryClient } from "@tanstack/react-query";
+import { readAnswer, reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import type { ServiceCaseChange } from "@/api/panel/service";
 import type { ResolvedRange } from "@/ui/charts/period";
 import { serviceKeys } from "./keys";
-import type { Member, RecoveryPlan, ReputationOverview, ServiceCase } from "./service-rules";
-
-const list = <T>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
-const field = (answer: unknown, key: string): unknown =>
-  typeof answer === "object" && answer !== null ? (answer as Record<string, unknown>)[key] : undefined;
+import {
+  CaseChangeAnswer,
+  CasesAnswer,
+  MembersAnswer,
+  PlanCreatedAnswer,
+  RecoveryPlansAnswer,
+  ReputationOverviewAnswer,
+  SyncAnswer,
+} from "./service-answers";
 
 export function serviceCasesQuery(accountId: string, workflowStatus: string, priority: string) {
   return queryOptions({
     queryKey: serviceKeys.cases(accountId, workflowStatus, priority),
     queryFn: async () => {
       const answer = await panelApi.serviceCenterCases(accountId, { ...(workflowStatus ? { workflowStatus } : {}), ...(priority ? { priority } : {}) });
-      return list<ServiceCase>(field(answer, "cases"));
+      return readAnswer(CasesAnswer, answer).cases;
     },
   });
 }
@@ -23,21 +29,21 @@ export function serviceCasesQuery(accountId: string, workflowStatus: string, pri
 export function accountMembersQuery(accountId: string) {
   return queryOptions({
     queryKey: serviceKeys.members(accountId),
-    queryFn: async () => list<Member>(await panelApi.accountMembers<unknown>(accountId)),
+    queryFn: () => panelApi.accountMembers<unknown>(accountId).then(reads(MembersAnswer)),
   });
 }
 
 export function reputationOverviewQuery(accountId: string, range: ResolvedRange) {
   return queryOptions({
     queryKey: serviceKeys.reputation(accountId, range.dateFrom, range.dateTo),
-    queryFn: async () => ((await panelApi.reputationOverview(accountId, range)) ?? {}) as ReputationOverview,
+    queryFn: () => panelApi.reputationOverview(accountId, range).then(reads(ReputationOverviewAnswer)),
   });
 }
 
 export function recoveryPlansQuery(accountId: string) {
   return queryOptions({
     queryKey: serviceKeys.plans(accountId),
-    queryFn: async () => list<RecoveryPlan>(await panelApi.reputationRecoveryPlans<unknown>(accountId)),
+    queryFn: () => panelApi.reputationRecoveryPlans<unknown>(accountId).then(reads(RecoveryPlansAnswer)),
   });
 }
 
@@ -47,10 +53,7 @@ const LOCAL = { errorHandledLocally: true } as const;
 export function useSyncServiceCenter(accountId: string) {
   const client = useQueryClient();
   return useMutation({
-    mutationFn: async () => {
-      const answer = await panelApi.syncServiceCenter(accountId);
-      return { snapshots: field(answer, "snapshots"), normalizedCases: field(answer, "normalizedCases") };
-    },
+    mutationFn: () => panelApi.syncServiceCenter(accountId).then(reads(SyncAnswer)),
     meta: LOCAL,
     onSuccess: () => client.invalidateQueries({ queryKey: serviceKeys.casesOfAccount(accountId) }),
   });
@@ -59,10 +62,7 @@ export function useSyncServiceCenter(accountId: string) {
 export function useUpdateServiceCase(accountId: string, caseId: string) {
   const client = useQueryClient();
   return useMutation({
-    mutationFn: async (change: ServiceCaseChange) => {
-      const policy = field(await panelApi.updateServiceCase(caseId, change), "policy");
-      return typeof policy === "string" ? policy : "";
-    },
+    mutationFn: async (change: ServiceCaseChange) => readAnswer(CaseChangeAnswer, await panelApi.updateServiceCase(caseId, change)).policy ?? "",
     meta: LOCAL,
     onSuccess: () => client.invalidateQueries({ queryKey: serviceKeys.casesOfAccount(accountId) }),
   });
@@ -72,8 +72,8 @@ export function useCreateRecoveryPlan(accountId: string) {
   const client = useQueryClient();
   return useMutation({
     mutationFn: async (period: { dateFrom?: string; dateTo?: string }) => {
-      const answer = field(await panelApi.createReputationRecoveryPlan(accountId, period), "period");
-      return { from: field(answer, "from") as string | undefined, to: field(answer, "to") as string | undefined };
+      const { period: created } = readAnswer(PlanCreatedAnswer, await panelApi.createReputationRecoveryPlan(accountId, period));
+      return { from: created?.from, to: created?.to };
     },
     meta: LOCAL,
     onSuccess: () => client.invalidateQueries({ queryKey: serviceKeys.plans(accountId) }),

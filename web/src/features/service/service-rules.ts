@@ -3,29 +3,8 @@
 // recovery plans' texts.
 import { isText, type Label, type Tone } from "@/domain/labels/tone";
 import { formatDateTime, longDayLabel } from "@/ui/format/dates";
-import { isFiniteNumber } from "@/ui/format/numbers";
-
-export interface ServiceCase {
-  id: string;
-  caseType: string;
-  externalId?: string | null;
-  reason?: string | null;
-  responseGuidance?: string | null;
-  priority?: string | null;
-  workflowStatus?: string | null;
-  affectsReputation?: boolean | null;
-  deadlineAt?: string | null;
-  assignedTo?: string | null;
-  status?: string | null;
-  decisionCaseId?: string | null;
-  evidence?: Record<string, unknown> | null;
-}
-
-export interface Member {
-  id: string;
-  display_name?: string | null;
-  permission?: string | null;
-}
+import { formatCount, isFiniteNumber } from "@/ui/format/numbers";
+import type { RecoveryPlan, ServiceCase, Tier } from "./service-answers";
 
 const CASE_TYPES: Record<string, string> = {
   claim: "Reclamação",
@@ -37,7 +16,7 @@ const CASE_TYPES: Record<string, string> = {
   restriction: "Restrição de conta",
 };
 
-export const caseTypeLabel = (type: string) => (Object.hasOwn(CASE_TYPES, type) ? CASE_TYPES[type] : type);
+export const caseTypeLabel = (type: string | undefined) => (!isText(type) ? "—" : Object.hasOwn(CASE_TYPES, type) ? CASE_TYPES[type] : type);
 
 export const WORKFLOW_STATUSES: readonly { code: string; label: string; tone: Tone }[] = [
   { code: "open", label: "Aberto", tone: "accent" },
@@ -120,14 +99,21 @@ export function deadlineLabel(deadlineAt: string | null | undefined, now: Date):
 
 export const caseReason = (c: ServiceCase) => (isText(c.reason) ? c.reason : isText(c.responseGuidance) ? c.responseGuidance : "Sem motivo detalhado no snapshot.");
 
-export function responsibleName(assignedTo: string | null | undefined, members: readonly Member[]): string {
+// What the member rules read of a member.
+interface MemberFields {
+  id: string;
+  display_name?: string | null;
+  permission?: string | null;
+}
+
+export function responsibleName(assignedTo: string | null | undefined, members: readonly MemberFields[]): string {
   if (!isText(assignedTo)) return "sem responsável";
   const member = members.find((m) => m.id === assignedTo);
   return isText(member?.display_name) ? member.display_name : assignedTo;
 }
 
 // Only members with access to the account can be made responsible.
-export const assignableMembers = (members: readonly Member[]) => members.filter((m) => m.permission !== null && m.permission !== undefined);
+export const assignableMembers = <M extends MemberFields>(members: readonly M[]) => members.filter((m) => m.permission !== null && m.permission !== undefined);
 
 // The decision case's screen; the id travels encoded as one path segment.
 export const decisionCasePath = (decisionCaseId: string) => `/decisoes/${encodeURIComponent(decisionCaseId)}`;
@@ -148,8 +134,8 @@ export function evidenceEntries(evidence: Record<string, unknown> | null | undef
   return entries;
 }
 
-export const syncResultText = (snapshots: unknown, normalizedCases: unknown) =>
-  `${String(snapshots ?? 0)} snapshot(s) reprocessado(s), ${String(normalizedCases ?? 0)} caso(s) atualizado(s). Não busca nada novo na MELI — só reprocessa o que já estava sincronizado.`;
+export const syncResultText = (snapshots: number | undefined, normalizedCases: number | undefined) =>
+  `${formatCount(snapshots)} snapshot(s) reprocessado(s), ${formatCount(normalizedCases)} caso(s) atualizado(s). Não busca nada novo na MELI — só reprocessa o que já estava sincronizado.`;
 
 // Reputation.
 
@@ -207,13 +193,6 @@ export const REQUIREMENT_STATUS: Record<RequirementStatus, Label> = {
   unavailable: { label: "Indisponível", tone: "neutral" },
 };
 
-export interface Tier {
-  key: string;
-  label: string;
-  minSales: number;
-  minRevenue: number;
-}
-
 export interface TierProgress {
   tier: Tier;
   status: RequirementStatus;
@@ -221,15 +200,20 @@ export interface TierProgress {
   revenueGap: number;
 }
 
+// A tier whose requirements did not come cannot be judged: unavailable, with no gap.
 export function tierProgress(tiers: readonly Tier[], sales: { count?: number | null; revenue?: number | null }): TierProgress[] {
   const count = isFiniteNumber(sales.count) ? sales.count : 0;
   const revenue = isFiniteNumber(sales.revenue) ? sales.revenue : 0;
-  return tiers.map((tier) => ({
-    tier,
-    status: count >= tier.minSales && revenue >= tier.minRevenue ? "met" : "not_met",
-    salesGap: Math.max(0, tier.minSales - count),
-    revenueGap: Math.max(0, tier.minRevenue - revenue),
-  }));
+  return tiers.map((tier) => {
+    const { minSales, minRevenue } = tier;
+    if (!isFiniteNumber(minSales) || !isFiniteNumber(minRevenue)) return { tier, status: "unavailable", salesGap: 0, revenueGap: 0 };
+    return {
+      tier,
+      status: count >= minSales && revenue >= minRevenue ? "met" : "not_met",
+      salesGap: Math.max(0, minSales - count),
+      revenueGap: Math.max(0, minRevenue - revenue),
+    };
+  });
 }
 
 export interface QualityReading {
@@ -273,48 +257,7 @@ export function claimedProductLabel(title: string | null | undefined, mlb: strin
   return "Sem MLB vinculado";
 }
 
-// The reputation overview as the screen reads it.
-export interface ReputationOverview {
-  reputation?: {
-    available?: boolean | null;
-    levelId?: string | null;
-    levelLabel?: string | null;
-    powerSellerStatus?: string | null;
-    accountStatus?: AccountStatus | null;
-    transactions?: { ratings?: { negative?: unknown } | null } | null;
-    nextTier?: { reason?: string | null } | null;
-    tierRequirements?: TierRequirements | null;
-  } | null;
-  claims?: {
-    total?: number | null;
-    byDay?: { date: string; claims?: number | null; mediations?: number | null }[] | null;
-    byProduct?: { title?: string | null; mlb?: string | null; count?: number | null }[] | null;
-  } | null;
-  mediations?: { total?: number | null } | null;
-  lateShipments?: { total?: number | null; byDay?: { date: string; count?: number | null }[] | null; note?: string | null } | null;
-}
-
-export interface TierRequirements {
-  evaluationWindow?: { from?: string | null; to?: string | null; description?: string | null } | null;
-  accountSalesInWindow?: { count?: number | null; revenue?: number | null; note?: string | null } | null;
-  tiers?: Tier[] | null;
-  qualityRequirements?: Record<string, number | null | undefined> | null;
-  accountQuality?: Record<string, QualityReading | null | undefined> | null;
-  source?: string | null;
-}
-
 // Recovery plans.
-
-export interface RecoveryPlan {
-  id: string;
-  periodFrom?: string | null;
-  periodTo?: string | null;
-  createdAt?: string | null;
-  status?: string | null;
-  diagnosis?: Record<string, unknown> | null;
-  targetMetrics?: Record<string, unknown> | null;
-  actions?: { priority?: number | null; action?: string | null }[] | null;
-}
 
 const PLAN_STATUS: Record<string, string> = { draft: "Rascunho", active: "Ativo", completed: "Concluído", cancelled: "Cancelado" };
 
@@ -337,10 +280,11 @@ export function targetName(name: string): string {
   );
 }
 
-export const targetValue = (value: unknown) => (typeof value === "object" && value !== null ? JSON.stringify(value) : String(value));
+export const targetValue = (value: unknown) =>
+  value === null || value === undefined ? "—" : typeof value === "object" ? JSON.stringify(value) : String(value);
 
 // Newest first, by the creation text as sent.
-export const plansNewestFirst = (plans: readonly RecoveryPlan[]) =>
+export const plansNewestFirst = <P extends { createdAt?: string | null }>(plans: readonly P[]) =>
   [...plans].sort((a, b) => (b.createdAt ?? "").localeCompare(a.createdAt ?? ""));
 
 export const actionsByPriority = (actions: RecoveryPlan["actions"]) =>

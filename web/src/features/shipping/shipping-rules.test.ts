@@ -1,17 +1,16 @@
 import { describe, expect, it } from "vitest";
+import type { DispatchSummary } from "./shipping-answers";
 import {
   invoiceNumberText,
   invoiceState,
   linksToListing,
   queueFigures,
   queueFreshness,
-  readDispatchQueue,
   shipmentState,
   shippingMethodText,
   SUBSTATE_CODES,
   substateText,
   truncationNote,
-  type DispatchSummary,
 } from "./shipping-rules";
 
 const summary = (fields: Partial<DispatchSummary> = {}): DispatchSummary => ({
@@ -70,13 +69,6 @@ describe("dispatch queue figures and notes", () => {
     ["fewer than the ceiling: only the filters", { count: 40, total: 45, limit: 500 }, "Mostrando 40 de 45 envios. Use os filtros para chegar ao resto."],
   ])("truncation, %s", (_name, queue, expected) => {
     expect(truncationNote(queue)).toBe(expected);
-  });
-
-  it("reads a partial answer without inventing figures", () => {
-    const queue = readDispatchQueue({ summary: { total: 2 }, shipments: [{ shipmentId: 9 }, {}] });
-    expect(queue.summary).toMatchObject({ total: 2, readyToShip: 0, newestFetchedAt: null });
-    expect(queue.shipments.map((s) => s.shipmentId)).toEqual(["9", "envio-1"]);
-    expect([queue.count, queue.total, queue.limit]).toEqual([2, 2, 500]);
   });
 });
 

@@ -1,80 +1,13 @@
-// The dispatch queue's pure rules: reading the answer, the freshness of the summary, the figures
-// and their captions, the truncation note, the state, sub-state, invoice and shipping method texts.
+// The dispatch queue's pure rules: the freshness of the summary, the figures and their captions,
+// the truncation note, the state, sub-state, invoice and shipping method texts.
 import { dateTimeText } from "@/domain/labels/date-time";
 import { shippingMethodLabel } from "@/domain/labels/orders";
 import { isText, type Label, type Tone } from "@/domain/labels/tone";
 import { localIsoDate } from "@/ui/format/dates";
 import { isFiniteNumber } from "@/ui/format/numbers";
+import type { DispatchQueue, DispatchSummary } from "./shipping-answers";
 
 export const DISPATCH_QUEUE_LIMIT = 500;
-
-export interface DispatchSummary {
-  total: number;
-  readyToShip: number;
-  awaitingInvoice: number;
-  withoutInvoice: number;
-  invoiceUnknown: number;
-  newestFetchedAt?: string | null;
-  oldestFetchedAt?: string | null;
-}
-
-export interface ShipmentItem {
-  itemId?: string | null;
-  description?: string | null;
-  thumbnailUrl?: string | null;
-  listingSynced?: boolean | null;
-  quantity?: number | null;
-  orderId?: string | null;
-}
-
-export interface Shipment {
-  shipmentId: string;
-  items?: ShipmentItem[] | null;
-  status?: string | null;
-  substatus?: string | null;
-  invoiceStatus?: string | null;
-  invoiceNumber?: string | null;
-  invoiceSeries?: string | null;
-  logisticType?: string | null;
-  trackingMethod?: string | null;
-  orderIds?: (string | number)[] | null;
-  fetchedAt?: string | null;
-}
-
-export interface DispatchQueue {
-  summary: DispatchSummary;
-  shipments: Shipment[];
-  count: number;
-  total: number;
-  limit: number;
-}
-
-const record = (value: unknown): Record<string, unknown> => (typeof value === "object" && value !== null ? (value as Record<string, unknown>) : {});
-const count = (value: unknown) => (isFiniteNumber(value) ? value : 0);
-
-export function readDispatchQueue(answer: unknown): DispatchQueue {
-  const body = record(answer);
-  const summary = record(body.summary);
-  const shipments = (Array.isArray(body.shipments) ? body.shipments : []).map(record).map((s, i) => ({
-    ...(s as unknown as Shipment),
-    shipmentId: typeof s.shipmentId === "string" || typeof s.shipmentId === "number" ? String(s.shipmentId) : `envio-${i}`,
-  }));
-  return {
-    summary: {
-      total: count(summary.total),
-      readyToShip: count(summary.readyToShip),
-      awaitingInvoice: count(summary.awaitingInvoice),
-      withoutInvoice: count(summary.withoutInvoice),
-      invoiceUnknown: count(summary.invoiceUnknown),
-      newestFetchedAt: typeof summary.newestFetchedAt === "string" ? summary.newestFetchedAt : null,
-      oldestFetchedAt: typeof summary.oldestFetchedAt === "string" ? summary.oldestFetchedAt : null,
-    },
-    shipments,
-    count: isFiniteNumber(body.count) ? body.count : shipments.length,
-    total: isFiniteNumber(body.total) ? body.total : shipments.length,
-    limit: isFiniteNumber(body.limit) ? body.limit : DISPATCH_QUEUE_LIMIT,
-  };
-}
 
 const timeOf = (value: string | null | undefined) => (isText(value) ? new Date(value) : undefined);
 const valid = (date: Date | undefined): date is Date => date !== undefined && !Number.isNaN(date.getTime());
@@ -94,8 +27,9 @@ export function queueFreshness(summary: DispatchSummary, now: Date = new Date())
 export interface QueueFigure {
   id: keyof Omit<DispatchSummary, "newestFetchedAt" | "oldestFetchedAt">;
   label: string;
-  value: number;
-  caption: string;
+  value: number | undefined;
+  // None for a figure that did not come: neither caption would be true.
+  caption?: string;
 }
 
 const FIGURES: { id: QueueFigure["id"]; label: string; none: string; some: string }[] = [
@@ -107,7 +41,10 @@ const FIGURES: { id: QueueFigure["id"]; label: string; none: string; some: strin
 ];
 
 export const queueFigures = (summary: DispatchSummary): QueueFigure[] =>
-  FIGURES.map(({ id, label, none, some }) => ({ id, label, value: summary[id], caption: summary[id] === 0 ? none : some }));
+  FIGURES.map(({ id, label, none, some }) => {
+    const value = summary[id];
+    return { id, label, value, caption: value === undefined ? undefined : value === 0 ? none : some };
+  });
 
 export function truncationNote(queue: Pick<DispatchQueue, "count" | "total" | "limit">): string | undefined {
   if (queue.total <= queue.count) return undefined;
@@ -205,7 +142,7 @@ export const INVOICE_UNCHECKED = "Nota ainda não conferida";
 export const INVOICE_UNCHECKED_HINT =
   "A última leitura da nota deste envio não foi concluída, então o sistema preservou o que já sabia em vez de afirmar algo. Não quer dizer que a nota não exista.";
 
-export function invoiceNumberText(shipment: Pick<Shipment, "invoiceNumber" | "invoiceSeries">): string | undefined {
+export function invoiceNumberText(shipment: { invoiceNumber?: string | null; invoiceSeries?: string | null }): string | undefined {
   if (!isText(shipment.invoiceNumber)) return undefined;
   return isText(shipment.invoiceSeries) ? `nº ${shipment.invoiceNumber} · série ${shipment.invoiceSeries}` : `nº ${shipment.invoiceNumber}`;
 }
@@ -221,7 +158,7 @@ export function shippingMethodText(logisticType: string | null | undefined): str
 export const trackingMethodText = (value: string | null | undefined) => (isText(value) ? value.trim() : undefined);
 
 // A listing the synchronised catalogue knows, by id, links to the listings screen.
-export const linksToListing = (item: ShipmentItem) => isText(item.itemId) && item.listingSynced !== false;
+export const linksToListing = (item: { itemId?: string | null; listingSynced?: boolean | null }) => isText(item.itemId) && item.listingSynced !== false;
 
 export const OUTSIDE_CATALOGUE = "Anúncio fora do catálogo sincronizado — o nome vem do próprio envio";
 
@@ -229,8 +166,6 @@ export const unitsText = (quantity: number | null | undefined) =>
   isFiniteNumber(quantity) && quantity > 1 ? `${quantity} unidades neste envio` : undefined;
 
 export const fetchedAtText = (value: string | null | undefined) => dateTimeText(value) ?? "data ilegível";
-
-export const orderIdsOf = (shipment: Shipment) => (shipment.orderIds ?? []).map(String).filter((id) => id.trim() !== "");
 
 export const queueEmptyState = (filtered: boolean) =>
   filtered

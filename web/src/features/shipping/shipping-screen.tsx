@@ -5,14 +5,17 @@ import { useState, type ReactNode } from "react";
 import { AccountGate } from "@/domain/accounts/account-gate";
 import type { Account } from "@/domain/accounts/vocabulary";
 import { LinhaDeKpis } from "@/ui/charts/kpi-row";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { formatCount } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
-import { DataTable, type Column } from "@/ui/table/data-table";
+import { DataTable, FiltersBar, type Column, type TableFilter } from "@/ui/table/data-table";
 import { ListingIdentityCell } from "@/ui/table/value-cells";
 import { UnmeasuredState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import type { Shipment } from "./shipping-answers";
 import { dispatchQueueQuery } from "./shipping-queries";
 import {
   fetchedAtText,
@@ -22,7 +25,6 @@ import {
   invoiceNumberText,
   invoiceState,
   linksToListing,
-  orderIdsOf,
   OUTSIDE_CATALOGUE,
   queueEmptyState,
   queueFigures,
@@ -34,7 +36,6 @@ import {
   trackingMethodText,
   truncationNote,
   unitsText,
-  type Shipment,
 } from "./shipping-rules";
 
 const DESCRIPTION =
@@ -51,7 +52,7 @@ const COLUMNS: Column<Shipment>[] = [
     key: "items",
     header: "O que vai no pacote",
     cell: (shipment) => {
-      const items = shipment.items ?? [];
+      const items = shipment.items;
       if (items.length === 0) return <Unread>Itens deste envio não foram lidos</Unread>;
       return (
         <ul className="flex flex-col gap-2">
@@ -123,7 +124,7 @@ const COLUMNS: Column<Shipment>[] = [
     key: "orders",
     header: "Pedidos neste envio",
     cell: (shipment) => {
-      const ids = orderIdsOf(shipment);
+      const ids = shipment.orderIds;
       if (ids.length === 0) return <Unread>pedido não identificado</Unread>;
       return (
         <span className="flex flex-col font-mono text-caption">
@@ -146,9 +147,29 @@ function QueueView({ account, accountSelector }: { account: Account; accountSele
   const [invoiceStatus, setInvoiceStatus] = useState("");
   const queue = useQuery(dispatchQueueQuery(account.id, status, invoiceStatus));
   const freshness = queue.data ? queueFreshness(queue.data.summary) : undefined;
+  const filters: TableFilter[] = [
+    {
+      key: "status",
+      ariaLabel: "Filtrar por situação do envio",
+      allLabel: "Todas as situações",
+      value: status,
+      onChange: setStatus,
+      options: SHIPMENT_STATES.map((s) => ({ value: s.code, label: s.label })),
+    },
+    {
+      key: "invoiceStatus",
+      ariaLabel: "Filtrar por situação da nota fiscal",
+      allLabel: "Qualquer situação de nota",
+      value: invoiceStatus,
+      onChange: setInvoiceStatus,
+      options: INVOICE_STATES.map((s) => ({ value: s.code, label: s.label })),
+    },
+  ];
   return (
     <>
       <Header accountSelector={accountSelector} freshness={freshness} />
+      {/* A cut that failed can still be changed or cleared. */}
+      {queue.isError && <FiltersBar filters={filters} />}
       {queue.isPending ? (
         <SkeletonTable rows={5} columns={6} />
       ) : (
@@ -161,44 +182,32 @@ function QueueView({ account, accountSelector }: { account: Account; accountSele
               />
             ) : (
               <div className="space-y-4">
-                <LinhaDeKpis
-                  items={queueFigures(data.summary).map((figure) => ({
-                    id: figure.id,
-                    label: figure.label,
-                    value: formatCount(figure.value),
-                    description: figure.caption,
-                  }))}
-                />
+                <SectionBoundary>
+                  <LinhaDeKpis
+                    items={queueFigures(data.summary).map((figure) => ({
+                      id: figure.id,
+                      label: figure.label,
+                      value: formatCount(figure.value),
+                      description: figure.caption,
+                    }))}
+                  />
+                </SectionBoundary>
                 {truncationNote(data) && (
                   <p data-truncation="" className="rounded-md border border-warning p-3 text-body text-warning">
                     {truncationNote(data)}
                   </p>
                 )}
-                <DataTable
-                  columns={COLUMNS}
-                  rows={data.shipments}
-                  rowKey={(shipment) => shipment.shipmentId}
-                  minWidthClassName="min-w-[960px]"
-                  emptyState={queueEmptyState(status !== "" || invoiceStatus !== "")}
-                  filters={[
-                    {
-                      key: "status",
-                      ariaLabel: "Filtrar por situação do envio",
-                      allLabel: "Todas as situações",
-                      value: status,
-                      onChange: setStatus,
-                      options: SHIPMENT_STATES.map((s) => ({ value: s.code, label: s.label })),
-                    },
-                    {
-                      key: "invoiceStatus",
-                      ariaLabel: "Filtrar por situação da nota fiscal",
-                      allLabel: "Qualquer situação de nota",
-                      value: invoiceStatus,
-                      onChange: setInvoiceStatus,
-                      options: INVOICE_STATES.map((s) => ({ value: s.code, label: s.label })),
-                    },
-                  ]}
-                />
+                <SectionBoundary>
+                  <DataTable
+                    columns={COLUMNS}
+                    rows={data.shipments}
+                    rowKey={(shipment) => shipment.shipmentId}
+                    minWidthClassName="min-w-[960px]"
+                    emptyState={queueEmptyState(status !== "" || invoiceStatus !== "")}
+                    filters={filters}
+                  />
+                  <LeftOutNote count={data.leftOut} />
+                </SectionBoundary>
               </div>
             )
           }

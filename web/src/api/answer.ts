@@ -25,7 +25,7 @@ export const reads =
   (answer: unknown): v.InferOutput<S> =>
     readAnswer(shape, answer);
 
-const isRecord = (value: unknown): value is Record<string, unknown> =>
+export const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);
 
 // A record with the declared fields only. Unlike valibot's own object, a list is not a record.

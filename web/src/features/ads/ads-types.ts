@@ -1,25 +1,7 @@
 // The advertising answers as the screens read them, each checked where it arrives: an answer that
 // is not the record the screen reads fails its request; a field of another type reads as absent
 // ("—" on the screen); a row without what names it is left out and counted.
-import { flag, id, listOf, num, raw, record, rowsField, rowsOf, text, v, type Read } from "@/api/answer";
-
-// The answer itself: a record, and a list is not one.
-const answer = <E extends v.ObjectEntries>(entries: E) =>
-  v.pipe(
-    v.unknown(),
-    v.check((value) => !Array.isArray(value)),
-    v.object(entries),
-  );
-
-// A record the screen always reads: missing or of another type, it reads as all its fields absent.
-const part = <E extends v.ObjectEntries>(entries: E) => {
-  const whole = v.object(entries);
-  return v.fallback(whole, () => v.parse(whole, {}));
-};
-
-// A list field drawn row by row, also when the key is missing: the object schema puts a missing
-// key's fallback in place without the list's own reading, so a default is read instead.
-const listRows = <T>(item: v.GenericSchema<unknown, T>) => v.optional(rowsField(item), []);
+import { flag, id, listOf, num, object, part, raw, record, rowsField, rowsOf, text, v, type Read } from "@/api/answer";
 
 // A list the screen tells apart from no list at all: absent unless it is one.
 const listOrAbsent = <T>(item: v.GenericSchema<unknown, T>) => v.fallback(v.optional(rowsOf(item)), undefined);
@@ -30,26 +12,26 @@ const scalar = () => v.fallback(v.optional(v.union([v.string(), v.pipe(v.number(
 // ---- The dashboard and the campaign detail
 
 // A day is named by its date: a day without one is left out.
-const AdsDailyRowShape = v.object({ date: id(), investment: num(), attributedRevenue: num(), roas: num(), tacosPercent: num() });
+const AdsDailyRowShape = object({ date: id(), investment: num(), attributedRevenue: num(), roas: num(), tacosPercent: num() });
 
-const AdsCampaignShape = v.object({
+const AdsCampaignShape = object({
   campaignId: id(),
   name: text(),
   status: text(),
   budget: num(),
   itemCount: num(),
-  sampleItems: listOf(v.object({ itemId: id(), thumbnailUrl: text() })),
+  sampleItems: listOf(object({ itemId: id(), thumbnailUrl: text() })),
   totals: part({ investment: num(), attributedRevenue: num(), impressions: num(), roas: num(), acosPercent: num(), ctrPercent: num(), cpc: num() }),
   comparison: record({ roas: record({ direction: text(), deltaPercent: num() }) }),
-  daily: listRows(AdsDailyRowShape),
+  daily: rowsField(AdsDailyRowShape),
 });
 
-export const AdsDashboardShape = answer({
+export const AdsDashboardShape = object({
   consolidated: part({
     totals: part({ investment: num(), attributedRevenue: num(), roas: num(), acosPercent: num(), tacosPercent: num() }),
-    daily: listRows(AdsDailyRowShape),
+    daily: rowsField(AdsDailyRowShape),
   }),
-  campaigns: listRows(AdsCampaignShape),
+  campaigns: rowsField(AdsCampaignShape),
   dataQuality: part({
     lastSuccessAt: text(),
     freshness: record({ asOf: text(), source: text() }),
@@ -59,7 +41,7 @@ export const AdsDashboardShape = answer({
   }),
 });
 
-const AdsCampaignItemShape = v.object({
+const AdsCampaignItemShape = object({
   itemId: id(),
   title: text(),
   sellerSku: text(),
@@ -71,11 +53,11 @@ const AdsCampaignItemShape = v.object({
 });
 
 // The products and the history are the whole answer: not a list there is a failed request.
-export const AdsCampaignItemsShape = answer({ items: rowsOf(AdsCampaignItemShape) });
+export const AdsCampaignItemsShape = object({ items: rowsOf(AdsCampaignItemShape) });
 
 // A change has no identity to act on: any record is a row.
-const AdsCampaignChangeShape = v.object({ date: text(), field: text(), previousValue: scalar(), newValue: scalar() });
-export const AdsCampaignChangesShape = answer({ changes: rowsOf(AdsCampaignChangeShape) });
+const AdsCampaignChangeShape = object({ date: text(), field: text(), previousValue: scalar(), newValue: scalar() });
+export const AdsCampaignChangesShape = object({ changes: rowsOf(AdsCampaignChangeShape) });
 
 export type AdsDailyRow = Read<typeof AdsDailyRowShape>;
 export type AdsCampaign = Read<typeof AdsCampaignShape>;
@@ -85,7 +67,7 @@ export type AdsCampaignChange = Read<typeof AdsCampaignChangeShape>;
 
 // ---- The analyses
 
-const TodayCampaignShape = v.object({ campaignId: id(), name: text(), investment: num(), roas: num() });
+const TodayCampaignShape = object({ campaignId: id(), name: text(), investment: num(), roas: num() });
 
 const LastWindowShape = v.object({
   from: text(),
@@ -97,16 +79,16 @@ const LastWindowShape = v.object({
   attributionRevised: flag(),
 });
 
-export const TodayShape = answer({
+export const TodayShape = object({
   date: text(),
   latest: record({ capturedAt: text(), investment: num(), attributedRevenue: num(), roas: num(), acosPercent: num() }),
   captureCount: num(),
-  campaigns: listRows(TodayCampaignShape),
+  campaigns: rowsField(TodayCampaignShape),
   lastWindow: record(LastWindowShape.entries),
   dataQuality: record({ status: text(), lastCaptureAgeMinutes: num(), note: text() }),
 });
 
-const RecommendationShape = v.object({
+const RecommendationShape = object({
   id: id(),
   recommendationType: text(),
   title: text(),
@@ -121,26 +103,26 @@ const RecommendationShape = v.object({
 
 // The list is the answer's `recommendations`, which the client already takes out.
 export const RecommendationsShape = rowsOf(RecommendationShape);
-export const RefreshAnswerShape = answer({ created: num(), total: num() });
-export const AcceptAnswerShape = answer({ proposalId: text() });
+export const RefreshAnswerShape = object({ created: num(), total: num() });
+export const AcceptAnswerShape = object({ proposalId: text() });
 
 const pagination = () => part({ total: num(), limit: num(), offset: num(), nextOffset: num() });
 const listing = { itemId: id(), title: text(), sellerSku: text(), thumbnailUrl: text() };
 
-const SuggestionShape = v.object({
+const SuggestionShape = object({
   categoryId: id(),
   itemCount: num(),
   organicRevenue: num(),
   organicUnits: num(),
-  items: listRows(v.object({ itemId: id(), title: text() })),
+  items: rowsField(object({ itemId: id(), title: text() })),
 });
 
-export const CoverageShape = answer({
+export const CoverageShape = object({
   summary: part({ activeListings: num(), withAds: num(), withoutAds: num(), underperforming: num(), draggingCampaign: num() }),
-  withoutAds: listRows(v.object({ ...listing, organicRevenue: num() })),
+  withoutAds: rowsField(object({ ...listing, organicRevenue: num() })),
   withoutAdsPagination: pagination(),
-  underperforming: listRows(
-    v.object({
+  underperforming: rowsField(
+    object({
       ...listing,
       campaignId: text(),
       campaignName: text(),
@@ -152,10 +134,10 @@ export const CoverageShape = answer({
   ),
   underperformingPagination: pagination(),
   campaignGroupNote: text(),
-  campaignGroupSuggestions: listRows(SuggestionShape),
+  campaignGroupSuggestions: rowsField(SuggestionShape),
 });
 
-const ChecklistShape = v.object({
+const ChecklistShape = object({
   id: id(),
   categoryId: text(),
   itemIds: listOf(id()),
@@ -165,12 +147,12 @@ const ChecklistShape = v.object({
   proposalStatus: text(),
 });
 
-export const ChecklistsShape = answer({ checklists: rowsOf(ChecklistShape) });
+export const ChecklistsShape = object({ checklists: rowsOf(ChecklistShape) });
 // Without a readable list of missing items, the card goes by the checklist's own confirmations.
-export const ConfirmAnswerShape = answer({ missingItemIds: listOrAbsent(id()) });
+export const ConfirmAnswerShape = object({ missingItemIds: listOrAbsent(id()) });
 
 // A weekday is placed by its number and named by its label: without either it is left out.
-const WeekdayRowShape = v.object({
+const WeekdayRowShape = object({
   isoWeekday: v.pipe(v.number(), v.integer()),
   weekdayLabel: id(),
   daysObserved: num(),
@@ -179,18 +161,18 @@ const WeekdayRowShape = v.object({
   avgRoas: num(),
 });
 
-const BestDayShape = v.object({ date: id(), investment: num(), attributedRevenue: num(), roas: num() });
+const BestDayShape = object({ date: id(), investment: num(), attributedRevenue: num(), roas: num() });
 
-export const TemporalShape = answer({
+export const TemporalShape = object({
   dataQuality: record({ note: text() }),
-  byWeekday: listRows(WeekdayRowShape),
-  bestDaysByRevenue: listRows(BestDayShape),
+  byWeekday: rowsField(WeekdayRowShape),
+  bestDaysByRevenue: rowsField(BestDayShape),
 });
 
 const projectedMetric = () =>
   record({ projectedMonthTotal: num(), rangeLow: num(), rangeHigh: num(), observedTotal: num(), projectedRemaining: num() });
 
-export const ProjectionShape = answer({
+export const ProjectionShape = object({
   month: record({ reference: text(), observedDays: num(), remainingDays: num() }),
   investment: projectedMetric(),
   attributedRevenue: projectedMetric(),

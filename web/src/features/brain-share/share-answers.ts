@@ -14,14 +14,14 @@ const publicKey = () =>
 // A Base64 payload a row cannot be opened without: present and not blank, as an id.
 const payload = id;
 
-const Device = v.object({ id: id(), deviceLabel: text(), fingerprint: text(), status: text(), createdAt: text(), revokedAt: text() });
+const Device = object({ id: id(), deviceLabel: text(), fingerprint: text(), status: text(), createdAt: text(), revokedAt: text() });
 export type ShareDevice = Read<typeof Device>;
 export const DevicesAnswer = rowsOf(Device);
 
 // What a write that made something answers: its id, which the page goes on with.
 export const CreatedAnswer = object({ id: id() });
 
-const Link = v.object({
+const Link = object({
   id: id(),
   direction: text(),
   counterpartyName: text(),
@@ -33,7 +33,7 @@ const Link = v.object({
 export type ShareLink = Read<typeof Link>;
 export const LinksAnswer = rowsOf(Link);
 
-const Recipient = v.object({
+const Recipient = object({
   userId: id(),
   displayName: text(),
   consultancyId: text(),
@@ -45,7 +45,7 @@ export type Recipient = Read<typeof Recipient>;
 export const RecipientsAnswer = rowsOf(Recipient);
 
 // The sentence of a row depends on its direction: another one reads as absent.
-const Folder = v.object({
+const Folder = object({
   id: id(),
   direction: oneOf(["sent", "received"]),
   counterpartyName: text(),
@@ -56,7 +56,7 @@ const Folder = v.object({
 export type SharedFolder = Read<typeof Folder>;
 export const FoldersAnswer = rowsOf(Folder);
 
-const Envelope = v.object({
+const Envelope = object({
   envelopeId: id(),
   snapshotId: id(),
   recipientDeviceId: id(),
@@ -70,7 +70,7 @@ export const InboxAnswer = rowsOf(Envelope);
 // A device without a usable key gets no envelope and is counted; a list of only such devices is
 // no answer about the recipient at all, so it fails rather than read as "no device left".
 export const RecipientDevicesAnswer = v.pipe(
-  rowsOf(v.object({ id: id(), publicKeyJwk: publicKey() })),
+  rowsOf(object({ id: id(), publicKeyJwk: publicKey() })),
   v.check(({ rows, leftOut }) => rows.length > 0 || leftOut === 0),
 );
 
@@ -78,7 +78,7 @@ export const SnapshotManifestAnswer = object({ encryptedManifest: payload() });
 
 // Every blob of a snapshot takes part in its pairing with the manifest: one that cannot be read
 // fails the list, so no inconsistency is hidden by leaving it out.
-export const SnapshotBlobsAnswer = v.array(v.object({ id: id(), clientBlobRef: id() }));
+export const SnapshotBlobsAnswer = v.array(object({ id: id(), clientBlobRef: id() }));
 
 // Absent content or hash fails the hash comparison, the download's own check.
 export const BlobAnswer = object({ encryptedContent: text(), contentSha256: text() });

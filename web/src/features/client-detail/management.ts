@@ -1,39 +1,23 @@
 // The records of the client detail as the page reads them. Numbers the server did not measure (or
 // sent as another type) are absent, never zero; a goal, a wave, a product, an event, a policy or a
 // usage point without what identifies it is left out and counted.
-import { flag, id, listOf, num, record, rowsField, rowsOf, text, v, type Read, type Shape } from "@/api/answer";
-
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
-
-// The answer itself must be a record: an object shape alone takes a list as one with no fields.
-const answerRecord = <E extends v.ObjectEntries>(entries: E) => v.pipe(v.custom<Record<string, unknown>>(isRecord), v.object(entries));
-
-// A part of the answer that is missing or not a record reads as one with every field absent, so
-// the screen draws its absent values where the part goes.
-const part = <E extends v.ObjectEntries>(entries: E) => {
-  const shape = v.object(entries);
-  return v.fallback(shape, () => v.parse(shape, {}));
-};
-
-// Rows inside a field, also when the key is missing: the object shape hands a missing key the
-// field's bare fallback ([]) without turning it into rows, so the key gets a default instead.
-const rowsAt = <T>(item: Shape<T>) => v.optional(rowsField(item), []);
+import { flag, id, listOf, num, object, part, record, rowsField, rowsOf, text, v, type Read } from "@/api/answer";
 
 const day = () => part({ from: text(), to: text() });
 
 const DataFreshnessShape = record({ updatedAt: text(), reliable: flag(), warning: text() });
 export type DataFreshness = Read<typeof DataFreshnessShape>;
 
-const HealthSignalShape = v.object({ type: text(), severity: text(), message: text() });
+const HealthSignalShape = object({ type: text(), severity: text(), message: text() });
 // A coverage line names its domain and state; one without either says nothing.
-const CoverageEntryShape = v.object({ domain: v.string(), state: v.string() });
+const CoverageEntryShape = object({ domain: v.string(), state: v.string() });
 export type CoverageEntry = Read<typeof CoverageEntryShape>;
 
 const GrowthMetricShape = record({ current: num(), previous: num(), deltaPercent: num(), direction: text() });
 export type GrowthMetric = Read<typeof GrowthMetricShape>;
 export type GrowthMetricKey = "revenue" | "orders" | "units" | "averageTicket" | "visits" | "conversion";
 
-const TopProductShape = v.object({
+const TopProductShape = object({
   itemId: id(),
   title: text(),
   thumbnailUrl: text(),
@@ -44,7 +28,7 @@ const TopProductShape = v.object({
 });
 export type TopProduct = Read<typeof TopProductShape>;
 
-const GoalShape = v.object({
+const GoalShape = object({
   id: id(),
   title: text(),
   status: text(),
@@ -57,7 +41,7 @@ const GoalShape = v.object({
 });
 export type Goal = Read<typeof GoalShape>;
 
-const WaveShape = v.object({
+const WaveShape = object({
   id: id(),
   waveNumber: num(),
   title: text(),
@@ -70,9 +54,9 @@ const WaveShape = v.object({
 export type Wave = Read<typeof WaveShape>;
 
 // A day of the chart is placed by its date; one without it is dropped.
-const SalesDayShape = v.object({ date: id(), revenue: num(), movingAverageRevenue: num() });
+const SalesDayShape = object({ date: id(), revenue: num(), movingAverageRevenue: num() });
 
-export const ManagementShape = answerRecord({
+export const ManagementShape = object({
   account: part({ id: text(), name: text() }),
   period: day(),
   dataFreshness: DataFreshnessShape,
@@ -97,15 +81,15 @@ export const ManagementShape = answerRecord({
     summary: part({ title: text(), recommendation: text() }),
   }),
   charts: part({ salesDaily: listOf(SalesDayShape) }),
-  topProducts: rowsAt(TopProductShape),
-  goals: rowsAt(GoalShape),
-  waves: rowsAt(WaveShape),
+  topProducts: rowsField(TopProductShape),
+  goals: rowsField(GoalShape),
+  waves: rowsField(WaveShape),
   adsCoverage: record({ warning: text(), maxExactRangeDays: num() }),
 });
 export type Management = Read<typeof ManagementShape>;
 
 // A point is counted into an hour and a family; one without them, or without its count, is left out.
-const ApiUsagePointShape = v.object({
+const ApiUsagePointShape = object({
   family: id(),
   hourBucket: id(),
   requestCount: v.pipe(v.number(), v.finite()),
@@ -114,7 +98,7 @@ const ApiUsagePointShape = v.object({
 export const ApiUsageShape = rowsOf(ApiUsagePointShape);
 export type ApiUsagePoint = Read<typeof ApiUsagePointShape>;
 
-const TimelineEventShape = v.object({
+const TimelineEventShape = object({
   id: id(),
   source: text(),
   type: text(),
@@ -125,10 +109,10 @@ const TimelineEventShape = v.object({
 });
 export type TimelineEvent = Read<typeof TimelineEventShape>;
 
-export const TimelinePageShape = answerRecord({ events: rowsAt(TimelineEventShape), nextCursor: text() });
+export const TimelinePageShape = object({ events: rowsField(TimelineEventShape), nextCursor: text() });
 export type TimelinePage = Read<typeof TimelinePageShape>;
 
-const AutonomyPolicyShape = v.object({
+const AutonomyPolicyShape = object({
   id: id(),
   operationType: text(),
   allAccounts: flag(),
@@ -143,5 +127,5 @@ const AutonomyPolicyShape = v.object({
 export const AutonomyPoliciesShape = rowsOf(AutonomyPolicyShape);
 export type AutonomyPolicyRecord = Read<typeof AutonomyPolicyShape>;
 
-export const CircuitBreakerShape = answerRecord({ tripped: flag(), trippedReason: text() });
+export const CircuitBreakerShape = object({ tripped: flag(), trippedReason: text() });
 export type CircuitBreakerStatus = Read<typeof CircuitBreakerShape>;

@@ -1,27 +1,19 @@
 // The orders list's answer as this screen reads it: a record whose rows are a list, or the request
 // fails. A row without its order number cannot be starred or opened: it is left out and counted.
 // Any other field of another type reads as absent, and its cell shows the absent value.
-import { flag, id, listOf, num, rowsOf, text, v, type Read } from "@/api/answer";
-
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
-
-// A record with the given fields. An object shape alone takes a list for a record whose fields are
-// all absent; here a list is not one.
-const recordOf = <E extends v.ObjectEntries>(entries: E) => v.pipe(v.custom<Record<string, unknown>>(isRecord), v.object(entries));
-// A part of a row: a record, or absent when it is anything else.
-const part = <E extends v.ObjectEntries>(entries: E) => v.fallback(v.optional(recordOf(entries)), undefined);
+import { flag, id, isRecord, listOf, num, object, record, rowsOf, text, v, type Read } from "@/api/answer";
 
 // The marketplace's order numbers may come as whole numbers rather than texts.
 const orderNumber = () => v.union([id(), v.pipe(v.number(), v.safeInteger(), v.transform(String))]);
 
-const MeasuresShape = part({
+const MeasuresShape = record({
   available: flag(),
   // Name → value, each value read by the measures text.
   dimensions: v.fallback(v.optional(v.custom<Record<string, unknown>>(isRecord)), undefined),
 });
 export type OrderMeasures = NonNullable<Read<typeof MeasuresShape>>;
 
-const OrderItemShape = recordOf({
+const OrderItemShape = object({
   itemId: text(),
   variationId: num(),
   title: text(),
@@ -34,7 +26,7 @@ const OrderItemShape = recordOf({
 });
 export type OrderItem = Read<typeof OrderItemShape>;
 
-const EconomicsShape = part({
+const EconomicsShape = record({
   revenue: num(),
   commission: num(),
   sellerShippingCost: num(),
@@ -55,13 +47,13 @@ const EconomicsShape = part({
 });
 export type OrderEconomics = NonNullable<Read<typeof EconomicsShape>>;
 
-const OrderRowShape = recordOf({
+const OrderRowShape = object({
   orderId: orderNumber(),
   status: text(),
   dateTime: text(),
   favorited: v.fallback(v.boolean(), false),
   itemCount: num(),
-  primaryItem: part({
+  primaryItem: record({
     itemId: text(),
     title: text(),
     sellerSku: text(),
@@ -71,16 +63,16 @@ const OrderRowShape = recordOf({
     listingTypeId: text(),
   }),
   items: listOf(OrderItemShape),
-  payment: part({ known: flag(), paymentType: text(), installments: num() }),
-  buyer: part({ note: text() }),
-  shipment: part({ available: flag(), logisticType: text(), trackingNumber: text() }),
+  payment: record({ known: flag(), paymentType: text(), installments: num() }),
+  buyer: record({ note: text() }),
+  shipment: record({ available: flag(), logisticType: text(), trackingNumber: text() }),
   economics: EconomicsShape,
   economicsNote: text(),
 });
 export type OrderRow = Read<typeof OrderRowShape>;
 
 export const OrdersAnswer = v.pipe(
-  recordOf({ rows: rowsOf(OrderRowShape), pagination: part({ matched: num(), nextOffset: num() }) }),
+  object({ rows: rowsOf(OrderRowShape), pagination: record({ matched: num(), nextOffset: num() }) }),
   v.transform(({ rows, pagination }) => ({
     rows: rows.rows,
     leftOut: rows.leftOut,

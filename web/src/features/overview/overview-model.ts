@@ -1,23 +1,7 @@
 // The consultancy overview as the page reads it: cards of the state strip, the ranking of what
 // executed changes did, and one summary per account. Each field of the wrong type reads as absent;
 // a card, a ranking row or an account without its key is left out and counted.
-import { flag, id, listOf, num, oneOf, record, rowsField, text, v, type Read, type Shape } from "@/api/answer";
-
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
-
-// The answer itself must be a record: an object shape alone takes a list as one with no fields.
-const answerRecord = <E extends v.ObjectEntries>(entries: E) => v.pipe(v.custom<Record<string, unknown>>(isRecord), v.object(entries));
-
-// A part of the answer that is missing or not a record reads as one with every field absent, so
-// the screen draws its absent values where the part goes.
-const part = <E extends v.ObjectEntries>(entries: E) => {
-  const shape = v.object(entries);
-  return v.fallback(shape, () => v.parse(shape, {}));
-};
-
-// Rows inside a field, also when the key is missing: the object shape hands a missing key the
-// field's bare fallback ([]) without turning it into rows, so the key gets a default instead.
-const rowsAt = <T>(item: Shape<T>) => v.optional(rowsField(item), []);
+import { flag, id, listOf, num, object, oneOf, part, record, rowsField, text, v, type Read } from "@/api/answer";
 
 // Only the variant that is not measured carries `tipo`; any other `tipo` reads as absent.
 const noTag = () => v.fallback(v.optional(v.undefined()), undefined);
@@ -38,7 +22,7 @@ const MeasureShape = v.variant("tipo", [
   v.object({ tipo: v.literal("naoMedido"), motivo: reason() }),
 ]);
 
-const StripCardShape = v.object({
+const StripCardShape = object({
   id: id(),
   rotulo: text(),
   medida: v.fallback(v.optional(MeasureShape), undefined),
@@ -48,22 +32,22 @@ const StripCardShape = v.object({
   destino: part({ filtro: oneOf(STRIP_FILTERS), secao: oneOf(STRIP_SECTIONS) }),
 });
 
-const NotMeasuredShape = v.object({ tipo: v.literal("naoMedido"), motivo: reason() });
+const NotMeasuredShape = object({ tipo: v.literal("naoMedido"), motivo: reason() });
 
 const MeasurementShape = v.union([
   NotMeasuredShape,
-  v.object({
+  object({
     tipo: noTag(),
     mensuraveis: num(),
     venda: part({ subiram: num(), cairam: num() }),
     visita: v.fallback(
-      v.optional(v.union([NotMeasuredShape, v.object({ tipo: noTag(), comparaveis: num(), ganharam: num(), perderam: num() })])),
+      v.optional(v.union([NotMeasuredShape, object({ tipo: noTag(), comparaveis: num(), ganharam: num(), perderam: num() })])),
       undefined,
     ),
   }),
 ]);
 
-const RankingRowShape = v.object({
+const RankingRowShape = object({
   operacao: id(),
   rotulo: text(),
   frase: text(),
@@ -87,15 +71,15 @@ const RankingShape = part({
     ganharamVisita: text(),
     perderamVisita: text(),
   }),
-  crescimento: rowsAt(RankingRowShape),
-  manutencao: rowsAt(RankingRowShape),
+  crescimento: rowsField(RankingRowShape),
+  manutencao: rowsField(RankingRowShape),
   manutencaoNota: text(),
 });
 
 export const HEALTH_BAND_CODES = ["excelente", "bom", "atencao", "critico"] as const;
 export type HealthBand = (typeof HEALTH_BAND_CODES)[number];
 
-const AccountSummaryShape = v.object({
+const AccountSummaryShape = object({
   accountId: id(),
   name: text(),
   nickname: text(),
@@ -117,16 +101,16 @@ const AccountSummaryShape = v.object({
   conversionRate: num(),
   listings: record({ active: num(), paused: num(), atRisk: num() }),
   campaigns: record({ promotionsActive: num(), adsActive: num() }),
-  healthScore: record({ score: num(), band: text(), causes: listOf(v.object({ label: text(), points: num() })) }),
+  healthScore: record({ score: num(), band: text(), causes: listOf(object({ label: text(), points: num() })) }),
   healthNarrative: record({ text: text(), generatedAt: text() }),
 });
 
-export const OverviewShape = answerRecord({
+export const OverviewShape = object({
   period: part({ from: text(), to: text(), days: num() }),
   coverage: part({ clientsVisible: num(), accountsVisible: num(), accountsInTotals: num(), accountsWithAds: num() }),
-  faixa: part({ cartoes: rowsAt(StripCardShape), cobertura: text() }),
+  faixa: part({ cartoes: rowsField(StripCardShape), cobertura: text() }),
   ranking: RankingShape,
-  accounts: rowsAt(AccountSummaryShape),
+  accounts: rowsField(AccountSummaryShape),
   limitations: listOf(v.string()),
 });
 

@@ -2,19 +2,13 @@
 // request fails. A summary figure of another type reads as absent (a dash, never a zero); a
 // shipment that is not a record is left out and counted. The screen acts on no shipment, so one
 // without its id is still drawn, keyed by its place.
-import { flag, id, listOf, num, rowsOf, text, v, type Read } from "@/api/answer";
+import { flag, id, listOf, num, object, rowsOf, text, v, type Read } from "@/api/answer";
 import { DISPATCH_QUEUE_LIMIT } from "./shipping-rules";
-
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
-
-// A record with the given fields. An object shape alone takes a list for a record whose fields are
-// all absent; here a list is not one.
-const recordOf = <E extends v.ObjectEntries>(entries: E) => v.pipe(v.custom<Record<string, unknown>>(isRecord), v.object(entries));
 
 // Marketplace numbers (shipments, orders) may come as whole numbers rather than texts.
 const number = () => v.union([id(), v.pipe(v.number(), v.safeInteger(), v.transform(String))]);
 
-const SummaryShape = recordOf({
+const SummaryShape = object({
   total: num(),
   readyToShip: num(),
   awaitingInvoice: num(),
@@ -25,7 +19,7 @@ const SummaryShape = recordOf({
 });
 export type DispatchSummary = Read<typeof SummaryShape>;
 
-const ShipmentItemShape = recordOf({
+const ShipmentItemShape = object({
   itemId: text(),
   description: text(),
   thumbnailUrl: text(),
@@ -35,7 +29,7 @@ const ShipmentItemShape = recordOf({
 });
 export type ShipmentItem = Read<typeof ShipmentItemShape>;
 
-const ShipmentShape = recordOf({
+const ShipmentShape = object({
   shipmentId: v.fallback(v.optional(number()), undefined),
   items: listOf(ShipmentItemShape),
   status: text(),
@@ -50,7 +44,7 @@ const ShipmentShape = recordOf({
 });
 
 export const DispatchQueueAnswer = v.pipe(
-  recordOf({
+  object({
     // A summary that is not a record reads as one with every figure absent.
     summary: v.fallback(SummaryShape, {}),
     shipments: rowsOf(ShipmentShape),

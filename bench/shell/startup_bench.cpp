@@ -16,9 +16,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "config/app_config.h"
 #include "display_session.h"
@@ -44,10 +47,18 @@ constexpr unsigned long kCardRed = 0xfe, kCardGreen = 0xfd, kCardBlue = 0xfb;
 constexpr int kCardColumnsFromCentre[] = {-180, 180};
 constexpr int kCardColumnHalfHeight = 140;
 
+struct ProcessMemory {
+  std::string name;
+  double rss_mib = 0;
+  double pss_mib = 0;
+};
+
 struct Sample {
   double first_paint_seconds = 0;
   double rss_mib = 0;
   double pss_mib = 0;
+  // Each process of the tree: where the memory is.
+  std::vector<ProcessMemory> processes;
 };
 
 bool is_colour(unsigned long pixel, unsigned long red, unsigned long green, unsigned long blue) {
@@ -149,8 +160,13 @@ std::optional<Sample> measure(const Subject& subject, const std::string& display
   std::this_thread::sleep_for(kRest);
   for (pid_t pid : process_tree(child.pid())) {
     const fs::path proc = fs::path("/proc") / std::to_string(pid);
-    sample.rss_mib += field_kib(proc / "status", "VmRSS") / 1024;
-    sample.pss_mib += field_kib(proc / "smaps_rollup", "Pss") / 1024;
+    ProcessMemory process;
+    std::getline(std::ifstream(proc / "comm"), process.name);
+    process.rss_mib = field_kib(proc / "status", "VmRSS") / 1024;
+    process.pss_mib = field_kib(proc / "smaps_rollup", "Pss") / 1024;
+    sample.rss_mib += process.rss_mib;
+    sample.pss_mib += process.pss_mib;
+    sample.processes.push_back(std::move(process));
   }
   child.stop();
   // The window must be gone before the next run looks at the screen.
@@ -170,7 +186,14 @@ Sample median_sample(const std::vector<Sample>& samples) {
     for (const auto& s : samples) values.push_back(s.*field);
     return median(values);
   };
-  return {pick(&Sample::first_paint_seconds), pick(&Sample::rss_mib), pick(&Sample::pss_mib)};
+  // The processes of the run whose resident total is the median.
+  const Sample median_run =
+      *std::min_element(samples.begin(), samples.end(),
+                        [rss = pick(&Sample::rss_mib)](const Sample& a, const Sample& b) {
+                          return std::abs(a.rss_mib - rss) < std::abs(b.rss_mib - rss);
+                        });
+  return {pick(&Sample::first_paint_seconds), pick(&Sample::rss_mib), pick(&Sample::pss_mib),
+          median_run.processes};
 }
 
 void report(const char* heading, const Sample& ours, const Sample& bare, const char* paint_goal,
@@ -183,6 +206,11 @@ void report(const char* heading, const Sample& ours, const Sample& bare, const c
              ours.rss_mib, bare.rss_mib, ours.rss_mib / bare.rss_mib, memory_goal);
   fmt::print("  proportional  program {:.1f} MiB bare {:.1f} MiB ratio {:.2f}\n", ours.pss_mib,
              bare.pss_mib, ours.pss_mib / bare.pss_mib);
+  for (const auto* side : {&ours, &bare})
+    for (const auto& process : side->processes)
+      fmt::print("    {:<7} {:<16} resident {:6.1f} MiB  proportional {:6.1f} MiB\n",
+                 side == &ours ? "program" : "bare", process.name, process.rss_mib,
+                 process.pss_mib);
 }
 
 }  // namespace

@@ -448,3 +448,77 @@ describe("comparing accounts", () => {
     expect(await compare.locator("[data-freshness-note]").count()).toBe(0);
   });
 });
+
+describe("answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  // What the screen must never draw from a field it could not read.
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("notifications that are no list fail alone; mistyped facts are dashes; rows without their key are left out and counted", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/notifications", () => ({ notifications: "nenhuma" }));
+    panel.malformOn("GET", "/api/admin/diagnostics", (body: Body) => ({
+      ...body,
+      application: "staging",
+      database: { status: "ok", latencyMs: "12" },
+      warnings: [...body.warnings, 7],
+    }));
+    panel.malformOn("GET", "/api/admin/sync-center", (body: Body) => {
+      const center = body.accounts.find((entry: Body) => entry.accountId === "acc-1");
+      center.backfills.push({ status: "active", rowsCollected: 3 });
+      body.recentRuns.push(null);
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/compare-accounts", (body: Body) => {
+      Object.assign(body.rows[0], { netRevenue: "120500", revenueChangePercent: { value: 12.3 } });
+      body.rows.push("acc-3");
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/authorization-links", (body: Body) => ({ links: [...body.links, { status: "active", client_name: "Sem id" }] }));
+    const page = await open();
+
+    // The notifications fail as their request; the tiles and the cards beside them are drawn.
+    await page.locator("[data-notifications]").getByText(`Não foi possível carregar as notificações (${INVALID}).`).waitFor();
+    expect(await tile(page, "conectadas").innerText()).toContain("2");
+    await card(page, "acc-2").getByRole("button", { name: "Tentar de novo" }).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+
+    // The diagnosis: an environment that is a text of the wrong place and a latency as text are dashes.
+    const diagnosis = page.locator("[data-diagnosis]");
+    await diagnosis.locator("summary").getByText("Degradado").waitFor();
+    await diagnosis.locator("summary").click();
+    expect(await diagnosis.locator("dl dd").allInnerTexts()).toEqual(["—", "—", "ok · — ms", "—"]);
+    await diagnosis.locator("[data-warnings]").getByText("Disco do servidor acima de 85%.").waitFor();
+    await diagnosis.locator("[data-warnings]").getByText(LEFT_OUT_ONE).waitFor();
+    // The runs it could read are all counted; the one that is no run is said apart.
+    expect(await diagnosis.locator("[data-runs-line]").innerText()).toBe("Mostrando todas as 3 execuções registradas. A mais recente é de há 1 hora.");
+    await diagnosis.locator("[data-runs]").getByText(LEFT_OUT_ONE).waitFor();
+
+    // A history without its domain cannot be paused: it is left out of the account's details.
+    const details = card(page, "acc-1").locator("[data-domain-details]");
+    await details.locator("summary").click();
+    expect(await details.locator("[data-backfill]").count()).toBe(3);
+    await details.getByText(LEFT_OUT_ONE).waitFor();
+
+    // The comparison: figures as text are not measured, the row that is no record is counted.
+    const compare = page.locator("[data-compare]");
+    await compare.getByRole("button", { name: "Loja Centro" }).click();
+    await compare.getByRole("button", { name: "Casa & Jardim" }).click();
+    await compare.getByRole("button", { name: "Comparar", exact: true }).click();
+    const loja = compare.locator("[data-comparison] tbody tr", { hasText: "Loja Centro" });
+    await loja.getByText("não medido").waitFor();
+    expect(await loja.locator("td").nth(2).innerText()).toBe("—");
+    await compare.getByText(LEFT_OUT_ONE).waitFor();
+
+    // The links: the one without an id is left out, the others keep their actions.
+    await page.getByRole("button", { name: "Conectar cliente" }).click();
+    const links = page.locator("[data-link-list]");
+    await links.locator('[data-link="link-active"]').getByRole("button", { name: "Revogar" }).waitFor();
+    await links.getByText(LEFT_OUT_ONE).waitFor();
+    expect(await links.locator("[data-link]").count()).toBe(3);
+    await page.keyboard.press("Escape");
+
+    expect(await page.locator('[data-screen="clientes"]').innerText()).not.toMatch(UNREADABLE);
+  });
+});

@@ -383,3 +383,54 @@ describe("finance centre", () => {
     await page.locator("[data-financial-settings]").waitFor();
   });
 });
+
+describe("answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  // What the screen must never draw from a field it could not read.
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("a DRE and settings that are no record fail alone; figures as text are dashes; listings and expenses without their id are counted", async ({ open, panel }) => {
+    panel.malformOn("GET", `${ACC}/financial-center`, (body: Body) => {
+      Object.assign(body.totals, { recognizedRevenue: "290408", tacosPercent: { value: 1.4 } });
+      return body;
+    });
+    panel.malformOn("GET", `${ACC}/listings`, (body: Body) => {
+      delete body.listings[1].itemId;
+      body.listings.push("MLB9999999");
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/financial/dre", () => []);
+    panel.malformOn("GET", `${ACC}/fixed-expenses`, (body: Body) => ({ expenses: [{ ...body.expenses[0], amount: "3500" }, { description: "Sem id", amount: 10 }] }));
+    panel.malformOn("GET", `${ACC}/financial-settings`, (body: Body) => [body.settings]);
+    const page = await open({ failing: true });
+
+    // The statement and the settings fail as their requests, each in its own place.
+    await throughRetries(page, page.locator("[data-dre-section]").getByText(INVALID));
+    await throughRetries(page, page.locator("[data-settings-card]").getByText(INVALID));
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+
+    // Figures as text are dashes; the rest of the overview is drawn.
+    await kpi(page, "recognizedRevenue").getByText("—", { exact: true }).waitFor();
+    await kpi(page, "tacos").getByText("—", { exact: true }).waitFor();
+    await kpi(page, "tacos").getByText("Ads R$\u00a04.200,00").waitFor();
+    await kpi(page, "contributionAfterAds").getByText("margem 11,4%").waitFor();
+    await page.locator("[data-revenue-bridge]").first().getByText("Por que difere do painel do MELI?").waitFor();
+
+    // The listing without an id and the one that is no record are left out: no panel could open for them.
+    await row(page, "MLB1000001").getByRole("button", { name: "Editar custo" }).waitFor();
+    expect(await row(page, "MLB1000002").count()).toBe(0);
+    await products(page).getByText("2 registros ficaram de fora porque vieram incompletos do servidor.").waitFor();
+    await page.locator("[data-cost-import]").getByRole("button", { name: "Baixar modelo" }).waitFor();
+
+    // The expense without an id cannot be edited or removed: it is left out; an amount as text is a dash.
+    const expenses = page.locator("[data-fixed-expenses]");
+    const rent = expenses.locator("tbody tr", { hasText: "Aluguel do galpão" });
+    expect(await rent.locator("td").nth(1).innerText()).toBe("—");
+    expect(await expenses.getByText("Sem id").count()).toBe(0);
+    await expenses.getByText(LEFT_OUT_ONE).waitFor();
+
+    expect(await page.locator("[data-screen=financial]").innerText()).not.toMatch(UNREADABLE);
+  });
+});

@@ -183,3 +183,51 @@ describe("client reports", () => {
     await page.locator("[data-toast]").getByText("Exportação indisponível.").waitFor();
   });
 });
+
+describe("answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  // What the screen must never draw from a field it could not read.
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("a products report that is a list fails alone; figures as text are dashes; lines, groups and reports without their key are counted", async ({ open, panel }) => {
+    panel.malformOn("GET", `${ACC}/reports/performance`, (body: Body) => {
+      body.totals.revenue = "45230,50";
+      body.dre.lines.push({ label: "Linha sem chave", value: 10 });
+      return body;
+    });
+    panel.malformOn("GET", `${ACC}/reports/products`, (body: Body) => [body]);
+    const outcomes = summary(1);
+    panel.script("GET", `${ACC}/outcome-verifications/summary`, [
+      { status: 200, body: { ...outcomes, totalOperations: "5", groups: [...outcomes.groups, { headline: "Grupo sem tipo" }] } },
+    ]);
+    const page = await open({ reports: [...listed, { title: "Sem id", report_type: "account_xray" }] });
+
+    // The products report fails as its request; the other three sections are drawn.
+    await throughRetries(page, section(page, "products").getByText(INVALID));
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+
+    // Revenue as text is a dash, its comparison kept; the line without a key is left out of the statement.
+    const perf = section(page, "performance");
+    await perf.locator('[data-kpi="revenue"]').getByText("—", { exact: true }).waitFor();
+    await perf.locator('[data-kpi="orders"]').getByText("410").waitFor();
+    const dre = perf.locator("[data-report-dre]");
+    await dre.locator('[data-dre-line="productCost"]').waitFor();
+    await dre.getByText(LEFT_OUT_ONE).waitFor();
+
+    // A count as text is not taken for "no results": the groups are shown, the count a dash.
+    const results = section(page, "outcomes");
+    await results.locator('[data-outcome-group="listing.price.update"]').waitFor();
+    await results.locator('[data-kpi="operations"]').getByText("—", { exact: true }).waitFor();
+    await results.getByText(LEFT_OUT_ONE).waitFor();
+
+    // The report without an id cannot be opened: it is left out and counted.
+    const previous = section(page, "previous");
+    await previous.locator('[data-report="rep-3"]').getByRole("button", { name: "Abrir Raio X de dezembro" }).waitFor();
+    expect(await previous.getByText("Sem id").count()).toBe(0);
+    await previous.getByText(LEFT_OUT_ONE).waitFor();
+
+    expect(await page.locator("[data-screen=relatorios]").innerText()).not.toMatch(UNREADABLE);
+  });
+});

@@ -3,7 +3,7 @@
 // both time zones the issues ask for.
 import type { Page } from "playwright-core";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
-import { describe, expect, it as base, type FixtureUser } from "../support/fixture";
+import { describe, expect, it as base, throughRetries, type FixtureUser } from "../support/fixture";
 
 const it = base.extend("open", async ({ openPage, distServer }) => async (user: FixtureUser = "ana"): Promise<Page> => {
   const { page } = await openPage({ server: distServer, user, context: { serviceWorkers: "block", reducedMotion: "reduce", viewport: { width: 1400, height: 900 } } });
@@ -183,5 +183,64 @@ describe("removal, portfolios, invites and the owner's cards", () => {
     await versions.getByText("1 consultor na versão 5.9.0").waitFor();
     await versions.getByText("1 consultor com versão desconhecida").waitFor();
     await screen(page).locator("[data-invites]").getByText("403 · forbidden").waitFor();
+  });
+});
+
+describe("answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  // What the screen must never draw from a field it could not read.
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("versions that are a bare list fail alone; mistyped fields are dashes; people, accounts and events without their key are counted", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/desktop-version-summary", (body: Body) => body.versions);
+    panel.malformOn("GET", "/api/admin/users", (body: Body) => {
+      const davi = body.users.find((u: Body) => u.username === "davi");
+      Object.assign(davi, { accountCount: "3", email: { address: "davi@aurora.exemplo" }, lastLoginAt: 1733400000 });
+      body.users.push({ username: "sem-id", displayName: "Sem Id" });
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/invites", (body: Body) => {
+      Object.assign(body.invites[0], { status: 7, created_by_name: { name: "Ana Lima" } });
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/team/matrix", (body: Body) => {
+      body.accounts.push({ name: "Conta sem id" });
+      body.assignments[0].permission = "dona";
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/identity-audit", (body: Body) => ({ events: [...body.events, "evento"] }));
+    const page = await open();
+
+    // The versions fail as their request; everything else is drawn.
+    await throughRetries(page, screen(page).locator("[data-versions]").getByText(INVALID));
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+
+    // A count as text is a dash, an e-mail that is no text is none; the row keeps its actions.
+    const davi = userRow(page, "davi");
+    await davi.getByText("@davi · sem e-mail").waitFor();
+    await davi.getByText("— contas", { exact: true }).waitFor();
+    expect(await davi.getByText(/Último acesso/).count()).toBe(0);
+    expect(await buttons(page, "davi")).toEqual(["Ativar", "Remover", "Renomear"]);
+    await screen(page).locator("[data-users]").getByText(LEFT_OUT_ONE).waitFor();
+
+    // An invite whose status cannot be read offers neither resend nor revoke.
+    const invite = screen(page).locator('[data-invite="inv-1"]');
+    await invite.getByText("Eva Prado · Consultor · convidado por —").waitFor();
+    expect(await invite.getByRole("button").count()).toBe(0);
+
+    // The portfolios: a permission of another word is a dash, the account without an id is counted.
+    const team = screen(page).locator("[data-team]");
+    await team.locator('[data-member="carla"]').getByText("Loja Centro · —").waitFor();
+    await team.getByText(LEFT_OUT_ONE).waitFor();
+
+    // The audit lists the events it could read and says one was left out; the owner's switch stays.
+    const audit = screen(page).locator("[data-audit]");
+    await audit.locator('[data-audit-event="ev-4"]').getByText("Usuário desconhecido").waitFor();
+    await audit.getByText(LEFT_OUT_ONE).waitFor();
+    await screen(page).locator("[data-tenant-security]").getByRole("button", { name: "Ativar exigência" }).waitFor();
+
+    expect(await screen(page).innerText()).not.toMatch(UNREADABLE);
   });
 });

@@ -17,6 +17,7 @@ import { dateTimeText } from "@/domain/labels/date-time";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Input } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { ErrorBox, MembersDialog, RemovalDialog } from "./account-dialogs";
 import {
@@ -32,8 +33,8 @@ import {
   RENAME_MAX,
   SYNC_ACTIONS,
   syncActionFor,
-  type SyncCenterEntry,
 } from "./account-rules";
+import type { Backfill as BackfillRecord, SyncCenterEntry } from "./clients-answers";
 import { useOpenMeliAuthorization, useRenameAccount, useSetBackfill, useSyncAction } from "./clients-queries";
 
 export const AUTHORIZATION_OPENED_RECONNECT =
@@ -75,13 +76,13 @@ function SyncActions({ account, stale }: { account: Account; stale: boolean }) {
   );
 }
 
-function Backfill({ accountId, backfill }: { accountId: string; backfill: NonNullable<SyncCenterEntry["backfills"]>[number] }) {
+function Backfill({ accountId, backfill }: { accountId: string; backfill: BackfillRecord }) {
   const set = useSetBackfill(accountId);
   const action = backfillAction(backfill.status);
   return (
     <li data-backfill={backfill.domain} className="flex flex-col gap-1">
       <span className="flex flex-wrap items-center gap-2">
-        <StatusBadge tone={domainStatusTone(backfill.status)}>{backfill.status}</StatusBadge>
+        <StatusBadge tone={domainStatusTone(backfill.status)}>{backfill.status ?? "—"}</StatusBadge>
         <span className="text-ink">{`Histórico de ${domainLabel(backfill.domain)}`}</span>
         {action && (
           <Button size="sm" variant="secondary" disabled={set.isPending} onClick={() => set.mutate({ domain: backfill.domain, action: action.action })}>
@@ -99,7 +100,8 @@ function DomainDetails({ account, entry, stale }: { account: Account; entry: Syn
   const status = domainSummaryStatus(entry, stale);
   const progress = domainProgress(entry);
   const stage = domainStageLine(entry);
-  const domains = entry.domains ?? [];
+  const domains = entry.domains.rows;
+  const backfills = entry.backfills.rows;
   return (
     <details className="rounded-sm border border-line p-3 text-caption" data-domain-details="">
       <summary className="flex cursor-pointer flex-wrap items-center gap-2 text-ink">
@@ -115,20 +117,21 @@ function DomainDetails({ account, entry, stale }: { account: Account; entry: Syn
           <ul className="flex flex-col gap-1">
             {domains.map((d) => (
               <li key={d.domain} data-domain={d.domain} className="flex flex-wrap items-center gap-2">
-                <StatusBadge tone={domainStatusTone(d.status)}>{d.status}</StatusBadge>
+                <StatusBadge tone={domainStatusTone(d.status)}>{d.status ?? "—"}</StatusBadge>
                 <span className="text-ink">{domainLabel(d.domain)}</span>
                 <span className="font-mono text-muted">{dateTimeText(d.lastSuccessAt) ?? "Sem sucesso ainda"}</span>
               </li>
             ))}
           </ul>
         )}
-        {(entry.backfills ?? []).length > 0 && (
+        {backfills.length > 0 && (
           <ul className="flex flex-col gap-2">
-            {(entry.backfills ?? []).map((b) => (
+            {backfills.map((b) => (
               <Backfill key={b.domain} accountId={account.id} backfill={b} />
             ))}
           </ul>
         )}
+        <LeftOutNote count={entry.domains.leftOut + entry.backfills.leftOut} />
       </div>
     </details>
   );
@@ -176,7 +179,7 @@ function RenameForm({ account, onDone }: { account: Account; onDone: () => void 
 export interface AccountCardProps {
   account: Account;
   entry: SyncCenterEntry | undefined;
-  staleAfterMinutes: number | null | undefined;
+  staleAfterMinutes: number | undefined;
   managing: boolean;
   now: number;
 }

@@ -4,8 +4,10 @@ import { useId, useState } from "react";
 import { toApiError } from "@/api/errors";
 import { accountDisplayName, accountMeliId, type Account } from "@/domain/accounts/vocabulary";
 import { roleLabel } from "@/domain/labels/roles";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Button } from "@/ui/widgets/button";
 import { Input, Select, Textarea } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { ModalDialog } from "@/ui/widgets/modal-dialog";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { canRemoveAccount } from "./account-rules";
@@ -33,8 +35,8 @@ function MembersBody({ account }: { account: Account }) {
   const busy = add.isPending || remove.isPending;
   if (members.isPending) return <p className="text-caption text-muted">Carregando…</p>;
   if (members.isError) return <ErrorBox error={members.error} />;
-  const withAccess = members.data.filter((m) => m.permission === "manage" || m.permission === "view");
-  const candidates = members.data.filter((m) => !(m.permission === "manage" || m.permission === "view"));
+  const withAccess = members.data.rows.filter((m) => m.permission !== undefined);
+  const candidates = members.data.rows.filter((m) => m.permission === undefined);
   return (
     <div className="flex flex-col gap-5">
       <section className="flex flex-col gap-2" aria-labelledby="com-acesso">
@@ -55,7 +57,7 @@ function MembersBody({ account }: { account: Account }) {
                   <span className="text-caption text-muted">{`@${m.username ?? "—"} · ${roleLabel(m.role)}`}</span>
                 </span>
                 <span className="flex items-center gap-2">
-                  <StatusBadge tone={m.permission === "manage" ? "accent" : "neutral"}>{PERMISSION_LABELS[m.permission as "manage" | "view"]}</StatusBadge>
+                  <StatusBadge tone={m.permission === "manage" ? "accent" : "neutral"}>{m.permission && PERMISSION_LABELS[m.permission]}</StatusBadge>
                   <Button size="sm" variant="ghost" disabled={busy} onClick={() => remove.mutate(m.id)}>
                     {remove.isPending && remove.variables === m.id ? "Removendo…" : "Remover acesso"}
                   </Button>
@@ -64,6 +66,7 @@ function MembersBody({ account }: { account: Account }) {
             ))}
           </ul>
         )}
+        <LeftOutNote count={members.data.leftOut} />
         <ErrorBox error={remove.error} />
       </section>
       <section className="flex flex-col gap-2" aria-labelledby="adicionar-usuario">
@@ -127,7 +130,9 @@ export function MembersDialog({ account, open, onClose }: { account: Account; op
       description={`Quem da consultoria pode acessar ${accountDisplayName(account)}.`}
       dataAttributes={{ "data-members-dialog": account.id }}
     >
-      <MembersBody account={account} />
+      <SectionBoundary>
+        <MembersBody account={account} />
+      </SectionBoundary>
     </ModalDialog>
   );
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Account } from "@/domain/accounts/vocabulary";
-import { backfillAction, canRemoveAccount, domainProgress, domainSummaryStatus, isStaleRun, syncActionFor, type SyncCenterEntry } from "./account-rules";
+import { backfillAction, canRemoveAccount, domainProgress, domainSummaryStatus, isStaleRun, syncActionFor } from "./account-rules";
+import type { SyncCenterEntry } from "./clients-answers";
 
 const NOW = Date.parse("2026-12-05T13:00:00Z");
 const minutesAgo = (m: number) => new Date(NOW - m * 60_000).toISOString();
@@ -36,7 +37,7 @@ describe("the action a state offers", () => {
 });
 
 describe("the per-domain summary", () => {
-  const entry = (fields: Partial<SyncCenterEntry>): SyncCenterEntry => ({ accountId: "acc", ...fields });
+  const entry = (fields: Partial<SyncCenterEntry>) => ({ accountId: "acc", ...fields });
   it.each([
     ["stuck beats everything", entry({ syncState: "running", run: { status: "running" } }), true, "Travada", "negative"],
     ["a pending job", entry({ syncState: "ok", job: { status: "pending" } }), false, "Na fila", "accent"],

@@ -2,6 +2,7 @@
 // offers, the per-domain summary, and the checks before renaming and removing an account.
 import { accountMeliId, accountSyncState, SYNC_STATES, type Account, type SyncState, type Tone } from "@/domain/accounts/vocabulary";
 import { dateTimeText } from "@/domain/labels/date-time";
+import type { Backfill, SyncCenterEntry } from "./clients-answers";
 
 export const DEFAULT_STALE_AFTER_MINUTES = 30;
 
@@ -44,32 +45,6 @@ export function syncActionFor(account: Account, stale: boolean): { kind: SyncAct
   return { kind: "sync", requested: false };
 }
 
-export interface SyncCenterEntry {
-  accountId: string;
-  run?: { status?: string; progress?: unknown; stageLabel?: string | null } | null;
-  job?: { status?: string; domain?: string | null; topic?: string | null } | null;
-  syncState?: string;
-  domains?: { domain: string; status: string; lastSuccessAt?: string | null }[];
-  backfills?: { domain: string; status: string; cursorTo?: string | null; targetFrom?: string | null; rowsCollected?: number | null }[];
-}
-
-export interface SyncCenter {
-  staleAfterMinutes?: number | null;
-  accounts?: SyncCenterEntry[];
-  recentRuns?: SyncRun[];
-}
-
-export interface SyncRun {
-  id: string;
-  accountName?: string | null;
-  stageLabel?: string | null;
-  status?: string | null;
-  progress?: number | null;
-  startedAt?: string | null;
-  heartbeatAt?: string | null;
-  finishedAt?: string | null;
-}
-
 export const DOMAIN_LABELS: Record<string, string> = {
   core: "Núcleo",
   orders: "Pedidos",
@@ -82,7 +57,7 @@ export const DOMAIN_LABELS: Record<string, string> = {
 
 export const domainLabel = (domain: string) => (Object.hasOwn(DOMAIN_LABELS, domain) ? DOMAIN_LABELS[domain] : domain);
 
-export function domainStatusTone(status: string): Tone {
+export function domainStatusTone(status: string | undefined): Tone {
   switch (status) {
     case "ok":
     case "completed":
@@ -100,7 +75,10 @@ export function domainStatusTone(status: string): Tone {
   }
 }
 
-export function domainSummaryStatus(entry: SyncCenterEntry, stale: boolean): { label: string; tone: Tone } {
+// What the summary reads of an entry.
+type EntryState = Pick<SyncCenterEntry, "run" | "job" | "syncState">;
+
+export function domainSummaryStatus(entry: EntryState, stale: boolean): { label: string; tone: Tone } {
   const state = (Object.hasOwn(SYNC_STATES, entry.syncState ?? "") ? entry.syncState : "never") as SyncState;
   if (stale) return { label: "Travada", tone: "negative" };
   if (entry.job?.status === "pending" || state === "queued") return { label: "Na fila", tone: "accent" };
@@ -108,7 +86,7 @@ export function domainSummaryStatus(entry: SyncCenterEntry, stale: boolean): { l
   return { label: SYNC_STATES[state].label, tone: SYNC_STATES[state].tone };
 }
 
-export function domainProgress(entry: SyncCenterEntry): number {
+export function domainProgress(entry: EntryState): number {
   const running = entry.run?.status === "running" || entry.job?.status === "running" || entry.syncState === "running";
   const raw = entry.run?.progress ?? (running ? 50 : entry.syncState === "ok" ? 100 : 0);
   const value = typeof raw === "number" ? raw : Number(raw);
@@ -116,7 +94,7 @@ export function domainProgress(entry: SyncCenterEntry): number {
   return Math.min(100, Math.max(0, Math.round(value)));
 }
 
-export function domainStageLine(entry: SyncCenterEntry): string | undefined {
+export function domainStageLine(entry: EntryState): string | undefined {
   if (entry.run?.stageLabel) return entry.run.stageLabel;
   if (!entry.job?.domain) return undefined;
   return entry.job.topic ? `${entry.job.domain} · ${entry.job.topic}` : entry.job.domain;
@@ -124,16 +102,16 @@ export function domainStageLine(entry: SyncCenterEntry): string | undefined {
 
 export type BackfillAction = "pause" | "resume";
 
-export function backfillAction(status: string): { action: BackfillAction; label: string } | undefined {
+export function backfillAction(status: string | undefined): { action: BackfillAction; label: string } | undefined {
   if (status === "active") return { action: "pause", label: "Pausar" };
   if (status === "paused" || status === "error") return { action: "resume", label: "Retomar" };
   return undefined;
 }
 
-const dateOrRaw = (value: string | null | undefined) => dateTimeText(value) ?? (value ?? "—");
+const dateOrRaw = (value: string | undefined) => dateTimeText(value) ?? (value ?? "—");
 
-export function backfillRangeText(backfill: NonNullable<SyncCenterEntry["backfills"]>[number]): string {
-  return `${dateOrRaw(backfill.cursorTo)} → ${dateOrRaw(backfill.targetFrom)} · ${backfill.rowsCollected ?? 0} registros`;
+export function backfillRangeText(backfill: Backfill): string {
+  return `${dateOrRaw(backfill.cursorTo)} → ${dateOrRaw(backfill.targetFrom)} · ${backfill.rowsCollected ?? "—"} registros`;
 }
 
 // Removal needs the account's MELI id typed back and a reason for the audit log.

@@ -2,66 +2,52 @@
 // retried: each fails alone with its own text. Writes show their failure beside their control, so
 // the global toast is kept for opening the marketplace's page.
 import { queryOptions, useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { readAnswer, reads } from "@/api/answer";
 import { openExternalUrl } from "@/api/external";
 import { panelApi } from "@/api/panel";
 import type { Account } from "@/domain/accounts/vocabulary";
-import type { BackfillAction, SyncActionKind, SyncCenter } from "./account-rules";
-import type { Comparison } from "./compare-rules";
-import type { AuthorizationLink } from "./connection-rules";
+import type { BackfillAction, SyncActionKind } from "./account-rules";
+import {
+  AccountMembersShape,
+  AddressShape,
+  AuthorizationLinksShape,
+  ComparisonShape,
+  CreatedLinkShape,
+  DiagnosticsShape,
+  NotificationsShape,
+  SyncCenterShape,
+} from "./clients-answers";
 import { clientKeys } from "./keys";
 
 const LOCAL = { errorHandledLocally: true } as const;
-const list = <T,>(answer: unknown): T[] => (Array.isArray(answer) ? (answer as T[]) : []);
 
 export const syncCenterQuery = () =>
-  queryOptions({ queryKey: clientKeys.syncCenter(), queryFn: () => panelApi.syncCenter() as Promise<SyncCenter>, retry: false });
-
-export interface Diagnostics {
-  status?: string;
-  application?: { environment?: string; version?: string; uptimeSeconds?: number };
-  database?: { status?: string; latencyMs?: number };
-  meliRateLimit?: import("./sync-situation-rules").RateLimit;
-  integrations?: Record<string, unknown>;
-  warnings?: { code: string; severity: string; message: string }[];
-}
+  queryOptions({ queryKey: clientKeys.syncCenter(), queryFn: () => panelApi.syncCenter().then(reads(SyncCenterShape)), retry: false });
 
 export const diagnosticsQuery = (enabled: boolean) =>
-  queryOptions({ queryKey: clientKeys.diagnostics(), queryFn: () => panelApi.diagnostics() as Promise<Diagnostics>, retry: false, enabled });
-
-export interface OperationalNotification {
-  id: string;
-  severity: string;
-  title: string;
-  message: string;
-  createdAt?: string | null;
-}
+  queryOptions({ queryKey: clientKeys.diagnostics(), queryFn: () => panelApi.diagnostics().then(reads(DiagnosticsShape)), retry: false, enabled });
 
 export const notificationsQuery = (enabled: boolean) =>
   queryOptions({
     queryKey: clientKeys.notifications(),
-    queryFn: async () => list<OperationalNotification>(await panelApi.notifications<unknown>()),
+    queryFn: () => panelApi.notifications<unknown>().then(reads(NotificationsShape)),
     retry: false,
     enabled,
   });
 
 export const authorizationLinksQuery = () =>
-  queryOptions({ queryKey: clientKeys.authorizationLinks(), queryFn: async () => list<AuthorizationLink>(await panelApi.authorizationLinks<unknown>()) });
-
-export interface AccountMember {
-  id: string;
-  display_name?: string | null;
-  username?: string | null;
-  role?: string | null;
-  permission?: "manage" | "view" | null;
-}
+  queryOptions({ queryKey: clientKeys.authorizationLinks(), queryFn: () => panelApi.authorizationLinks<unknown>().then(reads(AuthorizationLinksShape)) });
 
 export const accountMembersQuery = (accountId: string) =>
-  queryOptions({ queryKey: clientKeys.accountMembers(accountId), queryFn: async () => list<AccountMember>(await panelApi.accountMembers<unknown>(accountId)) });
+  queryOptions({
+    queryKey: clientKeys.accountMembers(accountId),
+    queryFn: () => panelApi.accountMembers<unknown>(accountId).then(reads(AccountMembersShape)),
+  });
 
 export const compareAccountsQuery = (accountIds: readonly string[], periodDays: number) =>
   queryOptions({
     queryKey: clientKeys.compareAccounts(accountIds, periodDays),
-    queryFn: () => panelApi.compareAccounts([...accountIds], { periodDays }) as Promise<Comparison>,
+    queryFn: () => panelApi.compareAccounts([...accountIds], { periodDays }).then(reads(ComparisonShape)),
     retry: false,
   });
 
@@ -141,7 +127,7 @@ export function useRemoveAccount(accountId: string) {
 export function useOpenMeliAuthorization() {
   return useMutation({
     mutationFn: async () => {
-      const { url } = (await panelApi.meliAuthorizationUrl()) as { url: string };
+      const { url } = readAnswer(AddressShape, await panelApi.meliAuthorizationUrl());
       await openExternalUrl(url);
     },
   });
@@ -151,15 +137,15 @@ export function useLinkActions() {
   const client = useQueryClient();
   const refresh = () => client.invalidateQueries({ queryKey: clientKeys.authorizationLinks() });
   const create = useMutation({
-    mutationFn: (body: { clientName: string; expiresHours: number }) =>
-      panelApi.createAuthorizationLink(body) as Promise<{ url: string; warning?: string | null; expiresAt?: string | null }>,
+    mutationFn: (body: { clientName: string; expiresHours: number }) => panelApi.createAuthorizationLink(body).then(reads(CreatedLinkShape)),
     meta: LOCAL,
     onSuccess: refresh,
   });
-  const reveal = useMutation({ mutationFn: (id: string) => panelApi.revealAuthorizationLink(id) as Promise<{ url: string }>, meta: LOCAL });
+  const reveal = useMutation({ mutationFn: (id: string) => panelApi.revealAuthorizationLink(id).then(reads(AddressShape)), meta: LOCAL });
   const revoke = useMutation({ mutationFn: (id: string) => panelApi.revokeAuthorizationLink(id), meta: LOCAL, onSuccess: refresh });
   const archive = useMutation({ mutationFn: (id: string) => panelApi.archiveAuthorizationLink(id), meta: LOCAL, onSuccess: refresh });
   return { create, reveal, revoke, archive };
 }
 
 export type { Account };
+export type { AccountMember, Diagnostics, OperationalNotification } from "./clients-answers";

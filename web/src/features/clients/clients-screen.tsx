@@ -5,6 +5,7 @@ import { motion } from "motion/react";
 import { useState } from "react";
 import { accountsQuery, identityQuery, isOwnerOrAdmin } from "@/core/identity-queries";
 import { searchAccounts } from "@/domain/accounts/vocabulary";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { staggeredRise } from "@/ui/motion";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
@@ -72,13 +73,15 @@ export function ClientsScreen() {
                 {shown.map((account, index) => (
                   // Motion's entrance plays on mount only: once, after the list first arrives.
                   <motion.div key={account.id} {...staggeredRise(index)}>
-                    <AccountCard
-                      account={account}
-                      entry={entries.get(account.id)}
-                      staleAfterMinutes={syncCenter.data?.staleAfterMinutes}
-                      managing={managing}
-                      now={now}
-                    />
+                    <SectionBoundary>
+                      <AccountCard
+                        account={account}
+                        entry={entries.get(account.id)}
+                        staleAfterMinutes={syncCenter.data?.staleAfterMinutes}
+                        managing={managing}
+                        now={now}
+                      />
+                    </SectionBoundary>
                   </motion.div>
                 ))}
               </div>
@@ -86,7 +89,11 @@ export function ClientsScreen() {
           }}
         </QueryState>
       </section>
-      {(accounts.data?.length ?? 0) > 0 && <CompareAccounts accounts={accounts.data ?? []} />}
+      {(accounts.data?.length ?? 0) > 0 && (
+        <SectionBoundary>
+          <CompareAccounts accounts={accounts.data ?? []} />
+        </SectionBoundary>
+      )}
       <ConnectDialog open={connecting} onClose={() => setConnecting(false)} />
     </div>
   );

@@ -10,6 +10,7 @@ import { DataTable, type Column } from "@/ui/table/data-table";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { ErrorBox } from "./account-dialogs";
 import { compareAccountsQuery } from "./clients-queries";
 import {
@@ -59,8 +60,8 @@ function Result({ ids, periodDays }: { ids: string[]; periodDays: number }) {
   const comparison = useQuery(compareAccountsQuery(ids, periodDays));
   if (comparison.isPending) return <p className="text-caption text-muted">Comparando…</p>;
   if (comparison.isError) return <ErrorBox error={comparison.error} />;
-  const rows = comparison.data.rows ?? [];
-  const unavailable = comparison.data.unavailableAccounts ?? [];
+  const rows = comparison.data.rows.rows;
+  const unavailable = comparison.data.unavailableAccounts.rows;
   const note = freshnessNote(rows);
   const period = comparison.data.period;
   return (
@@ -69,8 +70,8 @@ function Result({ ids, periodDays }: { ids: string[]; periodDays: number }) {
         <div className="text-caption" data-unavailable="">
           <p className="text-ink">Ficaram de fora desta comparação:</p>
           <ul className="list-disc pl-5 text-muted">
-            {unavailable.map((u) => (
-              <li key={u.selector}>{`${u.selector} — ${u.reason}`}</li>
+            {unavailable.map((u, i) => (
+              <li key={i}>{`${u.selector ?? "—"} — ${u.reason ?? "—"}`}</li>
             ))}
           </ul>
         </div>
@@ -93,6 +94,7 @@ function Result({ ids, periodDays }: { ids: string[]; periodDays: number }) {
         exportFilename={comparisonFileName(periodDays)}
         emptyState={{ title: "Nenhuma conta comparada", description: "Marque de duas a dez contas acima e toque em Comparar." }}
       />
+      <LeftOutNote count={comparison.data.rows.leftOut + comparison.data.unavailableAccounts.leftOut} />
     </div>
   );
 }

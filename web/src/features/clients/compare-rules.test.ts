@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { comparedName, freshnessNote, revenueChangeText, toggleCompared, type ComparisonRow } from "./compare-rules";
 
-const row = (name: string | null, updatedAt?: string | null, extra: Partial<ComparisonRow["account"]> = {}): ComparisonRow => ({
+const row = (name: string | undefined, updatedAt?: string, extra: Partial<ComparisonRow["account"]> = {}): ComparisonRow => ({
   account: { id: `id-${name}`, name, ...extra },
   dataFreshness: updatedAt === undefined ? undefined : { updatedAt },
 });
@@ -25,7 +25,7 @@ describe("the comparison", () => {
   });
 
   it("names a row by name, else nickname, else id, else a fixed text", () => {
-    expect([row("Loja"), row(null, undefined, { nickname: "LJ" }), row(" ", undefined, { id: "x-1" }), { account: {} }].map(comparedName)).toEqual([
+    expect([row("Loja"), row(undefined, undefined, { nickname: "LJ" }), row(" ", undefined, { id: "x-1" }), { account: {} }].map(comparedName)).toEqual([
       "Loja",
       "LJ",
       "x-1",

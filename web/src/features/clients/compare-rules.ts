@@ -3,29 +3,13 @@
 import { localIsoDate } from "@/ui/format/dates";
 import { isFiniteNumber } from "@/ui/format/numbers";
 import { firstText } from "@/domain/accounts/vocabulary";
+import type { ComparisonRow } from "./clients-answers";
+
+export type { ComparisonRow };
 
 export const COMPARE_MAX = 10;
 export const COMPARE_PERIODS = [7, 30, 60, 90, 150, 365] as const;
 export const DEFAULT_COMPARE_PERIOD = 30;
-
-export interface ComparisonRow {
-  account: { id?: string | null; name?: string | null; nickname?: string | null };
-  grossRevenue?: number | null;
-  netRevenue?: number | null;
-  recognizedRevenue?: number | null;
-  orders?: number | null;
-  averageTicket?: number | null;
-  revenueChangePercent?: number | null;
-  visits?: number | null;
-  dataFreshness?: { updatedAt?: string | null } | null;
-}
-
-export interface Comparison {
-  rows?: ComparisonRow[];
-  unavailableAccounts?: { selector: string; reason: string }[];
-  period?: { from?: string; to?: string };
-  revenueDefinition?: string | null;
-}
 
 // A full selection takes no more.
 export function toggleCompared(selected: readonly string[], id: string): string[] {

@@ -3,8 +3,10 @@
 import { useQuery } from "@tanstack/react-query";
 import { useState } from "react";
 import { dateTimeText } from "@/domain/labels/date-time";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Button } from "@/ui/widgets/button";
 import { Input, Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { ModalDialog } from "@/ui/widgets/modal-dialog";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { ErrorBox } from "./account-dialogs";
@@ -18,10 +20,10 @@ import {
   DEFAULT_LINK_HOURS,
   LINK_VALIDITY,
   linkStatus,
-  type AuthorizationLink,
 } from "./connection-rules";
+import type { AuthorizationLink } from "./clients-answers";
 
-const dateOrDash = (value: string | null | undefined) => dateTimeText(value) ?? "—";
+const dateOrDash = (value: string | undefined) => dateTimeText(value) ?? "—";
 
 function UrlBox({ url }: { url: string }) {
   const [copied, setCopied] = useState<"ok" | "failed" | null>(null);
@@ -214,17 +216,21 @@ function LinkList() {
         <p className="text-caption text-muted">Carregando…</p>
       ) : links.isError ? (
         <ErrorBox error={links.error} />
-      ) : links.data.length === 0 ? (
+      ) : links.data.rows.length === 0 ? (
         <div>
           <p className="text-body text-ink">Nenhum link gerado ainda</p>
           <p className="text-caption text-muted">Gere um link acima e envie ao dono da conta do Mercado Livre para conectá-la.</p>
+          <LeftOutNote count={links.data.leftOut} />
         </div>
       ) : (
-        <ul className="flex flex-col gap-2">
-          {links.data.map((link) => (
-            <LinkEntry key={link.id} link={link} />
-          ))}
-        </ul>
+        <>
+          <ul className="flex flex-col gap-2">
+            {links.data.rows.map((link) => (
+              <LinkEntry key={link.id} link={link} />
+            ))}
+          </ul>
+          <LeftOutNote count={links.data.leftOut} />
+        </>
       )}
     </section>
   );
@@ -246,9 +252,15 @@ export function ConnectDialog({ open, onClose }: { open: boolean; onClose: () =>
       }
     >
       <div className="flex flex-col gap-6">
-        <OwnLogin />
-        <NewLink />
-        <LinkList />
+        <SectionBoundary>
+          <OwnLogin />
+        </SectionBoundary>
+        <SectionBoundary>
+          <NewLink />
+        </SectionBoundary>
+        <SectionBoundary>
+          <LinkList />
+        </SectionBoundary>
       </div>
     </ModalDialog>
   );

@@ -1,17 +1,6 @@
 // The authorisation links' labels and the checks before one is created.
 import type { Tone } from "@/domain/accounts/vocabulary";
-
-export interface AuthorizationLink {
-  id: string;
-  status: string;
-  can_copy?: boolean;
-  client_name?: string | null;
-  token_hint?: string | null;
-  created_by_name?: string | null;
-  created_at?: string | null;
-  expires_at?: string | null;
-  used_at?: string | null;
-}
+import type { AuthorizationLink } from "./clients-answers";
 
 export const LINK_STATUS: Record<string, { label: string; tone: Tone }> = {
   active: { label: "Ativo", tone: "accent" },
@@ -20,7 +9,10 @@ export const LINK_STATUS: Record<string, { label: string; tone: Tone }> = {
   expired: { label: "Expirado", tone: "warning" },
 };
 
-export const linkStatus = (status: string) => (Object.hasOwn(LINK_STATUS, status) ? LINK_STATUS[status] : { label: status, tone: "neutral" as Tone });
+export function linkStatus(status: string | undefined): { label: string; tone: Tone } {
+  if (status === undefined || status === "") return { label: "—", tone: "neutral" };
+  return Object.hasOwn(LINK_STATUS, status) ? LINK_STATUS[status] : { label: status, tone: "neutral" };
+}
 
 export const LINK_VALIDITY = [
   { hours: 24, label: "24 horas" },

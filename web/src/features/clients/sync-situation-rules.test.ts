@@ -72,7 +72,7 @@ describe("the diagnosis", () => {
       "6 chamada(s) na fila local · cooldown de 2s (retoma sozinho) · 4 resposta(s) 429 até agora (última: 05/12/2026, 09:40)",
     );
     const idle = readLimiter({ queued: {} });
-    expect(limiterLine({ queued: {} }, idle, undefined)).toBe("0 chamada(s) na fila local · sem cooldown ativo · 0 resposta(s) 429 até agora");
+    expect(limiterLine({ queued: {} }, idle, undefined)).toBe("0 chamada(s) na fila local · sem cooldown ativo · — resposta(s) 429 até agora");
   });
 });
 

@@ -1,7 +1,8 @@
 // The synchronisation situation atop the clients screen: the tiles, the server's limiter and
 // uptime, and how old the list of recent runs is.
 import { accountDisplayName, accountSyncState, needsReconnection, type Account, type Tone } from "@/domain/accounts/vocabulary";
-import { timeOf, type SyncRun } from "./account-rules";
+import { timeOf } from "./account-rules";
+import type { RateLimit, SyncRun } from "./clients-answers";
 
 export interface AttentionItem {
   account: Account;
@@ -55,15 +56,9 @@ export const FAMILY_LABELS: Record<string, string> = {
 
 export const familyLabel = (family: string) => (Object.hasOwn(FAMILY_LABELS, family) ? FAMILY_LABELS[family] : family);
 
-export interface RateLimit {
-  queued?: Record<string, number> | null;
-  limitsPerSecond?: Record<string, number> | null;
-  blockedForMs?: Record<string, number> | null;
-  rateLimitedResponses?: number | null;
-  lastRateLimitedAt?: string | null;
-}
-
 const num = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
+// A count the server did not give readably is not shown as zero.
+const countText = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? String(value) : "—");
 
 export interface Limiter {
   families: { family: string; label: string; text: string }[];
@@ -71,22 +66,22 @@ export interface Limiter {
   cooldownSeconds: number;
 }
 
-export function readLimiter(limit: RateLimit | null | undefined): Limiter {
+export function readLimiter(limit: RateLimit | undefined): Limiter {
   const queued = limit?.queued ?? {};
   const families = Object.keys(queued).map((family) => {
     const blocked = num(limit?.blockedForMs?.[family]);
-    const base = `${num(queued[family])}/fila · ${num(limit?.limitsPerSecond?.[family])}/s`;
+    const base = `${countText(queued[family])}/fila · ${num(limit?.limitsPerSecond?.[family])}/s`;
     return { family, label: familyLabel(family), text: blocked > 0 ? `${base} · ${Math.ceil(blocked / 1000)}s` : base };
   });
-  const totalQueued = Object.values(queued).reduce((sum, n) => sum + num(n), 0);
+  const totalQueued = Object.values(queued).reduce<number>((sum, n) => sum + num(n), 0);
   const longest = Math.max(0, ...Object.values(limit?.blockedForMs ?? {}).map(num));
   return { families, totalQueued, cooldownSeconds: Math.ceil(longest / 1000) };
 }
 
-export function limiterLine(limit: RateLimit | null | undefined, limiter: Limiter, lastAt: string | undefined): string {
+export function limiterLine(limit: RateLimit | undefined, limiter: Limiter, lastAt: string | undefined): string {
   const cooldown = limiter.cooldownSeconds > 0 ? ` · cooldown de ${limiter.cooldownSeconds}s (retoma sozinho)` : " · sem cooldown ativo";
   const last = lastAt !== undefined ? ` (última: ${lastAt})` : "";
-  return `${limiter.totalQueued} chamada(s) na fila local${cooldown} · ${num(limit?.rateLimitedResponses)} resposta(s) 429 até agora${last}`;
+  return `${limiter.totalQueued} chamada(s) na fila local${cooldown} · ${countText(limit?.rateLimitedResponses)} resposta(s) 429 até agora${last}`;
 }
 
 export const RUN_STATUS: Record<string, { label: string; tone: Tone }> = {
@@ -155,5 +150,7 @@ export const NOTIFICATION_SEVERITY: Record<string, { label: string; tone: Tone }
   critical: { label: "Crítico", tone: "negative" },
 };
 
-export const severityOf = (severity: string) =>
-  Object.hasOwn(NOTIFICATION_SEVERITY, severity) ? NOTIFICATION_SEVERITY[severity] : { label: severity, tone: "neutral" as Tone };
+export function severityOf(severity: string | undefined): { label: string; tone: Tone } {
+  if (severity === undefined || severity === "") return { label: "—", tone: "neutral" };
+  return Object.hasOwn(NOTIFICATION_SEVERITY, severity) ? NOTIFICATION_SEVERITY[severity] : { label: severity, tone: "neutral" };
+}

@@ -5,11 +5,13 @@ import { Link } from "react-router";
 import { toApiError } from "@/api/errors";
 import { accountDisplayName, type Account } from "@/domain/accounts/vocabulary";
 import { dateTimeText } from "@/domain/labels/date-time";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Card } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import type { SyncCenter } from "./account-rules";
-import { diagnosticsQuery, notificationsQuery, type Diagnostics } from "./clients-queries";
+import type { Diagnostics, SyncCenter } from "./clients-answers";
+import { diagnosticsQuery, notificationsQuery } from "./clients-queries";
 import {
   accountsNeedingAttention,
   ATTENTION_SHOWN,
@@ -70,7 +72,7 @@ function Tiles({ accounts }: { accounts: UseQueryResult<Account[]> }) {
 
 function Notifications() {
   const notifications = useQuery(notificationsQuery(true));
-  const items = notifications.data ?? [];
+  const items = notifications.data?.rows ?? [];
   return (
     <Card kind="pagina" density="compact" data-notifications="" className="flex flex-col gap-2">
       <h3 className="flex items-center gap-2 text-heading text-ink">
@@ -85,10 +87,10 @@ function Notifications() {
         <p className="text-caption text-muted">Nenhuma notificação operacional no momento.</p>
       ) : (
         <ul className="flex flex-col gap-2">
-          {items.map((n) => {
+          {items.map((n, i) => {
             const severity = severityOf(n.severity);
             return (
-              <li key={n.id} data-notification={n.id} className="flex flex-wrap items-baseline gap-2 text-caption">
+              <li key={n.id ?? i} data-notification={n.id} className="flex flex-wrap items-baseline gap-2 text-caption">
                 <StatusBadge tone={severity.tone}>{severity.label}</StatusBadge>
                 <span className="font-semibold text-ink">{n.title}</span>
                 <span className="text-ink">{n.message}</span>
@@ -98,6 +100,7 @@ function Notifications() {
           })}
         </ul>
       )}
+      <LeftOutNote count={notifications.data?.leftOut ?? 0} />
     </Card>
   );
 }
@@ -114,12 +117,16 @@ function Fact({ label, value }: { label: string; value: React.ReactNode }) {
 function RecentRuns({ syncCenter }: { syncCenter: UseQueryResult<SyncCenter> }) {
   if (syncCenter.isPending) return <p className="text-caption text-muted">Carregando…</p>;
   if (syncCenter.isError) return <p className="text-caption text-negative">{`Detalhe de execuções indisponível (${messageOf(syncCenter.error)}).`}</p>;
-  const runs = syncCenter.data.recentRuns ?? [];
+  const runs = syncCenter.data.recentRuns.rows;
+  const leftOut = <LeftOutNote count={syncCenter.data.recentRuns.leftOut} />;
   if (runs.length === 0) {
     return (
-      <p className="text-caption text-muted">
-        Nenhuma execução de sincronização registrada nas contas que você enxerga. Lista vazia aqui não é falha: é ausência de execução para mostrar.
-      </p>
+      <>
+        <p className="text-caption text-muted">
+          Nenhuma execução de sincronização registrada nas contas que você enxerga. Lista vazia aqui não é falha: é ausência de execução para mostrar.
+        </p>
+        {leftOut}
+      </>
     );
   }
   const age = runsAgeText(runs, Date.now());
@@ -140,10 +147,10 @@ function RecentRuns({ syncCenter }: { syncCenter: UseQueryResult<SyncCenter> }) 
             </tr>
           </thead>
           <tbody>
-            {runs.map((run) => {
+            {runs.map((run, i) => {
               const status = runStatus(run.status);
               return (
-                <tr key={run.id} className="border-t border-line">
+                <tr key={run.id ?? i} className="border-t border-line">
                   <td className="py-1 pr-3 text-ink">{run.accountName ?? "—"}</td>
                   <td className="py-1 pr-3 text-ink">{run.stageLabel ?? "—"}</td>
                   <td className="py-1 pr-3">
@@ -157,13 +164,14 @@ function RecentRuns({ syncCenter }: { syncCenter: UseQueryResult<SyncCenter> }) 
           </tbody>
         </table>
       </div>
+      {leftOut}
     </div>
   );
 }
 
 function DiagnosisBody({ data }: { data: Diagnostics }) {
   const limiter = readLimiter(data.meliRateLimit);
-  const integrations = data.integrations ?? {};
+  const integrations = data.integrations;
   return (
     <div className="flex flex-col gap-4">
       <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-caption">
@@ -187,31 +195,32 @@ function DiagnosisBody({ data }: { data: Diagnostics }) {
         <h4 className="text-label text-muted uppercase">Integrações</h4>
         <ul className="flex flex-col gap-1 text-caption">
           {INTEGRATIONS.map(([key, label]) => {
-            const on = integrations[key] === true;
+            const on = integrations?.[key] === true;
             return (
               <li key={key} data-integration={key} className="flex flex-wrap items-center gap-2">
                 <span className="text-ink">{label}</span>
                 <StatusBadge tone={on ? "positive" : "neutral"}>{on ? "Ativo" : "Desativado"}</StatusBadge>
-                {key === "mcpEnabled" && on && <span className="text-muted">{`Autenticação: ${String(integrations.mcpAuthentication ?? "—")}`}</span>}
+                {key === "mcpEnabled" && on && <span className="text-muted">{`Autenticação: ${integrations?.mcpAuthentication ?? "—"}`}</span>}
               </li>
             );
           })}
         </ul>
       </section>
-      {(data.warnings ?? []).length > 0 && (
+      {data.warnings.rows.length + data.warnings.leftOut > 0 && (
         <section className="flex flex-col gap-1" data-warnings="">
           <h4 className="text-label text-muted uppercase">Avisos de infraestrutura</h4>
           <ul className="flex flex-col gap-1 text-caption">
-            {(data.warnings ?? []).map((w) => {
+            {data.warnings.rows.map((w, i) => {
               const severity = severityOf(w.severity);
               return (
-                <li key={w.code} className="flex items-center gap-2">
+                <li key={i} className="flex items-center gap-2">
                   <StatusBadge tone={severity.tone}>{severity.label}</StatusBadge>
-                  <span className="text-ink">{w.message}</span>
+                  <span className="text-ink">{w.message ?? "—"}</span>
                 </li>
               );
             })}
           </ul>
+          <LeftOutNote count={data.warnings.leftOut} />
         </section>
       )}
       <section className="flex flex-col gap-1">
@@ -266,11 +275,17 @@ export function SyncSituation({
       <h2 id="situacao-sincronizacao" className="text-heading text-ink">
         Situação da sincronização
       </h2>
-      <Tiles accounts={accounts} />
+      <SectionBoundary>
+        <Tiles accounts={accounts} />
+      </SectionBoundary>
       {managing && (
         <>
-          <Notifications />
-          <Diagnosis syncCenter={syncCenter} />
+          <SectionBoundary>
+            <Notifications />
+          </SectionBoundary>
+          <SectionBoundary>
+            <Diagnosis syncCenter={syncCenter} />
+          </SectionBoundary>
         </>
       )}
     </section>

@@ -3,11 +3,11 @@
 // the mapping can be sent again after a failure.
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
+import { reads } from "@/api/answer";
 import { readFileAsBase64, saveText } from "@/api/files";
 import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
 import { salesKeys } from "@/domain/sales/keys";
-import { asList, asRecord, numberOrNull } from "@/domain/sales/records";
 import { formatCount } from "@/ui/format/numbers";
 import { DataTable, type Column } from "@/ui/table/data-table";
 import { exportFileName, extractionStamp } from "@/ui/table/export-name";
@@ -15,43 +15,9 @@ import { Button } from "@/ui/widgets/button";
 import { Card, CardDescription, CardTitle } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
 import { Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
+import { ImportAnswerShape, type ImportSummary, type MappingRequest } from "./financial-answers";
 import { columnMapping, IMPORT_FIELDS, IMPORT_TEMPLATE, IMPORT_TEMPLATE_NAME, importErrorLines, mappingReady } from "./financial-rules";
-
-interface MappingRequest {
-  kind: "mapping";
-  headers: { header: string; normalized: string; suggestedField: string }[];
-  sampleRows: Record<string, unknown>[];
-}
-
-interface Summary {
-  kind: "summary";
-  applied: number | null;
-  total: number | null;
-  rejected: number | null;
-  errors: { row: unknown; error: unknown }[];
-}
-
-export function readImportAnswer(answer: unknown): MappingRequest | Summary {
-  const a = asRecord(answer);
-  if (a.needsMapping === true) {
-    return {
-      kind: "mapping",
-      headers: asList(a.headers).map((h) => ({
-        header: String(h.header ?? ""),
-        normalized: String(h.normalized ?? h.header ?? ""),
-        suggestedField: typeof h.suggestedField === "string" ? h.suggestedField : "",
-      })),
-      sampleRows: asList(a.sampleRows),
-    };
-  }
-  return {
-    kind: "summary",
-    applied: numberOrNull(a.applied),
-    total: numberOrNull(a.total),
-    rejected: numberOrNull(a.rejected),
-    errors: asList(a.errors).map((e) => ({ row: e.row, error: e.error })),
-  };
-}
 
 export const NO_FILE = "Nenhum arquivo selecionado.";
 
@@ -61,13 +27,13 @@ export function CostImport({ accountId, accountLabel }: { accountId: string; acc
   const [picker, setPicker] = useState(0);
   const [mapping, setMapping] = useState<MappingRequest | null>(null);
   const [choices, setChoices] = useState<Record<string, string>>({});
-  const [summary, setSummary] = useState<Summary | null>(null);
+  const [summary, setSummary] = useState<ImportSummary | null>(null);
   const [problem, setProblem] = useState<string | null>(null);
   const [templateSaving, setTemplateSaving] = useState(false);
 
   const send = useMutation({
-    mutationFn: async (request: { filename: string; contentBase64: string; columnMapping?: Record<string, string> }) =>
-      readImportAnswer(await panelApi.importProductCostsFile(accountId, request)),
+    mutationFn: (request: { filename: string; contentBase64: string; columnMapping?: Record<string, string> }) =>
+      panelApi.importProductCostsFile(accountId, request).then(reads(ImportAnswerShape)),
     meta: { errorSubject: "Importação de custos" },
     onSuccess: async (answer) => {
       if (answer.kind === "mapping") {
@@ -119,11 +85,11 @@ export function CostImport({ accountId, accountLabel }: { accountId: string; acc
     }
   };
 
-  const sampleColumns: Column<Record<string, unknown>>[] = (mapping?.headers ?? []).map((h) => ({
+  const sampleColumns: Column<Record<string, string>>[] = (mapping?.headers ?? []).map((h) => ({
     key: h.normalized,
     header: h.header,
-    cell: (row) => String(row[h.normalized] ?? ""),
-    exportValue: (row) => String(row[h.normalized] ?? ""),
+    cell: (row) => row[h.normalized] ?? "",
+    exportValue: (row) => row[h.normalized] ?? "",
   }));
   const errorLines = summary ? importErrorLines(summary.errors) : null;
   const rejected = (summary?.rejected ?? 0) > 0;
@@ -191,6 +157,7 @@ export function CostImport({ accountId, accountLabel }: { accountId: string; acc
             </Button>
             {!mappingReady(choices) && <span className="text-caption text-muted">Aponte pelo menos uma coluna para SKU/MLB e uma para Custo unitário.</span>}
           </div>
+          <LeftOutNote count={mapping.leftOut} />
           <h4 className="text-label text-ink">Prévia das primeiras linhas</h4>
           <DataTable
             columns={sampleColumns}
@@ -229,6 +196,7 @@ export function CostImport({ accountId, accountLabel }: { accountId: string; acc
               </ul>
             </>
           )}
+          <LeftOutNote count={summary.leftOut} />
         </div>
       )}
     </Card>

@@ -8,6 +8,7 @@ import { useFileExport } from "@/domain/pricing/use-file-export";
 import type { ResolvedRange } from "@/ui/charts/period";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardDescription, CardTitle, EmptyState, LoadErrorCard, UnmeasuredState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { BridgeCard, jumpTo } from "./bridge-card";
@@ -96,12 +97,12 @@ export function DreSection({ accountId, meliUserId, range }: { accountId: string
         <LoadErrorCard error={dre.error} />
       ) : (
         <>
-          {dre.data.bridge && <BridgeCard bridge={dre.data.bridge} title="Ponte de receita" />}
+          {dre.data.revenueBridge && <BridgeCard bridge={dre.data.revenueBridge} title="Ponte de receita" />}
           <CoverageCard accountId={accountId} range={range} />
-          {dre.data.groups.length === 0 ? (
+          {dre.data.groups.rows.length === 0 ? (
             <EmptyState title="Nenhum grupo no DRE deste período" />
           ) : (
-            dre.data.groups.map((group, i) => (
+            dre.data.groups.rows.map((group, i) => (
               <Card key={group.itemId ?? `account-${i}`} kind="pagina" data-dre-group={group.itemId ?? "account"}>
                 <div className="flex flex-wrap items-center gap-3">
                   {group.itemId && group.thumbnailUrl && <img src={group.thumbnailUrl} alt="" className="size-10 rounded-sm object-cover" />}
@@ -109,15 +110,17 @@ export function DreSection({ accountId, meliUserId, range }: { accountId: string
                   <StatusBadge tone={group.complete ? "positive" : "warning"}>{group.complete ? "DRE completo" : "Cobertura parcial"}</StatusBadge>
                 </div>
                 <DreLinesTable
-                  lines={group.lines}
+                  lines={group.lines.rows}
                   linkFor={(line) => {
                     const anchor = line.coverage === "complete" ? undefined : lineAnchor(line.key);
                     return anchor ? (content) => <JumpLink anchor={anchor}>{content}</JumpLink> : undefined;
                   }}
                 />
+                <LeftOutNote count={group.lines.leftOut} />
               </Card>
             ))
           )}
+          <LeftOutNote count={dre.data.groups.leftOut} />
         </>
       )}
     </section>

@@ -158,8 +158,8 @@ export function mappingReady(choices: Readonly<Record<string, string>>): boolean
 
 const SHOWN_ERRORS = 20;
 
-export function importErrorLines(errors: readonly { row: unknown; error: unknown }[]): { lines: string[]; rest: string | undefined } {
-  const lines = errors.slice(0, SHOWN_ERRORS).map((e) => `Linha ${String(e.row)}: ${String(e.error)}`);
+export function importErrorLines(errors: readonly { row: number | string | null; error: string | null }[]): { lines: string[]; rest: string | undefined } {
+  const lines = errors.slice(0, SHOWN_ERRORS).map((e) => `Linha ${e.row ?? "—"}: ${e.error ?? "—"}`);
   const hidden = errors.length - SHOWN_ERRORS;
   return { lines, rest: hidden > 0 ? `+${hidden} erro(s) não exibido(s) aqui.` : undefined };
 }

@@ -6,6 +6,7 @@ import { useSelectedAccount } from "@/core/selected-account";
 import { AccountPicker } from "@/domain/accounts/account-picker";
 import { accountDisplayName, firstText, freshnessLabel } from "@/domain/accounts/vocabulary";
 import { PERIOD_STORAGE_KEYS, type ResolvedRange } from "@/ui/charts/period";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { PeriodBar } from "@/ui/charts/period-picker";
 import { usePeriodSelection } from "@/ui/charts/use-period";
 import { Card, CardDescription, CardLabel, CardMetric, CardTitle, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
@@ -17,7 +18,7 @@ import { BridgeCard } from "./bridge-card";
 import { CostImport } from "./cost-import";
 import { DreSection } from "./dre-section";
 import { FixedExpenses } from "./fixed-expenses";
-import { costCoverageCard, partialContributionNote, type Totals } from "./financial-rules";
+import { costCoverageCard, partialContributionNote } from "./financial-rules";
 import { financeOverviewQuery, type FinanceOverview } from "./financial-queries";
 import { ProductsSection } from "./products-section";
 import { SettingsSection } from "./settings-section";
@@ -40,8 +41,8 @@ function Kpi({ id, label, value, notes }: { id: string; label: string; value: st
 }
 
 function KpiCards({ totals }: { totals: FinanceOverview["totals"] }) {
-  const coverage = costCoverageCard(totals as Totals);
-  const partial = partialContributionNote(totals as Totals);
+  const coverage = costCoverageCard(totals);
+  const partial = partialContributionNote(totals);
   return (
     <div className={KPI_GRID} data-financial-kpis="">
       <Kpi
@@ -84,9 +85,9 @@ function Overview({ accountId, accountLabel, meliUserId, range }: OverviewProps)
       ) : overview.isError ? (
         <LoadErrorCard error={overview.error} />
       ) : (
-        <>
+        <SectionBoundary>
           <KpiCards totals={overview.data.totals} />
-          {overview.data.bridge && <BridgeCard bridge={overview.data.bridge} />}
+          {overview.data.revenueBridge && <BridgeCard bridge={overview.data.revenueBridge} />}
           {overview.data.limitations.length > 0 && (
             <Card kind="pagina" data-limitations="">
               <CardTitle>Limitações declaradas</CardTitle>
@@ -97,18 +98,28 @@ function Overview({ accountId, accountLabel, meliUserId, range }: OverviewProps)
               </ul>
             </Card>
           )}
-        </>
+        </SectionBoundary>
       )}
       <div id="financial-cost-cadastro" className="scroll-mt-4 space-y-4">
-        <ProductsSection accountId={accountId} accountLabel={accountLabel} range={range} products={overview.data?.products ?? []} />
-        <CostImport accountId={accountId} accountLabel={accountLabel} />
+        <SectionBoundary>
+          <ProductsSection accountId={accountId} accountLabel={accountLabel} range={range} products={overview.data?.products ?? []} />
+        </SectionBoundary>
+        <SectionBoundary>
+          <CostImport accountId={accountId} accountLabel={accountLabel} />
+        </SectionBoundary>
       </div>
-      <DreSection accountId={accountId} meliUserId={meliUserId} range={range} />
+      <SectionBoundary>
+        <DreSection accountId={accountId} meliUserId={meliUserId} range={range} />
+      </SectionBoundary>
       <div id="financial-fixed-expenses" className="scroll-mt-4">
-        <FixedExpenses accountId={accountId} accountLabel={accountLabel} />
+        <SectionBoundary>
+          <FixedExpenses accountId={accountId} accountLabel={accountLabel} />
+        </SectionBoundary>
       </div>
       <div id="financial-settings-section" className="scroll-mt-4">
-        <SettingsSection accountId={accountId} />
+        <SectionBoundary>
+          <SettingsSection accountId={accountId} />
+        </SectionBoundary>
       </div>
     </>
   );

@@ -9,6 +9,7 @@ import { exportFileName } from "@/ui/table/export-name";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardTitle, LoadErrorCard } from "@/ui/widgets/card";
 import { Input, Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { ALLOCATION_METHODS, checkFixedExpense, currentMonth } from "./financial-rules";
 import { allocationQuery, fixedExpensesQuery, type FixedExpense } from "./financial-queries";
@@ -105,7 +106,7 @@ export function FixedExpenses({ accountId, accountLabel }: { accountId: string; 
   };
 
   const columns: Column<FixedExpense>[] = [
-    { key: "description", header: "Descrição", cell: (row) => row.description, exportValue: (row) => row.description },
+    { key: "description", header: "Descrição", cell: (row) => row.description ?? "—", exportValue: (row) => row.description ?? "" },
     { key: "amount", header: "Valor", align: "right", cell: (row) => formatMoney(row.amount), exportValue: (row) => row.amount },
     {
       key: "actions",
@@ -117,7 +118,7 @@ export function FixedExpenses({ accountId, accountLabel }: { accountId: string; 
             variant="ghost"
             onClick={() => {
               setEditing(row.id);
-              setDescription(row.description);
+              setDescription(row.description ?? "");
               setAmount(row.amount === null ? "" : String(row.amount).replace(".", ","));
               setProblem(null);
             }}
@@ -189,14 +190,17 @@ export function FixedExpenses({ accountId, accountLabel }: { accountId: string; 
           ) : expenses.isError ? (
             <LoadErrorCard error={expenses.error} bare />
           ) : (
-            <DataTable
-              columns={columns}
-              rows={expenses.data}
-              rowKey={(row) => row.id}
-              density="compact"
-              emptyState={{ title: "Nenhuma despesa cadastrada neste mês", description: "Adicione as despesas fixas do mês acima para o DRE ratear." }}
-              exportFilename={exportFileName(["despesas-fixas", accountLabel, month])}
-            />
+            <>
+              <DataTable
+                columns={columns}
+                rows={expenses.data.expenses.rows}
+                rowKey={(row) => row.id}
+                density="compact"
+                emptyState={{ title: "Nenhuma despesa cadastrada neste mês", description: "Adicione as despesas fixas do mês acima para o DRE ratear." }}
+                exportFilename={exportFileName(["despesas-fixas", accountLabel, month])}
+              />
+              <LeftOutNote count={expenses.data.expenses.leftOut} />
+            </>
           )}
         </section>
       </div>

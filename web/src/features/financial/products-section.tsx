@@ -24,6 +24,7 @@ import { exportFileName } from "@/ui/table/export-name";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardDescription, CardTitle, LoadErrorCard } from "@/ui/widgets/card";
 import { Input, Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { CostEditor } from "./cost-editor";
@@ -46,7 +47,7 @@ const feeText = (row: Row) => {
 };
 
 const EXPORT_COLUMNS: Column<Row>[] = [
-  { key: "listing", header: "Anúncio", cell: () => null, exportValue: (row) => row.itemId ?? listingRowLabel(row) },
+  { key: "listing", header: "Anúncio", cell: () => null, exportValue: (row) => row.itemId },
   { key: "status", header: "Status", cell: () => null, exportValue: (row) => salesProductStatus(row.status).label },
   { key: "nature", header: "Natureza", cell: () => null, exportValue: natureText },
   { key: "units", header: "Unidades", cell: () => null, exportValue: (row) => row.product?.units ?? NOT_APPLICABLE },
@@ -91,8 +92,8 @@ export function ProductsSection({ accountId, accountLabel, range, products }: Pr
   const costOf = new Map((costs.data ?? []).map((c) => [c.itemId, c]));
   const rows: Row[] = (listings.data?.rows ?? []).map((l) => ({
     ...l,
-    product: l.itemId ? productOf.get(l.itemId) : undefined,
-    cost: l.itemId ? costOf.get(l.itemId) : undefined,
+    product: productOf.get(l.itemId),
+    cost: costOf.get(l.itemId),
   }));
   const matched = listings.data?.matched ?? 0;
   const toggle = (itemId: string, panel: Panel) =>
@@ -108,12 +109,11 @@ export function ProductsSection({ accountId, accountLabel, range, products }: Pr
   };
   const pageIds = selectableIds(rows.map((row) => ({ id: row.itemId, label: listingRowLabel(row) })));
 
-  const toggleButton = (row: Row, panel: Panel, label: string) =>
-    row.itemId ? (
-      <Button size="sm" variant="ghost" aria-expanded={open[row.itemId] === panel} onClick={() => toggle(row.itemId!, panel)}>
-        {open[row.itemId] === panel ? "Fechar" : label}
-      </Button>
-    ) : null;
+  const toggleButton = (row: Row, panel: Panel, label: string) => (
+    <Button size="sm" variant="ghost" aria-expanded={open[row.itemId] === panel} onClick={() => toggle(row.itemId, panel)}>
+      {open[row.itemId] === panel ? "Fechar" : label}
+    </Button>
+  );
 
   const columns: Column<Row>[] = [
     {
@@ -154,11 +154,9 @@ export function ProductsSection({ accountId, accountLabel, range, products }: Pr
           return (
             <div className="space-y-1">
               <span className="text-muted">{NOT_APPLICABLE}</span>
-              {row.itemId && (
-                <button type="button" className="block text-caption text-accent-ink underline" onClick={() => setOpen((o) => ({ ...o, [row.itemId!]: "pricing" }))}>
-                  ver tarifa oficial
-                </button>
-              )}
+              <button type="button" className="block text-caption text-accent-ink underline" onClick={() => setOpen((o) => ({ ...o, [row.itemId]: "pricing" }))}>
+                ver tarifa oficial
+              </button>
             </div>
           );
         }
@@ -197,7 +195,7 @@ export function ProductsSection({ accountId, accountLabel, range, products }: Pr
   ];
 
   const detail = (row: Row) => {
-    const itemId = row.itemId!;
+    const itemId = row.itemId;
     const panel = open[itemId];
     if (panel === "pricing") return <PricingPanel accountId={accountId} itemId={itemId} onOpenCostEditor={() => setOpen((o) => ({ ...o, [itemId]: "cost" }))} />;
     if (panel === "description") return <DescriptionPanel accountId={accountId} itemId={itemId} />;
@@ -258,7 +256,7 @@ export function ProductsSection({ accountId, accountLabel, range, products }: Pr
           <DataTable
             columns={columns}
             rows={rows}
-            rowKey={(row) => row.itemId ?? listingRowLabel(row)}
+            rowKey={(row) => row.itemId}
             minWidthClassName="min-w-[1180px]"
             density="compact"
             emptyState={{
@@ -266,8 +264,9 @@ export function ProductsSection({ accountId, accountLabel, range, products }: Pr
               description: filtering ? "Nenhum anúncio da conta casa com o filtro aplicado." : "Esta conta ainda não tem anúncios sincronizados.",
             }}
             renderRowDetail={detail}
-            isRowExpanded={(row) => row.itemId !== null && open[row.itemId] !== undefined}
+            isRowExpanded={(row) => open[row.itemId] !== undefined}
           />
+          <LeftOutNote count={listings.data.leftOut} />
           <div className="flex flex-wrap items-center justify-between gap-3">
             <PageFooter
               range={range_}

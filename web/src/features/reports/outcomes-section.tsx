@@ -1,11 +1,11 @@
 // "Resultados": what the changes made on the account did in the seven days after each.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
 import { toast } from "@/core/toasts";
 import { kindShortLabel } from "@/domain/proposals/proposal-language";
-import { asRecord, numberOrNull } from "@/domain/sales/records";
 import { LinhaDeKpis } from "@/ui/charts/kpi-row";
 import type { ResolvedRange } from "@/ui/charts/period";
 import { formatCount } from "@/ui/format/numbers";
@@ -14,20 +14,20 @@ import { exportFileName } from "@/ui/table/export-name";
 import type { Column } from "@/ui/table/data-table";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardTitle, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { reportKeys } from "./keys";
-import { outcomesQuery, readOutcomes } from "./reports-queries";
-import { acknowledgedText, noveltyBadge } from "./reports-rules";
+import { AcknowledgementShape } from "./reports-answers";
+import { outcomesQuery, type OutcomeGroup } from "./reports-queries";
+import { acknowledgedText, noOutcomes, noveltyBadge } from "./reports-rules";
 import { SectionHeader } from "./section-parts";
 
-type Group = ReturnType<typeof readOutcomes>["groups"][number];
-
-const CSV_COLUMNS: Column<Group>[] = [
+const CSV_COLUMNS: Column<OutcomeGroup>[] = [
   { key: "type", header: "Tipo de operação", cell: () => null, exportValue: (g) => kindShortLabel(g.operationType) },
   { key: "headline", header: "Resumo", cell: () => null, exportValue: (g) => g.headline ?? "" },
-  { key: "new", header: "Novidades", cell: () => null, exportValue: (g) => g.newOperationsCount },
-  { key: "best", header: "Melhor caso", cell: () => null, exportValue: (g) => g.bestCase ?? "" },
+  { key: "new", header: "Novidades", cell: () => null, exportValue: (g) => g.newOperationsCount ?? "" },
+  { key: "best", header: "Melhor caso", cell: () => null, exportValue: (g) => g.bestCase?.headline ?? "" },
 ];
 
 export function OutcomesSection({ accountId, accountLabel, range }: { accountId: string; accountLabel: string; range: ResolvedRange }) {
@@ -35,10 +35,11 @@ export function OutcomesSection({ accountId, accountLabel, range }: { accountId:
   const summary = useQuery(outcomesQuery(accountId, range));
   const [problem, setProblem] = useState<string | null>(null);
   const acknowledge = useMutation({
-    mutationFn: () => panelApi.acknowledgeOutcomeVerificationsSummary(accountId, range.dateFrom, range.dateTo),
+    mutationFn: () => panelApi.acknowledgeOutcomeVerificationsSummary(accountId, range.dateFrom, range.dateTo).then(reads(AcknowledgementShape)),
     meta: { errorHandledLocally: true },
     onSuccess: async (answer) => {
-      toast.success(acknowledgedText(numberOrNull(asRecord(answer).acknowledgedCount) ?? 0));
+      const done = acknowledgedText(answer.acknowledgedCount);
+      if (done !== undefined) toast.success(done);
       setProblem(null);
       await queryClient.invalidateQueries({ queryKey: reportKeys.outcomesOf(accountId) });
     },
@@ -55,7 +56,7 @@ export function OutcomesSection({ accountId, accountLabel, range }: { accountId:
         title="Resultados"
         description="O que aconteceu nos 7 dias depois de cada mudança feita nesta conta — a prova de que o trabalho funciona."
         action={
-          data && data.newOperationsCount > 0 ? (
+          data && (data.newOperationsCount ?? 0) > 0 ? (
             <Button size="sm" disabled={acknowledge.isPending} onClick={() => acknowledge.mutate()}>
               {acknowledge.isPending ? "Marcando…" : "Marcar tudo como visto"}
             </Button>
@@ -71,21 +72,20 @@ export function OutcomesSection({ accountId, accountLabel, range }: { accountId:
         <SkeletonCardStack cards={2} />
       ) : summary.isError ? (
         <LoadErrorCard error={summary.error} />
-      ) : summary.data.totalOperations <= 0 ? (
+      ) : noOutcomes(summary.data) ? (
         <EmptyState title="Nenhum resultado neste período" description="Nenhuma mudança feita nesta conta, neste período, já completou os 7 dias de verificação." />
       ) : (
         <>
           <div className="flex flex-wrap items-center gap-2">
-            <span className="font-mono text-caption text-muted">{`${summary.data.from ?? "—"} a ${summary.data.to ?? "—"}`}</span>
-            {summary.data.newOperationsCount > 0 && <StatusBadge tone="positive">{noveltyBadge(summary.data.newOperationsCount)}</StatusBadge>}
+            <span className="font-mono text-caption text-muted">{`${summary.data.period.from ?? "—"} a ${summary.data.period.to ?? "—"}`}</span>
+            {(summary.data.newOperationsCount ?? 0) > 0 && <StatusBadge tone="positive">{noveltyBadge(summary.data.newOperationsCount ?? 0)}</StatusBadge>}
             <Button
               size="sm"
               variant="secondary"
-              onClick={() =>
-                void saveCsv(exportFileName(["resultados", accountLabel, summary.data.from, "a", summary.data.to]), CSV_COLUMNS, summary.data.groups).catch((e) =>
-                  setProblem(toApiError(e).message),
-                )
-              }
+              onClick={() => {
+                const { period, groups } = summary.data;
+                void saveCsv(exportFileName(["resultados", accountLabel, period.from, "a", period.to]), CSV_COLUMNS, groups.rows).catch((e) => setProblem(toApiError(e).message));
+              }}
             >
               Exportar CSV
             </Button>
@@ -103,22 +103,23 @@ export function OutcomesSection({ accountId, accountLabel, range }: { accountId:
             ]}
           />
           <div className="grid gap-3 lg:grid-cols-2">
-            {summary.data.groups.map((group) => (
+            {summary.data.groups.rows.map((group) => (
               <Card key={group.operationType} kind="pagina" data-outcome-group={group.operationType}>
                 <div className="flex flex-wrap items-center gap-2">
                   <CardTitle>{kindShortLabel(group.operationType)}</CardTitle>
-                  {group.newOperationsCount > 0 && <StatusBadge tone="positive">{noveltyBadge(group.newOperationsCount)}</StatusBadge>}
+                  {(group.newOperationsCount ?? 0) > 0 && <StatusBadge tone="positive">{noveltyBadge(group.newOperationsCount ?? 0)}</StatusBadge>}
                 </div>
                 {group.headline && <p className="mt-1 text-body text-ink">{group.headline}</p>}
-                {group.bestCase && (
+                {group.bestCase?.headline && (
                   <div className="mt-2 rounded-md border border-line p-2">
                     <p className="text-label text-muted">Melhor caso deste grupo</p>
-                    <p className="text-body text-ink">{group.bestCase}</p>
+                    <p className="text-body text-ink">{group.bestCase.headline}</p>
                   </div>
                 )}
               </Card>
             ))}
           </div>
+          <LeftOutNote count={summary.data.groups.leftOut} />
         </>
       )}
     </section>

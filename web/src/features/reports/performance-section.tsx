@@ -10,6 +10,7 @@ import { LinhaDeKpis } from "@/ui/charts/kpi-row";
 import type { ResolvedRange } from "@/ui/charts/period";
 import { Card, CardDescription, CardTitle, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
 import { SkeletonKpisWithChart } from "@/ui/widgets/skeletons";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { TONE_TEXT } from "@/ui/widgets/tone";
 import { performanceQuery } from "./reports-queries";
@@ -68,11 +69,12 @@ export function PerformanceSection({ accountId, range }: { accountId: string; ra
                     title="Sem cobertura de pedidos"
                     description="A sincronização de pedidos desta conta ainda não fechou com sucesso; nenhum número de DRE foi calculado."
                   />
-                ) : data.dre.lines.length === 0 ? (
+                ) : data.dre.lines.rows.length === 0 ? (
                   <EmptyState title="Nenhuma linha no DRE deste período" />
                 ) : (
-                  <DreLinesTable lines={data.dre.lines} />
+                  <DreLinesTable lines={data.dre.lines.rows} />
                 )}
+                <LeftOutNote count={data.dre?.lines.leftOut ?? 0} />
               </Card>
               <Limitations lines={data.limitations} />
             </>

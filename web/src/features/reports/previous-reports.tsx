@@ -2,6 +2,7 @@
 // record a new one for the selected period.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
 import { DetailDialog } from "@/ui/charts/detail-dialog";
@@ -11,9 +12,11 @@ import { Button } from "@/ui/widgets/button";
 import { Card, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
 import { ModalDialog } from "@/ui/widgets/modal-dialog";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { reportKeys } from "./keys";
-import { managementReportsQuery, readReport, reportQuery } from "./reports-queries";
+import { ReportShape } from "./reports-answers";
+import { managementReportsQuery, reportQuery } from "./reports-queries";
 import { coveredPeriod, createdAtText, dayText, originText, REPORT_TYPES, reportTypeLabel } from "./reports-rules";
 import { SectionHeader } from "./section-parts";
 
@@ -26,7 +29,7 @@ function ReportBody({ markdown }: { markdown: string }) {
 
 function OpenedReport({ reportId, onClose }: { reportId: string; onClose: () => void }) {
   const report = useQuery(reportQuery(reportId));
-  const title = report.isPending ? "Abrindo relatório…" : report.isError ? "Não foi possível abrir o relatório" : report.data.title;
+  const title = report.isPending ? "Abrindo relatório…" : report.isError ? "Não foi possível abrir o relatório" : (report.data.title ?? "—");
   return (
     <DetailDialog open onClose={onClose} title={title}>
       {report.isPending ? (
@@ -46,13 +49,13 @@ function GenerateDialog({ accountId, range, onClose }: { accountId: string; rang
   const queryClient = useQueryClient();
   const [type, setType] = useState("account_xray");
   const generate = useMutation({
-    mutationFn: async () => readReport(await panelApi.generateAccountReport(accountId, { reportType: type, dateFrom: range.dateFrom, dateTo: range.dateTo })),
+    mutationFn: () => panelApi.generateAccountReport(accountId, { reportType: type, dateFrom: range.dateFrom, dateTo: range.dateTo }).then(reads(ReportShape)),
     meta: { errorHandledLocally: true },
     onSuccess: () => queryClient.invalidateQueries({ queryKey: reportKeys.management(accountId) }),
   });
   if (generate.isSuccess) {
     return (
-      <DetailDialog open onClose={onClose} title={generate.data.title}>
+      <DetailDialog open onClose={onClose} title={generate.data.title ?? "—"}>
         <ReportBody markdown={generate.data.markdown} />
       </DetailDialog>
     );
@@ -115,24 +118,24 @@ export function PreviousReports({ accountId, range }: { accountId: string; range
         <SkeletonCardStack cards={3} lines={1} />
       ) : reports.isError ? (
         <LoadErrorCard error={reports.error} />
-      ) : reports.data.length === 0 ? (
+      ) : reports.data.rows.length === 0 && reports.data.leftOut === 0 ? (
         <EmptyState title="Nenhum relatório gerado ainda" description="Use “Gerar relatório” para gravar o primeiro relatório desta conta." />
       ) : (
         <ul className="space-y-2">
-          {reports.data.map((r) => (
+          {reports.data.rows.map((r) => (
             <li key={r.id}>
               <Card kind="pagina" density="compact" data-report={r.id}>
                 <div className="flex flex-wrap items-start justify-between gap-3">
                   <div className="min-w-0 space-y-1">
                     <div className="flex flex-wrap items-center gap-2">
-                      <h3 className="text-heading text-ink">{r.title}</h3>
-                      <StatusBadge tone="neutral">{reportTypeLabel(r.reportType)}</StatusBadge>
+                      <h3 className="text-heading text-ink">{r.title ?? "—"}</h3>
+                      {r.report_type && <StatusBadge tone="neutral">{reportTypeLabel(r.report_type)}</StatusBadge>}
                     </div>
-                    <p className="text-caption text-muted">{createdAtText(r.createdAt)}</p>
-                    <p className="text-caption text-muted">Período coberto: {coveredPeriod(r.periodFrom, r.periodTo)}</p>
-                    {originText(r.generatedBy) && <p className="text-caption text-muted">{originText(r.generatedBy)}</p>}
+                    <p className="text-caption text-muted">{createdAtText(r.created_at)}</p>
+                    <p className="text-caption text-muted">Período coberto: {coveredPeriod(r.period_from, r.period_to)}</p>
+                    {originText(r.generated_by) && <p className="text-caption text-muted">{originText(r.generated_by)}</p>}
                   </div>
-                  <Button size="sm" variant="secondary" aria-label={`Abrir ${r.title}`} data-open-report="" onClick={() => setOpened(r.id)}>
+                  <Button size="sm" variant="secondary" aria-label={`Abrir ${r.title ?? "—"}`} data-open-report="" onClick={() => setOpened(r.id)}>
                     Abrir relatório
                   </Button>
                 </div>
@@ -141,6 +144,7 @@ export function PreviousReports({ accountId, range }: { accountId: string; range
           ))}
         </ul>
       )}
+      <LeftOutNote count={reports.data?.leftOut ?? 0} />
       {opened && <OpenedReport reportId={opened} onClose={() => setOpened(null)} />}
       {generating && <GenerateDialog accountId={accountId} range={range} onClose={() => setGenerating(false)} />}
     </section>

@@ -8,14 +8,13 @@ import { formatCount, formatMoney, formatPercent } from "@/ui/format/numbers";
 import { DataTable, type Column } from "@/ui/table/data-table";
 import { Card, CardDescription, CardMetric, CardTitle, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import { productsQuery, type ProductsReport } from "./reports-queries";
+import { productsQuery, type ReportProduct } from "./reports-queries";
 import { costCoverageBadge } from "./reports-rules";
 import { ExportHeader, Limitations } from "./section-parts";
 
-type Product = ProductsReport["products"][number];
-
-const COLUMNS: Column<Product>[] = [
+const COLUMNS: Column<ReportProduct>[] = [
   {
     key: "listing",
     header: "Anúncio",
@@ -79,20 +78,23 @@ export function ProductsSection({ accountId, range }: { accountId: string; range
             <CardTitle>Margem por anúncio</CardTitle>
             <CardDescription muted>Anúncios com venda no período, ordenados por receita — mesma definição do Financeiro.</CardDescription>
             <div className="mt-3">
-              {!report.data.ordersCovered ? (
+              {!report.data.coverage.orders.covered ? (
                 <EmptyState
                   title="Sem cobertura de pedidos"
                   description="A sincronização de pedidos desta conta ainda não fechou com sucesso; nenhuma margem foi calculada."
                 />
               ) : (
-                <DataTable
-                  columns={COLUMNS}
-                  rows={report.data.products}
-                  rowKey={(row) => row.itemId ?? row.title ?? ""}
-                  minWidthClassName="min-w-[720px]"
-                  density="compact"
-                  emptyState={{ title: "Nenhum anúncio vendeu no período", description: "Sem venda, não há margem a mostrar." }}
-                />
+                <>
+                  <DataTable
+                    columns={COLUMNS}
+                    rows={report.data.products.rows}
+                    rowKey={(row) => row.itemId ?? row.title ?? ""}
+                    minWidthClassName="min-w-[720px]"
+                    density="compact"
+                    emptyState={{ title: "Nenhum anúncio vendeu no período", description: "Sem venda, não há margem a mostrar." }}
+                  />
+                  <LeftOutNote count={report.data.products.leftOut} />
+                </>
               )}
             </div>
           </Card>

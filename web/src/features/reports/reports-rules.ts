@@ -43,7 +43,14 @@ export function createdAtText(value: unknown): string {
   return `Gerado em ${Number.isNaN(at.getTime()) ? value : shortDateTime.format(at)}`;
 }
 
-export const acknowledgedText = (n: number) => (n === 1 ? "1 resultado marcado como visto." : `${n} resultados marcados como vistos.`);
+// Without the server's count nothing is said about how many were marked.
+export const acknowledgedText = (n: number | null) =>
+  n === null ? undefined : n === 1 ? "1 resultado marcado como visto." : `${n} resultados marcados como vistos.`;
+
+// No change has finished its seven days: the server's count says so or, without a readable count,
+// no group came.
+export const noOutcomes = (summary: { totalOperations: number | null; groups: { rows: readonly unknown[]; leftOut: number } }) =>
+  summary.totalOperations !== null ? summary.totalOperations <= 0 : summary.groups.rows.length + summary.groups.leftOut === 0;
 
 export const noveltyBadge = (n: number) => (n === 1 ? "1 novidade" : `${n} novidades`);
 

@@ -4,6 +4,7 @@ import { AccountPicker } from "@/domain/accounts/account-picker";
 import { accountDisplayName, freshnessLabel } from "@/domain/accounts/vocabulary";
 import { PERIOD_STORAGE_KEYS } from "@/ui/charts/period";
 import { PeriodBar } from "@/ui/charts/period-picker";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { usePeriodSelection } from "@/ui/charts/use-period";
 import { EmptyState, LoadErrorCard } from "@/ui/widgets/card";
 import { PageHeader, type PageHeaderProps } from "@/ui/widgets/page-header";
@@ -47,10 +48,18 @@ export function ReportsScreen() {
       })}
       <PeriodBar selection={period.selection} onChoosePreset={period.onChoosePreset} onChangeRange={period.onChangeRange} />
       <div key={selectedAccountId} className="flex flex-col gap-8">
-        <PerformanceSection accountId={selectedAccountId} range={period.range} />
-        <ProductsSection accountId={selectedAccountId} range={period.range} />
-        <OutcomesSection accountId={selectedAccountId} accountLabel={accountDisplayName(selectedAccount)} range={period.range} />
-        <PreviousReports accountId={selectedAccountId} range={period.range} />
+        <SectionBoundary>
+          <PerformanceSection accountId={selectedAccountId} range={period.range} />
+        </SectionBoundary>
+        <SectionBoundary>
+          <ProductsSection accountId={selectedAccountId} range={period.range} />
+        </SectionBoundary>
+        <SectionBoundary>
+          <OutcomesSection accountId={selectedAccountId} accountLabel={accountDisplayName(selectedAccount)} range={period.range} />
+        </SectionBoundary>
+        <SectionBoundary>
+          <PreviousReports accountId={selectedAccountId} range={period.range} />
+        </SectionBoundary>
       </div>
     </div>
   );

@@ -1,6 +1,7 @@
 // "Carteiras da equipe": whose accounts are whose, a whole-portfolio transfer and bulk assignment.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useId, useState } from "react";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
 import { roleLabel } from "@/domain/labels/roles";
@@ -8,9 +9,11 @@ import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { WriteError } from "@/ui/widgets/write-error";
 import { usersKeys } from "./keys";
+import { TransferShape } from "./users-answers";
 import { teamQuery } from "./users-queries";
 import {
   accountsText,
@@ -39,10 +42,9 @@ function Transfer({ from, others, onClose }: { from: TeamMember; others: TeamMem
   const selectId = useId();
   const to = others.find((m) => m.id === toId);
   const transfer = useMutation({
-    mutationFn: () => panelApi.transferTeamPortfolio({ fromUserId: from.id, toUserId: toId }),
+    mutationFn: () => panelApi.transferTeamPortfolio({ fromUserId: from.id, toUserId: toId }).then(reads(TransferShape)),
     onSuccess: async (answer) => {
-      const n = Number((answer as { transferredCount?: unknown } | null)?.transferredCount ?? 0);
-      toast.success("Carteira transferida.", transferDoneText(Number.isFinite(n) ? n : 0, to?.displayName ?? ""));
+      toast.success("Carteira transferida.", transferDoneText(answer.transferredCount, to?.displayName ?? ""));
       await refresh();
       onClose();
     },
@@ -207,7 +209,7 @@ export function TeamCard({ allowed }: { allowed: boolean }) {
           <QueryState
             query={team}
             loadingLabel="Carregando carteiras…"
-            isEmpty={(t) => t.members.length === 0}
+            isEmpty={(t) => t.members.length === 0 && t.leftOut === 0}
             emptyTitle="Nenhum usuário ativo na equipe"
             emptyDescription="Quando houver pessoas ativas na consultoria, as carteiras delas aparecem aqui."
           >
@@ -231,6 +233,7 @@ export function TeamCard({ allowed }: { allowed: boolean }) {
                     </div>
                   </section>
                 )}
+                <LeftOutNote count={data.leftOut} />
               </>
             )}
           </QueryState>

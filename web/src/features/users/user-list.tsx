@@ -10,12 +10,14 @@ import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Input, Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { ModalDialog } from "@/ui/widgets/modal-dialog";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { WriteError } from "@/ui/widgets/write-error";
 import { usersKeys } from "./keys";
+import type { PlatformUser } from "./users-answers";
 import { usersQuery } from "./users-queries";
-import { accountsText, INVITABLE_ROLES, inviteValid, removalMatches, renameValid, rowActions, type PlatformUser } from "./users-rules";
+import { accountsText, INVITABLE_ROLES, inviteValid, removalMatches, renameValid, rowActions } from "./users-rules";
 
 export interface Me {
   id: string;
@@ -24,7 +26,7 @@ export interface Me {
 
 function RenameForm({ user, onDone }: { user: PlatformUser; onDone: () => void }) {
   const queryClient = useQueryClient();
-  const [name, setName] = useState(user.displayName);
+  const [name, setName] = useState(user.displayName === "—" ? "" : user.displayName);
   const id = useId();
   const save = useMutation({
     mutationFn: () => panelApi.updatePlatformUser(user.id, { displayName: name.trim() }),
@@ -76,7 +78,7 @@ function RemoveDialog({ user, onClose }: { user: PlatformUser; onClose: () => vo
       onClose={onClose}
       closable={!remove.isPending}
       title="Remover usuário permanentemente"
-      description={`Esta ação é irreversível para ${user.displayName} (@${user.username}).`}
+      description={`Esta ação é irreversível para ${user.displayName} (@${user.username ?? "—"}).`}
       dataAttributes={{ "data-remove-dialog": user.id }}
       actions={
         step === 1 ? (
@@ -106,7 +108,7 @@ function RemoveDialog({ user, onClose }: { user: PlatformUser; onClose: () => vo
       </p>
       {step === 2 && (
         <div className="mt-3 flex flex-col gap-1">
-          <label htmlFor={id} className="text-body text-ink">{`Digite o usuário (${user.username}) para confirmar`}</label>
+          <label htmlFor={id} className="text-body text-ink">{`Digite o usuário (${user.username ?? "—"}) para confirmar`}</label>
           <Input id={id} value={typed} placeholder={user.username} autoComplete="off" spellCheck={false} onChange={(event) => setTyped(event.target.value)} />
         </div>
       )}
@@ -161,7 +163,7 @@ function UserRow({ user, me }: { user: PlatformUser; me: Me | undefined }) {
       <div className="flex flex-wrap items-start justify-between gap-3">
         <div className="min-w-0">
           <p className="text-body font-medium text-ink">{user.displayName}</p>
-          <p className="text-caption text-muted">{`@${user.username} · ${user.email ?? "sem e-mail"}`}</p>
+          <p className="text-caption text-muted">{`@${user.username ?? "—"} · ${user.email ?? "sem e-mail"}`}</p>
           <div className="mt-1 flex flex-wrap gap-1">
             <StatusBadge>{roleLabel(user.role)}</StatusBadge>
             <StatusBadge tone={user.isActive ? "positive" : "neutral"}>{user.isActive ? "Ativo" : "Inativo"}</StatusBadge>
@@ -272,13 +274,22 @@ export function UsersCard({ me }: { me: Me | undefined }) {
         <Button onClick={() => setInviting(true)}>Adicionar usuário</Button>
       </div>
       <div className="mt-3">
-        <QueryState query={users} loadingLabel="Carregando usuários…" emptyTitle="Nenhum usuário encontrado" emptyDescription="Convide alguém para começar.">
-          {(rows) => (
-            <ul className="divide-y divide-line">
-              {rows.map((user) => (
-                <UserRow key={user.id} user={user} me={me} />
-              ))}
-            </ul>
+        <QueryState
+          query={users}
+          loadingLabel="Carregando usuários…"
+          isEmpty={(list) => list.rows.length === 0 && list.leftOut === 0}
+          emptyTitle="Nenhum usuário encontrado"
+          emptyDescription="Convide alguém para começar."
+        >
+          {(list) => (
+            <>
+              <ul className="divide-y divide-line">
+                {list.rows.map((user) => (
+                  <UserRow key={user.id} user={user} me={me} />
+                ))}
+              </ul>
+              <LeftOutNote count={list.leftOut} />
+            </>
           )}
         </QueryState>
       </div>

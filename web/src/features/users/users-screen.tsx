@@ -11,6 +11,7 @@ import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { WriteError } from "@/ui/widgets/write-error";
@@ -18,7 +19,8 @@ import { usersKeys } from "./keys";
 import { TeamCard } from "./team-card";
 import { UsersCard, type Me } from "./user-list";
 import { auditQuery, invitesQuery, tenantSecurityQuery, usersQuery, versionsQuery } from "./users-queries";
-import { auditEvent, countWord, inviteStatus, versionLine, type PlatformInvite } from "./users-rules";
+import type { PlatformInvite } from "./users-answers";
+import { auditEvent, countWord, inviteStatus, versionLine } from "./users-rules";
 
 function VersionsCard() {
   const versions = useQuery(versionsQuery());
@@ -32,16 +34,16 @@ function VersionsCard() {
         <QueryState
           query={versions}
           loadingLabel="Carregando versões…"
-          isEmpty={(v) => v.versions.length === 0 && v.unknown === 0}
+          isEmpty={(v) => v.versions.rows.length === 0 && v.versions.leftOut === 0 && (v.unknown ?? 0) === 0}
           emptyTitle="Nenhum consultor ativo"
           emptyDescription="Quando alguém da equipe abrir o Quorvane Desktop, a versão aparece aqui."
         >
           {(data) => (
             <ul className="space-y-1 text-body text-ink">
-              {data.versions.map((v) => (
-                <li key={v.version}>{versionLine(v)}</li>
+              {data.versions.rows.map((v, i) => (
+                <li key={i}>{versionLine(v)}</li>
               ))}
-              {data.unknown > 0 && (
+              {data.unknown !== undefined && data.unknown > 0 && (
                 <li>
                   {`${countWord(data.unknown, "consultor", "consultores")} com versão desconhecida`}
                   <p className="text-caption text-muted">
@@ -49,6 +51,7 @@ function VersionsCard() {
                   </p>
                 </li>
               )}
+              <LeftOutNote count={data.versions.leftOut} />
             </ul>
           )}
         </QueryState>
@@ -104,13 +107,22 @@ function InvitesCard() {
       </h2>
       <p className="mt-1 text-body text-muted">Convites por e-mail enviados a novos usuários — pendentes podem ser reenviados ou revogados.</p>
       <div className="mt-3">
-        <QueryState query={invites} loadingLabel="Carregando convites…" emptyTitle="Nenhum convite ainda" emptyDescription="Use 'Adicionar usuário' acima para convidar alguém.">
-          {(rows) => (
-            <ul className="divide-y divide-line">
-              {rows.map((invite) => (
-                <InviteRow key={invite.id} invite={invite} />
-              ))}
-            </ul>
+        <QueryState
+          query={invites}
+          loadingLabel="Carregando convites…"
+          isEmpty={(list) => list.rows.length === 0 && list.leftOut === 0}
+          emptyTitle="Nenhum convite ainda"
+          emptyDescription="Use 'Adicionar usuário' acima para convidar alguém."
+        >
+          {(list) => (
+            <>
+              <ul className="divide-y divide-line">
+                {list.rows.map((invite) => (
+                  <InviteRow key={invite.id} invite={invite} />
+                ))}
+              </ul>
+              <LeftOutNote count={list.leftOut} />
+            </>
           )}
         </QueryState>
       </div>
@@ -172,7 +184,7 @@ function AuditCard() {
         </label>
         <Select id={filterId} value={userId ?? ""} onChange={(event) => setUserId(event.target.value || null)}>
           <option value="">Todos</option>
-          {(users.data ?? []).map((u) => (
+          {(users.data?.rows ?? []).map((u) => (
             <option key={u.id} value={u.id}>
               {u.displayName}
             </option>
@@ -183,22 +195,26 @@ function AuditCard() {
         <QueryState
           query={events}
           loadingLabel="Carregando eventos…"
+          isEmpty={(list) => list.rows.length === 0 && list.leftOut === 0}
           emptyTitle="Nenhum evento encontrado"
           emptyDescription="Ainda não há login, tentativa falhada, redefinição de senha ou emissão de chave registrada para este filtro."
         >
-          {(rows) => (
-            <ul className="divide-y divide-line">
-              {rows.map((e) => {
-                const label = auditEvent(e.event);
-                return (
-                  <li key={e.id} data-audit-event={e.id} className="flex flex-wrap items-center justify-between gap-3 py-2">
-                    <span className="text-body text-ink">{e.userDisplayName}</span>
-                    <span className="font-mono text-caption text-muted">{formatDateTime(e.createdAt)}</span>
-                    <StatusBadge tone={label.tone}>{label.label}</StatusBadge>
-                  </li>
-                );
-              })}
-            </ul>
+          {(list) => (
+            <>
+              <ul className="divide-y divide-line">
+                {list.rows.map((e, i) => {
+                  const label = auditEvent(e.event);
+                  return (
+                    <li key={e.id ?? i} data-audit-event={e.id} className="flex flex-wrap items-center justify-between gap-3 py-2">
+                      <span className="text-body text-ink">{e.userDisplayName}</span>
+                      <span className="font-mono text-caption text-muted">{formatDateTime(e.createdAt)}</span>
+                      <StatusBadge tone={label.tone}>{label.label}</StatusBadge>
+                    </li>
+                  );
+                })}
+              </ul>
+              <LeftOutNote count={list.leftOut} />
+            </>
           )}
         </QueryState>
       </div>

@@ -308,3 +308,34 @@ describe("notification rules", () => {
     await page.getByText("Nova regra de aviso: Já existe uma regra com essa chave aqui.").waitFor();
   });
 });
+
+describe("answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  type Body = Record<string, any>;
+
+  it("a list that is not one fails in its section, rows without their id are left out, the rest is drawn", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/automations", () => ({ automations: "stock_autopilot" }));
+    panel.malformOn("GET", "/api/admin/notification-rules", (body: Body) => {
+      body.rules[0].threshold = "-20";
+      body.rules.push({ ...body.rules[1], id: null });
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/notification-rule-proposals", (body: Body) => {
+      body.proposals[1].id = { id: "rp-2" };
+      return body;
+    });
+    const page = await open();
+    await screen(page).locator("[data-audit-panel]").getByText(INVALID).waitFor();
+    await screen(page).getByRole("heading", { name: "Painel de auditoria" }).waitFor();
+    // The concerns are drawn from the rules that came whole, and say one was left out.
+    await concern(page, "vendas_cairam").waitFor();
+    await screen(page).locator("[data-concerns-tab]").getByText(LEFT_OUT_ONE).first().waitFor();
+    // The proposal without its id is not drawn; the others are.
+    await screen(page).locator('[data-rule-proposal="rp-1"]').waitFor();
+    expect(await screen(page).locator('[data-rule-proposal="rp-2"]').count()).toBe(0);
+    await screen(page).locator("section", { has: page.getByRole("heading", { name: "Regras propostas pelo agente" }) }).getByText(LEFT_OUT_ONE).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await screen(page).textContent()).not.toMatch(/NaN|undefined|\[object Object\]/);
+  });
+});

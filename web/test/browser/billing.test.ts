@@ -165,3 +165,37 @@ describe("operation health", () => {
     await throughRetries(page, health(page).getByText("Muitas requisições."));
   });
 });
+
+describe("answers the screens cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  type Body = Record<string, any>;
+
+  it("on billing: an unreadable sum is a dash, a plan list that is not one fails alone, an invoice without its id is left out", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/billing/overview", (body: Body) => ({ ...body, aiSpend: { ...body.aiSpend, totalBrlCents: "12000" }, bill: null }));
+    panel.malformOn("GET", "/api/admin/billing/plans", () => ({ plans: null }));
+    panel.malformOn("GET", "/api/admin/billing/invoices", (body: Body) => ({ ...body, invoices: [...body.invoices, { ...body.invoices[0], id: 3 }] }));
+    const page = await open("/plano-cobranca");
+    const consumption = billing(page).locator("[data-consumption]");
+    await consumption.getByText(/^— de R\$\s200,00$/).waitFor();
+    await billing(page).locator("[data-plan]").getByText("— de — incluídas").waitFor();
+    await billing(page).locator("[data-plan-change]").getByText(INVALID).waitFor();
+    const invoices = billing(page).locator("[data-invoices]");
+    await invoices.getByText(LEFT_OUT_ONE).waitFor();
+    expect(await invoices.locator("[data-invoice]").count()).toBe(3);
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await billing(page).textContent()).not.toMatch(/NaN|undefined|\[object Object\]/);
+  });
+
+  it("on operation health: a section without its key is left out, and a digest that is not a record fails in the screen", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/operation-digest", (body: Body) => ({ ...body, sections: [...body.sections, { title: "Sem chave", items: "x" }] }), { times: 1 });
+    const page = await open("/saude-operacao");
+    await health(page).getByText(LEFT_OUT_ONE).waitFor();
+    await health(page).locator('[data-digest-section="tokens"]').waitFor();
+    expect(await health(page).getByText("Sem chave").count()).toBe(0);
+    panel.malformOn("GET", "/api/admin/operation-digest", (body: Body) => body.sections);
+    await page.reload();
+    await health(page).getByText(INVALID).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+  });
+});

@@ -9,8 +9,10 @@ import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Textarea } from "@/ui/widgets/fields";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PROPOSAL_STATUS } from "./automation-labels";
 import { proposalSentence } from "./automation-rules";
+import type { RuleProposal } from "./automations-answers";
 import { proposalsQuery } from "./automations-queries";
 import { automationKeys } from "./keys";
 
@@ -45,10 +47,10 @@ function Review({ id }: { id: string }) {
   );
 }
 
-function ProposalCard({ proposal, canDecide }: { proposal: Rec; canDecide: boolean }) {
-  const id = String(proposal.id ?? "");
-  const payload = typeof proposal.payload === "object" && proposal.payload !== null ? (proposal.payload as Rec) : null;
-  const status = String(proposal.status ?? "");
+function ProposalCard({ proposal, canDecide }: { proposal: RuleProposal; canDecide: boolean }) {
+  const id = proposal.id;
+  const payload = typeof proposal.payload === "object" && proposal.payload !== null && !Array.isArray(proposal.payload) ? (proposal.payload as Rec) : null;
+  const status = proposal.status ?? "";
   const badge = labelOf(PROPOSAL_STATUS, status);
   const sentence = proposalSentence(payload);
   const reviewNote = text(proposal.review_note);
@@ -86,12 +88,20 @@ export function AgentProposals({ canDecide }: { canDecide: boolean }) {
         O agente pode PROPOR uma regra, nunca criá-la: nada aqui vigia a conta nem envia mensagem antes de uma aprovação humana.
       </p>
       <QueryState
-        query={{ ...proposals, data: Array.isArray(proposals.data) ? (proposals.data as unknown[]).filter((p): p is Rec => typeof p === "object" && p !== null) : proposals.data === undefined ? undefined : [] }}
+        query={proposals}
+        isEmpty={(data) => data.rows.length === 0 && data.leftOut === 0}
         loadingLabel="Carregando propostas…"
         emptyTitle="Nenhuma proposta de regra"
         emptyDescription="Quando o agente sugerir uma regra nova a partir do que observou na carteira, ela aparece aqui para você decidir."
       >
-        {(list) => list.map((p) => <ProposalCard key={String(p.id)} proposal={p} canDecide={canDecide} />)}
+        {(list) => (
+          <>
+            {list.rows.map((p) => (
+              <ProposalCard key={p.id} proposal={p} canDecide={canDecide} />
+            ))}
+            <LeftOutNote count={list.leftOut} />
+          </>
+        )}
       </QueryState>
     </section>
   );

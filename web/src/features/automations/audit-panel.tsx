@@ -6,6 +6,7 @@ import { Link } from "react-router";
 import { useNow } from "@/domain/proposals";
 import { localIsoDate } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { DataTable, type Column } from "@/ui/table/data-table";
 import { exportFileName } from "@/ui/table/export-name";
 import { Button } from "@/ui/widgets/button";
@@ -153,6 +154,7 @@ function Entry({ entry, totp, now }: { entry: AuditEntry; totp: boolean; now: nu
         {entry.stateReason ? ` ${entry.stateReason}` : ""}
       </p>
       {entry.scope === "account" && <AccountTable entry={entry} totp={totp} now={now} />}
+      <LeftOutNote count={entry.accountsLeftOut} />
       {entry.scope === "consultancy" && entry.togglable && <ConsultancySwitch entry={entry} totp={totp} />}
     </Card>
   );
@@ -167,10 +169,15 @@ export function AuditPanel({ accountId, accountName, totp }: { accountId: string
         Painel de auditoria
       </h2>
       <p className="text-body text-muted">{`Tudo que o Quorvane faz sozinho para ${accountName} — o que faz cada uma agir, onde você mexe nela, e quantas vezes ela já agiu.`}</p>
-      <QueryState query={automations} loadingLabel="Carregando as automações…" emptyTitle="Nenhuma automação registrada">
-        {(entries) => {
+      <QueryState
+        query={automations}
+        isEmpty={(data) => data.rows.length === 0 && data.leftOut === 0}
+        loadingLabel="Carregando as automações…"
+        emptyTitle="Nenhuma automação registrada"
+      >
+        {({ rows: entries, leftOut }) => {
           const categories = [...new Set(entries.map((e) => e.category))];
-          return categories.map((category) => (
+          const groups = categories.map((category) => (
             <div key={category} className="flex flex-col gap-2" data-category={category}>
               <h3 className="text-label text-muted uppercase">{CATEGORIES[category] ?? category}</h3>
               {entries
@@ -180,6 +187,12 @@ export function AuditPanel({ accountId, accountName, totp }: { accountId: string
                 ))}
             </div>
           ));
+          return (
+            <>
+              {groups}
+              <LeftOutNote count={leftOut} />
+            </>
+          );
         }}
       </QueryState>
     </section>

@@ -1,4 +1,4 @@
-// The audit panel's entries: reading them, their badges and the activity lines. Pure.
+// The audit panel's entries: their badges and the activity lines. Pure.
 import { ENTRY_STATES } from "./automation-labels";
 import { relativeDay } from "./automation-rules";
 import type { Tone } from "@/domain/labels/tone";
@@ -34,47 +34,8 @@ export interface AuditEntry {
   globalProcessNote: string | null;
   togglable: boolean;
   accounts: AuditAccount[];
-}
-
-type Rec = Record<string, unknown>;
-const isRec = (v: unknown): v is Rec => typeof v === "object" && v !== null && !Array.isArray(v);
-const recs = (v: unknown): Rec[] => (Array.isArray(v) ? v.filter(isRec) : []);
-const str = (v: unknown): string | null => (typeof v === "string" && v.trim() !== "" ? v : null);
-const count = (v: unknown): number | null => (typeof v === "number" && Number.isFinite(v) ? v : null);
-const flag = (v: unknown): boolean | null => (typeof v === "boolean" ? v : null);
-
-export function readAudit(answer: unknown): AuditEntry[] {
-  const list = Array.isArray(answer) ? answer : isRec(answer) ? answer.automations : undefined;
-  return recs(list).map((e) => ({
-    key: String(e.key ?? ""),
-    category: str(e.category) ?? "",
-    scope: str(e.scope) ?? "",
-    title: str(e.title) ?? String(e.key ?? ""),
-    description: str(e.description) ?? "",
-    state: str(e.state) ?? "",
-    stateReason: str(e.stateReason),
-    consultancyEnabledCount: count(e.consultancyEnabledCount),
-    consultancyTotalCount: count(e.consultancyTotalCount),
-    consultancyEnabled: flag(e.consultancyEnabled),
-    trigger: str(e.trigger),
-    configGrain: str(e.configGrain),
-    configHref: str(e.configHref),
-    timesActed: count(e.timesActed) ?? 0,
-    actedLabel: str(e.actedLabel) ?? "",
-    lastActedAt: str(e.lastActedAt),
-    blockedReason: str(e.blockedReason),
-    globalProcessNote: str(e.globalProcessNote),
-    togglable: e.togglable === true,
-    accounts: recs(e.accounts).map((a) => ({
-      accountId: String(a.accountId ?? ""),
-      accountName: str(a.accountName) ?? String(a.accountId ?? ""),
-      enabled: flag(a.enabled),
-      trippedAt: str(a.trippedAt),
-      configuredNote: str(a.configuredNote),
-      timesActed: count(a.timesActed) ?? 0,
-      lastActedAt: str(a.lastActedAt),
-    })),
-  }));
+  // Account rows the server sent without their id.
+  accountsLeftOut: number;
 }
 
 export function entryBadge(entry: Pick<AuditEntry, "state" | "consultancyEnabledCount" | "consultancyTotalCount">): { text: string; tone: Tone } {

@@ -8,7 +8,6 @@ import {
   newRuleForm,
   proposalBody,
   proposalSentence,
-  readRule,
   relativeDay,
   ruleFormOf,
   ruleKeyFromName,
@@ -20,9 +19,11 @@ import {
   NEW_PROPOSAL,
   type NotificationRule,
 } from "./automation-rules";
+import { readAnswer, v } from "@/api/answer";
+import { AuditShape, RuleShape } from "./automations-answers";
 
 const rule = (fields: Partial<Record<string, unknown>>): NotificationRule =>
-  readRule({ id: "r", ruleKey: "k", name: "Regra", metricKey: "revenue", comparisonMode: "threshold", comparisonOperator: "lt", threshold: 10, periodDays: 7, minimumSample: 0, severity: "warning", channels: ["email"], cooldownMinutes: 60, consecutiveEvaluations: 1, recoveryEvaluations: 2, isEnabled: true, accountId: null, ...fields });
+  v.parse(RuleShape, { id: "r", ruleKey: "k", name: "Regra", metricKey: "revenue", comparisonMode: "threshold", comparisonOperator: "lt", threshold: 10, periodDays: 7, minimumSample: 0, severity: "warning", channels: ["email"], cooldownMinutes: 60, consecutiveEvaluations: 1, recoveryEvaluations: 2, isEnabled: true, accountId: null, ...fields });
 const concern = { ruleKeys: ["a", "b", "c"] };
 
 describe("a concern's state and button", () => {
@@ -211,7 +212,7 @@ describe("the automation proposal", () => {
 });
 
 describe("the audit panel", async () => {
-  const { activityLine, consultancySwitch, entryBadge, readAudit } = await import("./audit-rules");
+  const { activityLine, consultancySwitch, entryBadge } = await import("./audit-rules");
 
   it("writes the badge with the consultancy counts of a partial entry", () => {
     expect(entryBadge({ state: "partial", consultancyEnabledCount: 2, consultancyTotalCount: 5 })).toEqual({ text: "Ligada em parte · 2 de 5", tone: "warning" });
@@ -224,7 +225,7 @@ describe("the audit panel", async () => {
     const now = Date.parse("2026-12-05T12:00:00Z");
     expect(activityLine({ timesActed: 0, actedLabel: "reduções", lastActedAt: null }, now)).toBe("Nunca — 0 reduções.");
     expect(activityLine({ timesActed: 3, actedLabel: "reduções", lastActedAt: "2026-12-04T10:00:00Z" }, now)).toBe("3 reduções, última ontem.");
-    const [entry] = readAudit({ automations: [{ key: "k", accounts: [{ accountId: "acc-1", enabled: null }, "x"] }] });
+    const [entry] = readAnswer(AuditShape, { automations: [{ key: "k", accounts: [{ accountId: "acc-1", enabled: null }, "x"] }] }).rows;
     expect(entry.title).toBe("k");
     expect(entry.accounts).toEqual([{ accountId: "acc-1", accountName: "acc-1", enabled: null, trippedAt: null, configuredNote: null, timesActed: 0, lastActedAt: null }]);
   });

@@ -1,4 +1,4 @@
-// Pure rules of automations and notification rules: reading the answers, a concern's state from
+// Pure rules of automations and notification rules: a concern's state from
 // its rules, the rule sentence, cooldown text, rule key, polarity, the rule form's checks and
 // what a save sends, the automation proposal's checks and body, the relative day and the safe
 // configuration link. Time comes in as `now` (epoch ms).
@@ -32,14 +32,8 @@ export interface Delivery {
   warning: string | null;
 }
 
-export interface RulesAnswer {
-  rules: NotificationRule[];
-  delivery: Delivery;
-}
-
 type Rec = Record<string, unknown>;
 const isRec = (v: unknown): v is Rec => typeof v === "object" && v !== null && !Array.isArray(v);
-const recs = (v: unknown): Rec[] => (Array.isArray(v) ? v.filter(isRec) : []);
 const str = (v: unknown): string | null => (typeof v === "string" && v.trim() !== "" ? v : null);
 const num = (v: unknown): number | null => {
   if (typeof v === "number") return Number.isFinite(v) ? v : null;
@@ -50,58 +44,12 @@ const num = (v: unknown): number | null => {
   return null;
 };
 
-export function readRule(r: Rec): NotificationRule {
-  return {
-    id: String(r.id ?? ""),
-    ruleKey: str(r.ruleKey) ?? "",
-    name: str(r.name) ?? "",
-    description: str(r.description),
-    accountId: str(r.accountId),
-    metricKey: str(r.metricKey) ?? "",
-    comparisonMode: str(r.comparisonMode) ?? "threshold",
-    comparisonOperator: str(r.comparisonOperator) ?? "",
-    threshold: num(r.threshold),
-    periodDays: num(r.periodDays),
-    minimumSample: num(r.minimumSample),
-    severity: str(r.severity) ?? "",
-    channels: Array.isArray(r.channels) ? r.channels.filter((c): c is string => typeof c === "string") : [],
-    cooldownMinutes: num(r.cooldownMinutes),
-    consecutiveEvaluations: num(r.consecutiveEvaluations),
-    recoveryEvaluations: num(r.recoveryEvaluations),
-    isEnabled: r.isEnabled === true,
-    actions: recs(r.actions).map((a) => ({ type: String(a.type ?? "") })),
-  };
-}
-
-export function readRules(answer: unknown): RulesAnswer {
-  const a = isRec(answer) ? answer : {};
-  const delivery = isRec(a.delivery) ? a.delivery : {};
-  return {
-    rules: recs(Array.isArray(answer) ? answer : a.rules).map(readRule),
-    delivery: {
-      channels: recs(delivery.channels).map((c) => ({ channel: String(c.channel ?? ""), delivers: c.delivers !== false, reason: str(c.reason) })),
-      warning: str(delivery.warning),
-    },
-  };
-}
-
 // A rule acts when any of its actions does more than notify.
 export const ruleActs = (rule: Pick<NotificationRule, "actions">) => rule.actions.some((a) => a.type !== "notify");
 
 export interface Activity {
   windowDays: number | null;
   opened: Map<string, number>;
-}
-
-export function readActivity(answer: unknown): Activity {
-  const a = isRec(answer) ? answer : {};
-  const opened = new Map<string, number>();
-  for (const r of recs(a.rules)) {
-    const key = str(r.ruleKey);
-    const n = num(r.opened);
-    if (key !== null && n !== null) opened.set(key, (opened.get(key) ?? 0) + n);
-  }
-  return { windowDays: num(a.windowDays), opened };
 }
 
 export const openedFor = (activity: Activity, keys: readonly string[]) => keys.reduce((sum, k) => sum + (activity.opened.get(k) ?? 0), 0);
@@ -157,11 +105,6 @@ export interface ToggleOutcome {
   total: number;
 }
 
-export function readToggleOutcome(answer: unknown): ToggleOutcome {
-  const rules = recs(isRec(answer) ? answer.rules : undefined);
-  return { failed: rules.filter((r) => r.ok === false).map((r) => ({ ruleKey: String(r.ruleKey ?? ""), blockedReason: str(r.blockedReason) })), total: rules.length };
-}
-
 export function toggleOutcomeTitle(outcome: ToggleOutcome): string | null {
   if (outcome.failed.length === 0) return null;
   if (outcome.failed.length === outcome.total) return "Nenhuma regra desta preocupação ligou.";
@@ -176,21 +119,6 @@ export interface RetroSimulation {
   unknowableReasons: string[];
   unknowableCount: number;
   ruleCount: number;
-}
-
-export function readRetroSimulation(answer: unknown, windowDays: number): RetroSimulation {
-  const a = isRec(answer) ? answer : {};
-  const rules = recs(a.rules);
-  const unknowable = rules.filter((r) => r.knowable === false);
-  return {
-    coverage: str(a.coverage) ?? "none",
-    windowDays: num(a.windowDays) ?? windowDays,
-    total: num(a.totalWouldHaveAlerted),
-    knowable: num(a.knowableWouldHaveAlerted),
-    unknowableReasons: [...new Set(unknowable.map((r) => str(r.reason)).filter((r): r is string => r !== null))],
-    unknowableCount: unknowable.length,
-    ruleCount: rules.length,
-  };
 }
 
 const isWhole = (n: number) => Number.isInteger(n);

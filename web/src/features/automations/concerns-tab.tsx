@@ -2,10 +2,12 @@
 // look back at the last 30 days; the good news; the audit panel; and the proposals.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, LoadingCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { AgentProposals } from "./agent-proposals";
 import { AuditPanel } from "./audit-panel";
@@ -16,13 +18,13 @@ import {
   concernState,
   effectiveRule,
   openedFor,
-  readToggleOutcome,
   simulationOffer,
   toggleOutcomeTitle,
   type Activity,
   type NotificationRule,
   type ToggleOutcome,
 } from "./automation-rules";
+import { ToggleOutcomeShape } from "./automations-answers";
 import { activityQuery, retroQuery, rulesQuery } from "./automations-queries";
 import { automationKeys } from "./keys";
 import { ProposalForm } from "./proposal-form";
@@ -86,10 +88,10 @@ function ConcernCard({ concern, rules, accountId, activity, activityFailed, onRe
   const action = concernAction(state, own, totp);
   const badge = CONCERN_STATES[state];
   const toggle = useMutation({
-    mutationFn: (enabled: boolean) => panelApi.setSignalConcernEnabled(accountId, concern.id, enabled),
+    mutationFn: (enabled: boolean) => panelApi.setSignalConcernEnabled(accountId, concern.id, enabled).then(reads(ToggleOutcomeShape)),
     meta: { errorSubject: "Preocupação" },
     onSuccess: async (answer) => {
-      setOutcome(readToggleOutcome(answer));
+      setOutcome(answer);
       await queryClient.invalidateQueries({ queryKey: automationKeys.rulesAll() });
     },
   });
@@ -233,6 +235,7 @@ export function ConcernsTab({ accountId, accountName, totp, onDetails }: Concern
                     onDetails={onDetails}
                   />
                 ))}
+                <LeftOutNote count={data.leftOut} />
               </div>
             )}
           </QueryState>

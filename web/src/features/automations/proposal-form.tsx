@@ -2,6 +2,7 @@
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { toApiError } from "@/api/errors";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { formatDateTime } from "@/ui/format/dates";
 import { Button } from "@/ui/widgets/button";
@@ -9,6 +10,7 @@ import { Card, LoadErrorCard } from "@/ui/widgets/card";
 import { Input, Select, Textarea } from "@/ui/widgets/fields";
 import { CHANNELS, COMPARISONS, IMPORTANCE, REPORTS, WEEKDAYS, WHEN_OPTIONS } from "./automation-labels";
 import { checkProposal, NEW_PROPOSAL, proposalBody, type ProposalErrors, type ProposalForm as Form } from "./automation-rules";
+import { ProposedAutomationShape } from "./automations-answers";
 import { Field } from "./form-field";
 import { automationKeys } from "./keys";
 
@@ -26,7 +28,7 @@ interface Sent {
   warning: string | null;
 }
 
-const text = (v: unknown) => (typeof v === "string" && v.trim() !== "" ? v : null);
+const text = (v: string | undefined) => (v !== undefined && v.trim() !== "" ? v : null);
 
 export function ProposalForm({ accountId, accountName }: { accountId: string; accountName: string }) {
   const queryClient = useQueryClient();
@@ -36,11 +38,10 @@ export function ProposalForm({ accountId, accountName }: { accountId: string; ac
   const errors: ProposalErrors = tried ? checkProposal(form) : {};
   const set = <K extends keyof Form>(key: K, value: Form[K]) => setForm((f) => ({ ...f, [key]: value }));
   const propose = useMutation({
-    mutationFn: () => panelApi.proposeAutomation(proposalBody(form, accountId)),
+    mutationFn: () => panelApi.proposeAutomation(proposalBody(form, accountId)).then(reads(ProposedAutomationShape)),
     meta: { errorSubject: "Propor automação" },
     onSuccess: async (answer) => {
-      const a = (answer ?? {}) as Record<string, unknown>;
-      setSent({ resumo: text(a.resumo), quando: text(a.quando), primeiraVez: text(a.primeiraVez), warning: text(a.warning) });
+      setSent({ resumo: text(answer.resumo), quando: text(answer.quando), primeiraVez: text(answer.primeiraVez), warning: text(answer.warning) });
       setForm(NEW_PROPOSAL);
       setTried(false);
       await queryClient.invalidateQueries({ queryKey: automationKeys.proposals() });

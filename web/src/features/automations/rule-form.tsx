@@ -2,6 +2,7 @@
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { toApiError } from "@/api/errors";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { Button } from "@/ui/widgets/button";
 import { Card, LoadErrorCard } from "@/ui/widgets/card";
@@ -26,24 +27,22 @@ import {
   type RuleFormErrors,
 } from "./automation-rules";
 import { parseDecimalText } from "@/ui/format/decimal-text";
+import { DryRunShape, type DryRun } from "./automations-answers";
 import { Field } from "./form-field";
 import { automationKeys } from "./keys";
 
 type Rec = Record<string, unknown>;
-const rec = (v: unknown): Rec => (typeof v === "object" && v !== null ? (v as Rec) : {});
-const num = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v : null);
-const text = (v: unknown) => (typeof v === "string" && v.trim() !== "" ? v : null);
+const text = (v: string | undefined) => (v !== undefined && v.trim() !== "" ? v : null);
 
-function DryRunResult({ answer, metricKey }: { answer: unknown; metricKey: string }) {
-  const a = rec(answer);
-  const obs = rec(a.observation);
+function DryRunResult({ answer: a, metricKey }: { answer: DryRun; metricKey: string }) {
+  const obs = a.observation;
   const eligible = a.eligible === true;
   const headline = !eligible
     ? { text: "Não deu para avaliar com os dados deste período", tone: "warning" as const }
     : a.matched === true
       ? { text: "Teria disparado um aviso", tone: "negative" as const }
       : { text: "Não teria disparado", tone: "positive" as const };
-  const delta = num(obs.deltaPercent);
+  const delta = obs.deltaPercent ?? null;
   return (
     <div className="mt-3 space-y-1 rounded-md border border-line p-3" data-dry-run="">
       <StatusBadge tone={headline.tone}>{headline.text}</StatusBadge>
@@ -51,13 +50,13 @@ function DryRunResult({ answer, metricKey }: { answer: unknown; metricKey: strin
       {(text(a.reason) ?? text(obs.unavailableReason)) && <p className="text-body text-ink">{text(a.reason) ?? text(obs.unavailableReason)}</p>}
       <dl className="grid grid-cols-[auto_1fr] gap-x-3 text-caption">
         <dt className="text-muted">Número de agora</dt>
-        <dd className="font-mono">{metricValueText(metricKey, num(obs.current))}</dd>
+        <dd className="font-mono">{metricValueText(metricKey, obs.current ?? null)}</dd>
         <dt className="text-muted">Mesmo período anterior</dt>
-        <dd className="font-mono">{metricValueText(metricKey, num(obs.previous))}</dd>
+        <dd className="font-mono">{metricValueText(metricKey, obs.previous ?? null)}</dd>
         <dt className="text-muted">Diferença</dt>
         <dd className="font-mono">{delta === null ? "não medido" : `${delta > 0 ? "+" : ""}${delta.toLocaleString("pt-BR", { maximumFractionDigits: 2 })}%`}</dd>
         <dt className="text-muted">Tamanho da amostra</dt>
-        <dd className="font-mono">{num(obs.sample) ?? "não medido"}</dd>
+        <dd className="font-mono">{obs.sample ?? "não medido"}</dd>
       </dl>
       {obs.reliable === false && (
         <p className="text-caption text-warning">
@@ -83,7 +82,7 @@ export function RuleForm({ rule, accountId, accountName, delivery, activity, tot
   const queryClient = useQueryClient();
   const [form, setForm] = useState<Form>(() => (rule ? ruleFormOf(rule) : newRuleForm(accountId)));
   const [errors, setErrors] = useState<RuleFormErrors>({});
-  const [dry, setDry] = useState<unknown>(null);
+  const [dry, setDry] = useState<DryRun | null>(null);
   const [blocked, setBlocked] = useState(false);
   const locked = rule !== null;
   const set = <K extends keyof Form>(key: K, value: Form[K]) => {
@@ -91,7 +90,7 @@ export function RuleForm({ rule, accountId, accountName, delivery, activity, tot
     setDry(null);
   };
   const simulate = useMutation({
-    mutationFn: (input: Rec) => panelApi.simulateNotificationRule({ account: accountId, ...input }),
+    mutationFn: (input: Rec) => panelApi.simulateNotificationRule({ account: accountId, ...input }).then(reads(DryRunShape)),
     meta: { errorSubject: "Teste da regra" },
     onSuccess: setDry,
   });

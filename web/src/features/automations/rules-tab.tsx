@@ -6,9 +6,11 @@ import { labelOf } from "@/domain/labels/tone";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, EmptyState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { channelLabel, SEVERITIES, TOTP_EXPLANATION } from "./automation-labels";
-import { cooldownText, ruleActs, ruleSentence, sortRules, type Activity, type NotificationRule, type RulesAnswer } from "./automation-rules";
+import { cooldownText, ruleActs, ruleSentence, sortRules, type Activity, type NotificationRule } from "./automation-rules";
+import type { RulesAnswer } from "./automations-answers";
 import { activityQuery, rulesQuery } from "./automations-queries";
 import { automationKeys } from "./keys";
 import { RuleForm } from "./rule-form";
@@ -130,6 +132,7 @@ export function RulesTab({ accountId, accountName, totp }: { accountId: string; 
                 ))}
               </div>
             )}
+            <LeftOutNote count={data.leftOut} />
           </>
         )}
       </QueryState>

@@ -1,6 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { accessSentence, consumption, dayText, planOffer, readOverview, readPlans } from "./billing-rules";
-import { digestSummary, readDigest, sectionBadge } from "./digest-rules";
+import { readAnswer } from "@/api/answer";
+import { DigestShape, OverviewShape, PlansShape } from "./billing-answers";
+import { accessSentence, consumption, dayText, planOffer } from "./billing-rules";
+import { digestSummary, sectionBadge } from "./digest-rules";
+
+const readOverview = (answer: unknown) => readAnswer(OverviewShape, answer);
+const readPlans = (answer: unknown) => readAnswer(PlansShape, answer).rows;
+const readDigest = (answer: unknown) => readAnswer(DigestShape, answer);
 
 describe("AI consumption", () => {
   it("bounds the share, and turns warning at 80% and negative at the limit or without one", () => {

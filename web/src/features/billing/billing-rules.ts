@@ -1,17 +1,13 @@
-// Plan, consumption and invoices: reading the answers and the words and tones they show with.
+// Plan, consumption and invoices: the words and tones they show with.
 import type { Tone } from "@/ui/widgets/tone";
 
-type Raw = Record<string, unknown>;
-const obj = (value: unknown): Raw => (typeof value === "object" && value !== null ? (value as Raw) : {});
-const num = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
-const str = (value: unknown) => (typeof value === "string" && value !== "" ? value : null);
-
 export interface AiSpend {
-  totalBrlCents: number;
-  limitBrlCents: number;
-  chatBrlCents: number;
-  automaticBrlCents: number;
-  remainingBrlCents: number;
+  // A sum the server did not send readably is null, drawn as "—".
+  totalBrlCents: number | null;
+  limitBrlCents: number | null;
+  chatBrlCents: number | null;
+  automaticBrlCents: number | null;
+  remainingBrlCents: number | null;
   resetsAt: string | null;
   enabled: boolean;
 }
@@ -26,50 +22,23 @@ export interface BillingOverview {
   graceUntil: string | null;
   hasActiveAsaasSubscription: boolean;
   aiSpend: AiSpend;
-  bill: { fixedBrlCents: number; activeAccounts: number; includedAccounts: number; extraAccounts: number; extraAccountsBrlCents: number; totalBrlCents: number };
-  cancellation: { cancelledAt: string | null; accessEndsAt: string | null } | null;
-}
-
-export function readOverview(answer: unknown): BillingOverview {
-  const raw = obj(answer);
-  const ai = obj(raw.aiSpend);
-  const bill = obj(raw.bill);
-  const cancellation = raw.cancellation ? obj(raw.cancellation) : null;
-  return {
-    planLabel: str(raw.planLabel) ?? "—",
-    planCode: str(raw.planCode) ?? "",
-    billingStatus: str(raw.billingStatus) ?? "",
-    billingCycle: str(raw.billingCycle) ?? "",
-    paymentMethod: str(raw.paymentMethod) ?? "",
-    currentPeriodEnd: str(raw.currentPeriodEnd),
-    graceUntil: str(raw.graceUntil),
-    hasActiveAsaasSubscription: raw.hasActiveAsaasSubscription === true,
-    aiSpend: {
-      totalBrlCents: num(ai.totalBrlCents),
-      limitBrlCents: num(ai.limitBrlCents),
-      chatBrlCents: num(ai.chatBrlCents),
-      automaticBrlCents: num(ai.automaticBrlCents),
-      remainingBrlCents: num(ai.remainingBrlCents),
-      resetsAt: str(ai.resetsAt),
-      enabled: ai.enabled !== false,
-    },
-    bill: {
-      fixedBrlCents: num(bill.fixedBrlCents),
-      activeAccounts: num(bill.activeAccounts),
-      includedAccounts: num(bill.includedAccounts),
-      extraAccounts: num(bill.extraAccounts),
-      extraAccountsBrlCents: num(bill.extraAccountsBrlCents),
-      totalBrlCents: num(bill.totalBrlCents),
-    },
-    cancellation: cancellation && { cancelledAt: str(cancellation.cancelledAt), accessEndsAt: str(cancellation.accessEndsAt) },
+  bill: {
+    fixedBrlCents: number | null;
+    activeAccounts: number | null;
+    includedAccounts: number | null;
+    extraAccounts: number | null;
+    extraAccountsBrlCents: number | null;
+    totalBrlCents: number | null;
   };
+  cancellation: { cancelledAt: string | null; accessEndsAt: string | null } | null;
 }
 
 export const isCancelled = (overview: BillingOverview) => Boolean(overview.cancellation?.cancelledAt);
 
 // The share of the month's allowance used. No allowance means nothing may be spent: full, negative.
+// Unreadable sums count as nothing spent.
 export function consumption(spend: Pick<AiSpend, "totalBrlCents" | "limitBrlCents" | "chatBrlCents">): { percent: number; tone: Tone; chatShare: number } {
-  const { totalBrlCents: total, limitBrlCents: limit, chatBrlCents: chat } = spend;
+  const [total, limit, chat] = [spend.totalBrlCents ?? 0, spend.limitBrlCents ?? 0, spend.chatBrlCents ?? 0];
   const chatShare = total > 0 ? Math.round((chat / total) * 100) : 0;
   if (limit <= 0) return { percent: 100, tone: "negative", chatShare };
   const ratio = total / limit;
@@ -118,7 +87,7 @@ export const accessSentence = (accessEndsAt: string | null | undefined) =>
 export interface PlanPrice {
   billingCycle: string;
   paymentMethod: string;
-  priceCents: number;
+  priceCents: number | null;
   isSellable: boolean;
 }
 export interface Plan {
@@ -126,23 +95,6 @@ export interface Plan {
   label: string;
   maxAccounts: number | null;
   prices: PlanPrice[];
-}
-
-export function readPlans(answer: unknown): Plan[] {
-  const raw = Array.isArray(answer) ? answer : obj(answer).plans;
-  if (!Array.isArray(raw)) return [];
-  return raw.map((p) => {
-    const plan = obj(p);
-    return {
-      planCode: str(plan.planCode) ?? "",
-      label: str(plan.label) ?? "",
-      maxAccounts: typeof plan.maxAccounts === "number" ? plan.maxAccounts : null,
-      prices: (Array.isArray(plan.prices) ? plan.prices : []).map((x) => {
-        const price = obj(x);
-        return { billingCycle: str(price.billingCycle) ?? "", paymentMethod: str(price.paymentMethod) ?? "", priceCents: num(price.priceCents), isSellable: price.isSellable === true };
-      }),
-    };
-  });
 }
 
 export const monthlyPix = (plan: Plan) => plan.prices.find((p) => p.billingCycle === "monthly" && p.paymentMethod === "pix");
@@ -159,30 +111,11 @@ export const accountsAllowanceText = (maxAccounts: number | null) =>
 
 export interface Invoice {
   id: string;
-  valueCents: number;
+  valueCents: number | null;
   dueDate: string | null;
   paymentDate: string | null;
   status: string;
   invoiceUrl: string | null;
-}
-
-export function readInvoices(answer: unknown): { subscriptionFound: boolean; invoices: Invoice[] } {
-  const raw = obj(answer);
-  const list = Array.isArray(raw.invoices) ? raw.invoices : [];
-  return {
-    subscriptionFound: raw.subscriptionFound === true,
-    invoices: list.map((x) => {
-      const invoice = obj(x);
-      return {
-        id: str(invoice.id) ?? "",
-        valueCents: num(invoice.valueCents),
-        dueDate: str(invoice.dueDate),
-        paymentDate: str(invoice.paymentDate),
-        status: str(invoice.status) ?? "",
-        invoiceUrl: str(invoice.invoiceUrl),
-      };
-    }),
-  };
 }
 
 export const centsToReais = (cents: number) => cents / 100;

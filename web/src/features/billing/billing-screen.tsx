@@ -2,6 +2,7 @@
 // invoices and the cancellation of the recurring charge.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
+import { reads } from "@/api/answer";
 import { openExternalUrl } from "@/api/external";
 import { toApiError } from "@/api/errors";
 import { panelApi } from "@/api/panel";
@@ -13,7 +14,9 @@ import { Card, EmptyState } from "@/ui/widgets/card";
 import { ModalDialog } from "@/ui/widgets/modal-dialog";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import { OverviewShape } from "./billing-answers";
 import { billingInvoicesQuery, billingOverviewQuery, billingPlansQuery } from "./billing-queries";
 import {
   accessSentence,
@@ -28,14 +31,14 @@ import {
   methodText,
   monthlyPix,
   planOffer,
-  readOverview,
   type BillingOverview,
   type Invoice,
   type Plan,
 } from "./billing-rules";
 import { billingKeys } from "./keys";
 
-const reais = (cents: number) => formatMoney(centsToReais(cents));
+const reais = (cents: number | null) => (cents === null ? "—" : formatMoney(centsToReais(cents)));
+const count = (n: number | null) => (n === null ? "—" : String(n));
 
 function WriteError({ error }: { error: unknown }) {
   return (
@@ -87,7 +90,7 @@ function ConsumptionCard({ overview }: { overview: BillingOverview }) {
         </div>
       </dl>
       <p className="mt-2 text-body text-ink">
-        {spend.remainingBrlCents > 0
+        {spend.remainingBrlCents === null || spend.remainingBrlCents > 0
           ? `Restam ${reais(spend.remainingBrlCents)} até o teto do mês — reseta em ${resets}.`
           : `Teto do mês já atingido — reseta em ${resets}.`}
       </p>
@@ -121,10 +124,10 @@ function PlanCard({ overview }: { overview: BillingOverview }) {
         <dd className="font-mono text-ink">{reais(bill.fixedBrlCents)}</dd>
         <dt className="text-muted">Contas conectadas</dt>
         <dd className="text-ink">
-          {`${bill.activeAccounts} de ${bill.includedAccounts} incluídas`}
-          {bill.extraAccounts > 0 && ` (+${bill.extraAccounts} extra)`}
+          {`${count(bill.activeAccounts)} de ${count(bill.includedAccounts)} incluídas`}
+          {(bill.extraAccounts ?? 0) > 0 && ` (+${bill.extraAccounts} extra)`}
         </dd>
-        {bill.extraAccounts > 0 && (
+        {(bill.extraAccounts ?? 0) > 0 && (
           <>
             <dt className="text-muted">Contas extras</dt>
             <dd className="font-mono text-ink">{reais(bill.extraAccountsBrlCents)}</dd>
@@ -142,11 +145,12 @@ function PlanChangeCard({ overview }: { overview: BillingOverview }) {
   const plans = useQuery(billingPlansQuery());
   const [chosen, setChosen] = useState<Plan | null>(null);
   const change = useMutation({
-    mutationFn: (plan: Plan) => panelApi.changeBillingPlan({ planCode: plan.planCode, billingCycle: "monthly", paymentMethod: "pix" }),
+    mutationFn: (plan: Plan) =>
+      panelApi.changeBillingPlan({ planCode: plan.planCode, billingCycle: "monthly", paymentMethod: "pix" }).then(reads(OverviewShape)),
     // The card shows the failure under it.
     meta: { errorHandledLocally: true },
     onSuccess: (answer) => {
-      const next = readOverview(answer);
+      const next = answer;
       queryClient.setQueryData(billingKeys.overview(), next);
       setChosen(null);
       toast.success("Plano alterado.", `Workspace agora no plano ${next.planLabel}.`);
@@ -162,37 +166,45 @@ function PlanChangeCard({ overview }: { overview: BillingOverview }) {
       ) : (
         <>
           <p className="mt-1 text-body text-muted">A troca vale a partir da próxima cobrança — a fatura já emitida não muda de valor.</p>
-          <QueryState query={plans} loadingLabel="Carregando planos…" emptyTitle="Nenhum plano disponível">
-            {(list) => (
-              <ul className="mt-3 divide-y divide-line">
-                {list.map((plan) => {
-                  const price = monthlyPix(plan);
-                  const offer = planOffer(plan, overview);
-                  return (
-                    <li key={plan.planCode} data-billing-plan={plan.planCode} className="flex flex-wrap items-center justify-between gap-3 py-2">
-                      <div>
-                        <p className="text-body text-ink">{plan.label}</p>
-                        <p className="text-caption text-muted">
-                          {accountsAllowanceText(plan.maxAccounts)}
-                          {price && !price.isSellable && " · Pix mensal indisponível no momento"}
-                        </p>
-                      </div>
-                      <div className="flex items-center gap-3">
-                        {price?.isSellable && <span className="font-mono text-body text-ink">{`${reais(price.priceCents)}/mês`}</span>}
-                        {offer === "current" ? (
-                          <StatusBadge tone="accent">Plano atual</StatusBadge>
-                        ) : offer === "choose" ? (
-                          <Button size="sm" variant="secondary" onClick={() => (change.reset(), setChosen(plan))}>
-                            Escolher
-                          </Button>
-                        ) : (
-                          <StatusBadge tone="neutral">Em breve</StatusBadge>
-                        )}
-                      </div>
-                    </li>
-                  );
-                })}
-              </ul>
+          <QueryState
+            query={plans}
+            isEmpty={(data) => data.rows.length === 0 && data.leftOut === 0}
+            loadingLabel="Carregando planos…"
+            emptyTitle="Nenhum plano disponível"
+          >
+            {({ rows: list, leftOut }) => (
+              <>
+                <ul className="mt-3 divide-y divide-line">
+                  {list.map((plan) => {
+                    const price = monthlyPix(plan);
+                    const offer = planOffer(plan, overview);
+                    return (
+                      <li key={plan.planCode} data-billing-plan={plan.planCode} className="flex flex-wrap items-center justify-between gap-3 py-2">
+                        <div>
+                          <p className="text-body text-ink">{plan.label}</p>
+                          <p className="text-caption text-muted">
+                            {accountsAllowanceText(plan.maxAccounts)}
+                            {price && !price.isSellable && " · Pix mensal indisponível no momento"}
+                          </p>
+                        </div>
+                        <div className="flex items-center gap-3">
+                          {price?.isSellable && <span className="font-mono text-body text-ink">{`${reais(price.priceCents)}/mês`}</span>}
+                          {offer === "current" ? (
+                            <StatusBadge tone="accent">Plano atual</StatusBadge>
+                          ) : offer === "choose" ? (
+                            <Button size="sm" variant="secondary" onClick={() => (change.reset(), setChosen(plan))}>
+                              Escolher
+                            </Button>
+                          ) : (
+                            <StatusBadge tone="neutral">Em breve</StatusBadge>
+                          )}
+                        </div>
+                      </li>
+                    );
+                  })}
+                </ul>
+                <LeftOutNote count={leftOut} />
+              </>
             )}
           </QueryState>
           {chosen && (
@@ -261,29 +273,32 @@ function InvoicesCard({ overview }: { overview: BillingOverview }) {
                   ? "Não foi possível carregar as faturas do Asaas agora — tente novamente em instantes."
                   : "Este workspace não tem assinatura Asaas ativa — sem faturas para mostrar."}
               </p>
-            ) : answer.invoices.length === 0 ? (
+            ) : answer.invoices.length === 0 && answer.leftOut === 0 ? (
               <EmptyState title="Nenhuma fatura ainda" description="Faturas aparecem aqui assim que o Asaas emitir a primeira cobrança." />
             ) : (
-              <ul className="divide-y divide-line">
-                {answer.invoices.map((invoice) => {
-                  const status = invoiceStatus(invoice.status);
-                  return (
-                    <li key={invoice.id} data-invoice={invoice.id} className="flex flex-wrap items-center justify-between gap-3 py-2">
-                      <div>
-                        <p className="font-mono text-body text-ink">{reais(invoice.valueCents)}</p>
-                        <p className="text-caption text-muted">
-                          {`Vencimento ${dayText(invoice.dueDate)}`}
-                          {invoice.paymentDate && ` · pago em ${dayText(invoice.paymentDate)}`}
-                        </p>
-                      </div>
-                      <div className="flex items-center gap-3">
-                        <StatusBadge tone={status.tone}>{status.label}</StatusBadge>
-                        <InvoiceLink invoice={invoice} />
-                      </div>
-                    </li>
-                  );
-                })}
-              </ul>
+              <>
+                <ul className="divide-y divide-line">
+                  {answer.invoices.map((invoice) => {
+                    const status = invoiceStatus(invoice.status);
+                    return (
+                      <li key={invoice.id} data-invoice={invoice.id} className="flex flex-wrap items-center justify-between gap-3 py-2">
+                        <div>
+                          <p className="font-mono text-body text-ink">{reais(invoice.valueCents)}</p>
+                          <p className="text-caption text-muted">
+                            {`Vencimento ${dayText(invoice.dueDate)}`}
+                            {invoice.paymentDate && ` · pago em ${dayText(invoice.paymentDate)}`}
+                          </p>
+                        </div>
+                        <div className="flex items-center gap-3">
+                          <StatusBadge tone={status.tone}>{status.label}</StatusBadge>
+                          <InvoiceLink invoice={invoice} />
+                        </div>
+                      </li>
+                    );
+                  })}
+                </ul>
+                <LeftOutNote count={answer.leftOut} />
+              </>
             )
           }
         </QueryState>
@@ -297,11 +312,11 @@ function CancelDialog({ open, onClose }: { open: boolean; onClose: () => void })
   const overview = useQuery(billingOverviewQuery());
   const [done, setDone] = useState<BillingOverview | null>(null);
   const cancel = useMutation({
-    mutationFn: () => panelApi.cancelBillingSubscription({}),
+    mutationFn: () => panelApi.cancelBillingSubscription({}).then(reads(OverviewShape)),
     // The dialog shows the failure in it.
     meta: { errorHandledLocally: true },
     onSuccess: (answer) => {
-      const next = readOverview(answer);
+      const next = answer;
       queryClient.setQueryData(billingKeys.overview(), next);
       setDone(next);
     },

@@ -18,34 +18,8 @@ export interface OperationDigest {
   periodTo: string;
   generatedAt: string;
   sections: DigestSection[];
-}
-
-type Raw = Record<string, unknown>;
-const obj = (value: unknown): Raw => (typeof value === "object" && value !== null ? (value as Raw) : {});
-const text = (value: unknown) => (typeof value === "string" ? value : "");
-const orNull = (value: unknown) => (typeof value === "string" && value !== "" ? value : null);
-
-export function readDigest(answer: unknown): OperationDigest {
-  const raw = obj(answer);
-  const sections = Array.isArray(raw.sections) ? raw.sections : [];
-  return {
-    periodFrom: text(raw.periodFrom),
-    periodTo: text(raw.periodTo),
-    generatedAt: text(raw.generatedAt),
-    sections: sections.map((s) => {
-      const section = obj(s);
-      const items = Array.isArray(section.items) ? section.items : [];
-      return {
-        key: text(section.key),
-        title: text(section.title),
-        coverage: text(section.coverage),
-        items: items.map((i) => {
-          const item = obj(i);
-          return { accountId: orNull(item.accountId), accountName: orNull(item.accountName), message: text(item.message), action: text(item.action) };
-        }),
-      };
-    }),
-  };
+  // Sections the server sent without their key.
+  leftOut: number;
 }
 
 const plural = (n: number, one: string, many: string) => (n === 1 ? one : many);

@@ -4,6 +4,7 @@ import { useQuery } from "@tanstack/react-query";
 import { Link } from "react-router";
 import { QueryState } from "@/ui/query-state";
 import { Card } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -68,6 +69,7 @@ function DigestBody({ digest }: { digest: OperationDigest }) {
       {digest.sections.map((section) => (
         <SectionCard key={section.key} section={section} />
       ))}
+      <LeftOutNote count={digest.leftOut} />
     </div>
   );
 }

@@ -435,3 +435,35 @@ describe("the open tabs", () => {
     await throughRetries(failing, failing.getByText("Não foi possível carregar as guias abertas."));
   });
 });
+
+describe("answers the chat cannot fully read", () => {
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("a section whose answer is not a list fails alone; a thread without an id is left out and said so", async ({ openScreen, panel }) => {
+    seed(panel);
+    panel.malformOn("GET", "/api/admin/ai/chat/threads", (body: Body) => {
+      body.threads[0].title = { text: "sem título" };
+      body.threads.push({ title: "Conversa sem id" });
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/ai/chat/open-tabs", () => ({ tabs: "thread-1" }));
+    panel.malformOn("GET", "/api/admin/ai/chat/threads/thread-1/messages", () => ({ messages: { id: "m1" } }));
+    const page = await openScreen("/chat", { clock: CLOCK });
+
+    // The tabs fail alone; the column draws its readable threads and says what it left out.
+    await throughRetries(page, page.getByText("Não foi possível carregar as guias abertas."));
+    await column(page).getByText(LEFT_OUT_ONE).waitFor();
+    expect(await column(page).getByText("Conversa sem id").count()).toBe(0);
+    expect(await row(page, "thread-1").count()).toBe(1);
+
+    // The conversation whose messages are not a list shows the failure, its header and composer still there.
+    await row(page, "thread-1").getByRole("button").first().click();
+    const pane = page.locator('[data-conversation="thread-1"]');
+    await throughRetries(page, pane.getByText("A API retornou uma resposta inválida."));
+    await pane.getByRole("heading", { name: "Conversa" }).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator("main").innerText()).not.toMatch(UNREADABLE);
+  });
+});

@@ -1,4 +1,5 @@
 // The texts and tones of the credit balance and the daily quota badges.
+import { flag, num, object, raw, readAnswer, v } from "@/api/answer";
 import type { Tone } from "@/domain/labels/tone";
 import { formatCount, formatMoney } from "@/ui/format/numbers";
 
@@ -7,24 +8,21 @@ export interface BadgeText {
   tone: Tone;
 }
 
-export interface ChatStatus {
-  enabled: boolean;
-  agentEnabled: boolean;
-  balance: number;
-  models: unknown;
-}
+// A switch reads as on only when it says so; an unreadable balance is not drawn as a number.
+const ChatStatusShape = v.pipe(
+  object({ enabled: flag(), agentEnabled: flag(), balance: num(), models: raw() }),
+  v.transform((status) => ({
+    enabled: status.enabled === true,
+    agentEnabled: status.agentEnabled === true,
+    balance: status.balance ?? null,
+    models: status.models,
+  })),
+);
 
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
+export type ChatStatus = v.InferOutput<typeof ChatStatusShape>;
 
-export function readChatStatus(answer: unknown): ChatStatus {
-  const record = isRecord(answer) ? answer : {};
-  return {
-    enabled: record.enabled === true,
-    agentEnabled: record.agentEnabled === true,
-    balance: typeof record.balance === "number" ? record.balance : 0,
-    models: record.models,
-  };
-}
+// The status answer, or the request's failure when it is not a record.
+export const readChatStatus = (answer: unknown): ChatStatus => readAnswer(ChatStatusShape, answer);
 
 export type QueryPhase<T> = { phase: "loading" } | { phase: "error" } | { phase: "ready"; data: T };
 
@@ -32,29 +30,19 @@ export function balanceBadge(status: QueryPhase<ChatStatus>): BadgeText {
   if (status.phase === "loading") return { text: "Carregando saldo de créditos…", tone: "neutral" };
   if (status.phase === "error") return { text: "Saldo indisponível", tone: "negative" };
   if (!status.data.enabled) return { text: "Chat não ativado neste workspace", tone: "warning" };
+  if (status.data.balance === null) return { text: "Saldo indisponível", tone: "negative" };
   return { text: `${formatCount(status.data.balance)} créditos disponíveis`, tone: "neutral" };
 }
 
-export interface DailyQuota {
-  enabled: boolean;
-  used: number;
-  limit: number;
-  monthUsedBrlCents: number;
-  monthLimitBrlCents: number;
-}
+const DailyQuotaShape = v.pipe(
+  object({ enabled: flag(), used: num(), limit: num(), monthUsedBrlCents: num(), monthLimitBrlCents: num() }),
+  v.transform((quota) => ({ ...quota, enabled: quota.enabled === true })),
+);
 
-const numberOr0 = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
+// Each count may be absent: a pair with an unreadable count shows its badge as unavailable.
+export type DailyQuota = v.InferOutput<typeof DailyQuotaShape>;
 
-export function readDailyQuota(answer: unknown): DailyQuota {
-  const record = isRecord(answer) ? answer : {};
-  return {
-    enabled: record.enabled === true,
-    used: numberOr0(record.used),
-    limit: numberOr0(record.limit),
-    monthUsedBrlCents: numberOr0(record.monthUsedBrlCents),
-    monthLimitBrlCents: numberOr0(record.monthLimitBrlCents),
-  };
-}
+export const readDailyQuota = (answer: unknown): DailyQuota => readAnswer(DailyQuotaShape, answer);
 
 export function quotaTone(used: number, limit: number): Tone {
   if (limit <= 0 || used >= limit) return "negative";
@@ -68,11 +56,13 @@ export function quotaBadges(quota: QueryPhase<DailyQuota>): [BadgeText, BadgeTex
   if (quota.phase === "error") return [{ text: "Cota indisponível", tone: "negative" }, { text: "Orçamento indisponível", tone: "negative" }];
   const q = quota.data;
   if (!q.enabled) return [{ text: "Cota de interação desativada", tone: "neutral" }, { text: "Orçamento mensal desativado", tone: "neutral" }];
+  const { used, limit, monthUsedBrlCents: monthUsed, monthLimitBrlCents: monthLimit } = q;
   return [
-    { text: `${formatCount(q.used)} de ${formatCount(q.limit)} interações hoje`, tone: quotaTone(q.used, q.limit) },
-    {
-      text: `${formatMoney(q.monthUsedBrlCents / 100)} de ${formatMoney(q.monthLimitBrlCents / 100)} este mês`,
-      tone: quotaTone(q.monthUsedBrlCents, q.monthLimitBrlCents),
-    },
+    used === undefined || limit === undefined
+      ? { text: "Cota indisponível", tone: "negative" }
+      : { text: `${formatCount(used)} de ${formatCount(limit)} interações hoje`, tone: quotaTone(used, limit) },
+    monthUsed === undefined || monthLimit === undefined
+      ? { text: "Orçamento indisponível", tone: "negative" }
+      : { text: `${formatMoney(monthUsed / 100)} de ${formatMoney(monthLimit / 100)} este mês`, tone: quotaTone(monthUsed, monthLimit) },
   ];
 }

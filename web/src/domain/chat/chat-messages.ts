@@ -1,5 +1,23 @@
-// A conversation's messages as the panel keeps them, read defensively.
+// A conversation's messages as the panel keeps them. A message without an id is left out: its
+// answer actions and its place in the list go by it.
+import { id, listOf, num, object, oneOf, raw, readAnswer, rowsOf, text, v } from "@/api/answer";
 import { readStoredSteps, type StoredStep } from "./chat-stream";
+
+const MessageShape = v.pipe(
+  object({ id: id(), role: oneOf(["user", "assistant"]), content: text(), modelLabel: text(), creditsUsed: num(), attachments: listOf(v.unknown()), toolCalls: raw() }),
+  v.transform((record): ChatMessageRecord => {
+    const message: ChatMessageRecord = {
+      id: record.id,
+      role: record.role ?? "assistant",
+      content: record.content ?? "",
+      attachments: record.attachments,
+      steps: readStoredSteps(record.toolCalls),
+    };
+    if (record.modelLabel !== undefined) message.modelLabel = record.modelLabel;
+    if (record.creditsUsed !== undefined) message.creditsUsed = record.creditsUsed;
+    return message;
+  }),
+);
 
 export interface ChatMessageRecord {
   id: string;
@@ -11,23 +29,10 @@ export interface ChatMessageRecord {
   steps: StoredStep[];
 }
 
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
+const ChatMessagesShape = rowsOf(MessageShape);
 
-export function readChatMessages(answer: unknown): ChatMessageRecord[] {
-  if (!Array.isArray(answer)) return [];
-  return answer.filter(isRecord).map((record) => {
-    const message: ChatMessageRecord = {
-      id: String(record.id ?? ""),
-      role: record.role === "user" ? "user" : "assistant",
-      content: typeof record.content === "string" ? record.content : "",
-      attachments: Array.isArray(record.attachments) ? record.attachments : [],
-      steps: readStoredSteps(record.toolCalls),
-    };
-    if (typeof record.modelLabel === "string") message.modelLabel = record.modelLabel;
-    if (typeof record.creditsUsed === "number") message.creditsUsed = record.creditsUsed;
-    return message;
-  });
-}
+// The thread's messages, or the request's failure when the answer is not a list.
+export const readChatMessages = (answer: unknown) => readAnswer(ChatMessagesShape, answer);
 
 // The role caption shows when the role changes.
 export const showsRole = (messages: readonly { role: string }[], index: number) => index === 0 || messages[index - 1].role !== messages[index].role;

@@ -1,8 +1,10 @@
-// The chat's reads, as the chat screen and the agent side panel share them.
+// The chat's reads, as the chat screen and the agent side panel share them. Every answer is read
+// by its shape in the request, so the cache holds only what the screens can draw.
 import { queryOptions } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
 import { readChatStatus, readDailyQuota } from "./chat-badges";
 import { readChatMessages } from "./chat-messages";
+import { readChatThreads } from "./chat-threads";
 import { chatKeys } from "./keys";
 
 export const chatStatusQuery = () =>
@@ -14,26 +16,6 @@ export const dailyQuotaQuery = () =>
 export const chatMessagesQuery = (threadId: string) =>
   queryOptions({ queryKey: chatKeys.messages(threadId), queryFn: async () => readChatMessages(await panelApi.chatMessages<unknown>(threadId)) });
 
-export interface ChatThread {
-  id: string;
-  title: string;
-  accountName: string | null;
-}
-
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
-
-// Only what the conversation pane reads of a thread; the thread column reads the rest.
-export function readThreads(answer: unknown): ChatThread[] {
-  if (!Array.isArray(answer)) return [];
-  return answer.filter(isRecord).map((record) => ({
-    id: String(record.id ?? ""),
-    title: typeof record.title === "string" ? record.title : "",
-    accountName: typeof record.accountName === "string" && record.accountName.trim() !== "" ? record.accountName : null,
-  }));
-}
-
+// The thread column and the conversation pane share this entry: it holds every field either reads.
 export const chatThreadsQuery = () =>
-  queryOptions({ queryKey: chatKeys.threads(), queryFn: async () => panelApi.chatThreads<unknown>(), select: readThreads });
-
-export const proposalContextQuery = (proposalId: string) =>
-  queryOptions({ queryKey: chatKeys.proposalContext(proposalId), queryFn: () => panelApi.chatProposalContext(proposalId), retry: false });
+  queryOptions({ queryKey: chatKeys.threads(), queryFn: async () => readChatThreads(await panelApi.chatThreads<unknown>()) });

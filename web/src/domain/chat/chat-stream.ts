@@ -1,5 +1,6 @@
 // The answer stream folded into what the conversation draws, the steps a message keeps, and the
 // step trail built from either.
+import { flag, id, listOf, num, object, text, v } from "@/api/answer";
 import { chatErrorKind, type ChatErrorKind } from "@/ui/widgets/chat-bubble";
 
 export type StepStatus = "running" | "ok" | "failed";
@@ -24,13 +25,25 @@ export interface ChatStreamState {
 
 export const emptyStreamState = (): ChatStreamState => ({ steps: [], text: "", error: null });
 
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
-const text = (value: unknown) => (typeof value === "string" ? value : "");
-const nonEmpty = (value: unknown) => (typeof value === "string" && value !== "" ? value : undefined);
+const nonEmpty = (value: string | undefined) => (value !== undefined && value !== "" ? value : undefined);
 
-// One event applied to the state; an event of no known type, or not an object, leaves it as it was.
-export function foldStreamEvent(state: ChatStreamState, event: unknown, nowMs: number): ChatStreamState {
-  if (!isRecord(event)) return state;
+// Each event the conversation applies, read by its own shape; an event that does not read as its
+// type's shape is skipped, so a step never shows a title or a name the stream did not send.
+const StartedShape = object({ type: v.literal("tool_call_started"), step: num(), name: id(), title: text(), argsSummary: text() });
+const CompletedShape = object({ type: v.literal("tool_call_completed"), name: id(), ok: flag(), errorMessage: text(), proposalId: text() });
+const DeltaShape = object({ type: v.literal("text_delta"), text: v.string() });
+const ErrorShape = object({ type: v.literal("error"), code: text(), message: text() });
+const StreamEventShape = v.union([StartedShape, CompletedShape, DeltaShape, ErrorShape]);
+
+export function readStreamEvent(event: unknown): v.InferOutput<typeof StreamEventShape> | null {
+  const result = v.safeParse(StreamEventShape, event);
+  return result.success ? result.output : null;
+}
+
+// One event applied to the state; an event of no known type, or not of its type's shape, leaves it as it was.
+export function foldStreamEvent(state: ChatStreamState, answer: unknown, nowMs: number): ChatStreamState {
+  const event = readStreamEvent(answer);
+  if (event === null) return state;
   switch (event.type) {
     case "tool_call_started":
       return {
@@ -38,18 +51,17 @@ export function foldStreamEvent(state: ChatStreamState, event: unknown, nowMs: n
         steps: [
           ...state.steps,
           {
-            step: typeof event.step === "number" ? event.step : state.steps.length + 1,
-            name: text(event.name),
-            title: text(event.title),
+            step: event.step ?? state.steps.length + 1,
+            name: event.name,
+            title: event.title !== undefined && event.title.trim() !== "" ? event.title : DEFAULT_STEP_TITLE,
             status: "running",
-            argsSummary: text(event.argsSummary),
+            argsSummary: event.argsSummary ?? "",
             startedAtMs: nowMs,
           },
         ],
       };
     case "tool_call_completed": {
-      const name = text(event.name);
-      const index = state.steps.findLastIndex((step) => step.name === name && step.status === "running");
+      const index = state.steps.findLastIndex((step) => step.name === event.name && step.status === "running");
       if (index < 0) return state;
       const done: AgentStep = { ...state.steps[index], status: event.ok === true ? "ok" : "failed", completedAtMs: nowMs };
       const errorMessage = nonEmpty(event.errorMessage);
@@ -59,11 +71,9 @@ export function foldStreamEvent(state: ChatStreamState, event: unknown, nowMs: n
       return { ...state, steps: state.steps.map((step, i) => (i === index ? done : step)) };
     }
     case "text_delta":
-      return { ...state, text: state.text + text(event.text) };
+      return { ...state, text: state.text + event.text };
     case "error":
-      return { ...state, error: { code: text(event.code), message: text(event.message) } };
-    default:
-      return state;
+      return { ...state, error: { code: event.code ?? "", message: event.message ?? "" } };
   }
 }
 
@@ -83,23 +93,27 @@ export interface StoredStep {
 export const DEFAULT_STEP_TITLE = "Passo do agente";
 
 // Every field checked: a wrong type reads as its default; elements that are not objects are skipped.
-export function readStoredSteps(toolCalls: unknown): StoredStep[] {
-  if (!Array.isArray(toolCalls)) return [];
-  return toolCalls.filter(isRecord).map((record) => {
+const StoredStepShape = v.pipe(
+  object({ name: text(), title: text(), argsSummary: text(), ok: flag(), errorMessage: text(), startedAt: text(), completedAt: text(), proposalId: text() }),
+  v.transform((record): StoredStep => {
     const step: StoredStep = {
-      name: text(record.name),
-      title: typeof record.title === "string" && record.title.trim() !== "" ? record.title : DEFAULT_STEP_TITLE,
-      argsSummary: text(record.argsSummary),
+      name: record.name ?? "",
+      title: record.title !== undefined && record.title.trim() !== "" ? record.title : DEFAULT_STEP_TITLE,
+      argsSummary: record.argsSummary ?? "",
       ok: record.ok === true,
-      startedAt: text(record.startedAt),
-      completedAt: text(record.completedAt),
+      startedAt: record.startedAt ?? "",
+      completedAt: record.completedAt ?? "",
     };
-    if (typeof record.errorMessage === "string") step.errorMessage = record.errorMessage;
+    if (record.errorMessage !== undefined) step.errorMessage = record.errorMessage;
     const proposalId = nonEmpty(record.proposalId);
     if (proposalId !== undefined) step.proposalId = proposalId;
     return step;
-  });
-}
+  }),
+);
+
+const StoredStepsShape = listOf(StoredStepShape);
+
+export const readStoredSteps = (toolCalls: unknown): StoredStep[] => v.parse(StoredStepsShape, toolCalls);
 
 // ---- The trail
 

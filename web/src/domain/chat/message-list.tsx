@@ -2,6 +2,7 @@
 // message on its way with its failure and retry, and the answer as it streams.
 import { useEffect, useRef, type ReactNode } from "react";
 import { ChatMessageBubble } from "@/ui/widgets/chat-bubble";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { ChatProposalCard } from "./chat-proposal-card";
 import { showsRole, type ChatMessageRecord } from "./chat-messages";
 import { distinctProposalIds, liveTrailItems, storedTrailItems, type ChatStreamState, type SendFailure } from "./chat-stream";
@@ -20,6 +21,8 @@ function ProposalCards({ ids }: { ids: readonly string[] }) {
 
 export interface MessageListProps {
   messages: readonly ChatMessageRecord[];
+  // Stored messages the server sent without an id, said below them.
+  leftOut?: number;
   pending: PendingSend | null;
   failure: SendFailure | null;
   canRetry: boolean;
@@ -31,7 +34,7 @@ export interface MessageListProps {
   renderActions?(message: ChatMessageRecord): ReactNode;
 }
 
-export function MessageList({ messages, pending, failure, canRetry, onRetry, stream, streaming, renderAttachments, renderActions }: MessageListProps) {
+export function MessageList({ messages, leftOut = 0, pending, failure, canRetry, onRetry, stream, streaming, renderAttachments, renderActions }: MessageListProps) {
   const end = useRef<HTMLDivElement>(null);
   useEffect(() => {
     end.current?.scrollIntoView?.({ block: "end" });
@@ -59,6 +62,7 @@ export function MessageList({ messages, pending, failure, canRetry, onRetry, str
           )}
         </div>
       ))}
+      <LeftOutNote count={leftOut} className="mt-0" />
       {pending && (
         <div data-pending-send="" className="flex flex-col gap-2">
           <ChatMessageBubble

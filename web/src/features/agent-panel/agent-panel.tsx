@@ -4,6 +4,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { ExternalLink, Loader2, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
+import { id, object, readAnswer } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
 import { CreditBalanceBadge } from "@/domain/chat/chat-badges-view";
@@ -13,16 +14,16 @@ import { sendFailure, type SendFailure } from "@/domain/chat/chat-stream";
 import { chatKeys } from "@/domain/chat/keys";
 import { useScreenContext } from "@/frame/agent-focus";
 import type { AgentPanelPartProps } from "@/frame/parts";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Button } from "@/ui/widgets/button";
 import { ChatMessageBubble } from "@/ui/widgets/chat-bubble";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { AgentPanelComposer, readAgentPanelThreadId, storeAgentPanelThreadId } from "@/ui/widgets/composer";
 import { chatAddress, headerLine, newThreadRequest } from "./agent-panel-rules";
 
 
-const threadIdOf = (answer: unknown): string | null => {
-  const id = typeof answer === "object" && answer !== null ? (answer as { id?: unknown }).id : undefined;
-  return typeof id === "string" && id !== "" ? id : null;
-};
+// The panel goes on in the thread it created: an answer without its id is the creation's failure.
+const CreatedThreadShape = object({ id: id() });
 
 function PanelConversation({ active, onClose }: { active: string; onClose(): void }) {
   const queryClient = useQueryClient();
@@ -49,8 +50,7 @@ function PanelConversation({ active, onClose }: { active: string; onClose(): voi
     mutationFn: async (message: string) => {
       let id = threadId;
       if (id === null) {
-        id = threadIdOf(await panelApi.createChatThread(newThreadRequest(latest.current, active)));
-        if (id === null) throw toApiError({ message: "Não foi possível criar a conversa." });
+        id = readAnswer(CreatedThreadShape, await panelApi.createChatThread(newThreadRequest(latest.current, active))).id;
         storeAgentPanelThreadId(id);
         setThreadId(id);
         void queryClient.invalidateQueries({ queryKey: chatKeys.threads() });
@@ -82,7 +82,8 @@ function PanelConversation({ active, onClose }: { active: string; onClose(): voi
     ask.mutate(pending);
   };
 
-  const list = threadId === null ? [] : (messages.data ?? []);
+  const list = threadId === null ? [] : (messages.data?.rows ?? []);
+  const leftOut = threadId === null ? 0 : (messages.data?.leftOut ?? 0);
   useEffect(() => {
     end.current?.scrollIntoView?.({ block: "end" });
   }, [list.length, pending, failure]);
@@ -120,6 +121,7 @@ function PanelConversation({ active, onClose }: { active: string; onClose(): voi
               </p>
             )}
             {threadId !== null && messages.isPending && <p className="text-caption text-muted">Carregando…</p>}
+            <SectionBoundary>
             {list.map((message, index) => (
               <ChatMessageBubble
                 key={message.id}
@@ -130,6 +132,8 @@ function PanelConversation({ active, onClose }: { active: string; onClose(): voi
                 showRole={showsRole(list, index)}
               />
             ))}
+            <LeftOutNote count={leftOut} className="mt-0" />
+            </SectionBoundary>
             {pending !== null && (
               <ChatMessageBubble
                 role="user"

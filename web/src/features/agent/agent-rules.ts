@@ -1,5 +1,6 @@
 // The agents' keys and snippets: reading the lists, a key's state, its last use, and the
 // installation texts, which name the environment variable and never the key.
+import { flag, id, listOf, object, readAnswer, rowsOf, text, v, type Rows } from "@/api/answer";
 import { PANEL_ORIGIN } from "@/core/panel-origin";
 import type { Tone } from "@/ui/widgets/tone";
 
@@ -9,11 +10,8 @@ export const mcpServerAddress = (origin: string = PANEL_ORIGIN) => `${origin}/mc
 export const mcpTokenAddress = (origin: string = PANEL_ORIGIN) => `${origin}/mcp/token`;
 export const openApiAddress = (origin: string = PANEL_ORIGIN) => `${origin}/openapi.json`;
 
-type Raw = Record<string, unknown>;
-const obj = (value: unknown): Raw => (typeof value === "object" && value !== null ? (value as Raw) : {});
-const str = (value: unknown) => (typeof value === "string" && value !== "" ? value : null);
-const list = (value: unknown) => (Array.isArray(value) ? value : []);
-const strings = (value: unknown) => list(value).filter((s): s is string => typeof s === "string");
+const filled = (value: string | undefined) => (value !== undefined && value !== "" ? value : null);
+const strings = () => listOf(v.string());
 
 export interface PersonalKey {
   id: string;
@@ -34,25 +32,39 @@ export interface WorkspaceKey {
   lastUsedAt: string | null;
 }
 
-export const readPersonalKeys = (answer: unknown): PersonalKey[] =>
-  list(answer).map((x) => {
-    const k = obj(x);
-    return { id: str(k.id) ?? "", tokenHint: str(k.tokenHint) ?? "", scopes: strings(k.scopes), expiresAt: str(k.expiresAt), revokedAt: str(k.revokedAt), lastUsedAt: str(k.lastUsedAt) };
-  });
+// A key is revoked by its id: a row without one is left out.
+const PersonalKeyShape = v.pipe(
+  object({ id: id(), tokenHint: text(), scopes: strings(), expiresAt: text(), revokedAt: text(), lastUsedAt: text() }),
+  v.transform(
+    (k): PersonalKey => ({
+      id: k.id,
+      tokenHint: k.tokenHint ?? "",
+      scopes: k.scopes,
+      expiresAt: filled(k.expiresAt),
+      revokedAt: filled(k.revokedAt),
+      lastUsedAt: filled(k.lastUsedAt),
+    }),
+  ),
+);
 
-export const readWorkspaceKeys = (answer: unknown): WorkspaceKey[] =>
-  list(answer).map((x) => {
-    const k = obj(x);
-    return {
-      id: str(k.id) ?? "",
-      name: str(k.name) ?? "",
-      keyHint: str(k.key_hint) ?? "",
-      scopes: strings(k.scopes),
+const WorkspaceKeyShape = v.pipe(
+  object({ id: id(), name: text(), key_hint: text(), scopes: strings(), is_active: flag(), expires_at: text(), last_used_at: text() }),
+  v.transform(
+    (k): WorkspaceKey => ({
+      id: k.id,
+      name: k.name ?? "",
+      keyHint: k.key_hint ?? "",
+      scopes: k.scopes,
       isActive: k.is_active === true,
-      expiresAt: str(k.expires_at),
-      lastUsedAt: str(k.last_used_at),
-    };
-  });
+      expiresAt: filled(k.expires_at),
+      lastUsedAt: filled(k.last_used_at),
+    }),
+  ),
+);
+
+// The key lists, or the request's failure when the answer is not a list.
+export const readPersonalKeys = (answer: unknown): Rows<PersonalKey> => readAnswer(rowsOf(PersonalKeyShape), answer);
+export const readWorkspaceKeys = (answer: unknown): Rows<WorkspaceKey> => readAnswer(rowsOf(WorkspaceKeyShape), answer);
 
 export type KeyState = "active" | "expired" | "revoked";
 
@@ -125,14 +137,18 @@ export interface IssuedKey {
   scopes: string[];
 }
 
+// The key is shown once: an answer without its value is the issue's failure, never an empty key.
+const IssuedPersonalShape = object({ token: id(), warning: text(), expiresAt: text(), scopes: strings() });
+const IssuedWorkspaceShape = object({ apiKey: id(), warning: text(), expiresAt: text() });
+
 export function readIssuedPersonal(answer: unknown): IssuedKey {
-  const raw = obj(answer);
-  return { value: str(raw.token) ?? "", warning: str(raw.warning), expiresAt: str(raw.expiresAt), scopes: strings(raw.scopes) };
+  const k = readAnswer(IssuedPersonalShape, answer);
+  return { value: k.token, warning: filled(k.warning), expiresAt: filled(k.expiresAt), scopes: k.scopes };
 }
 
 export function readIssuedWorkspace(answer: unknown): IssuedKey {
-  const raw = obj(answer);
-  return { value: str(raw.apiKey) ?? "", warning: str(raw.warning), expiresAt: str(raw.expiresAt), scopes: [] };
+  const k = readAnswer(IssuedWorkspaceShape, answer);
+  return { value: k.apiKey, warning: filled(k.warning), expiresAt: filled(k.expiresAt), scopes: [] };
 }
 
 export const workspaceNameValid = (name: string) => name.trim().length >= 3 && name.trim().length <= 120;

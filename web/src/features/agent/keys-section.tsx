@@ -2,6 +2,7 @@
 // card that asked for it: shown once, kept while the list refreshes, never written anywhere.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useId, useState } from "react";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { agentKeysApi } from "@/api/panel";
 import { formatDateTime } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
@@ -96,9 +97,9 @@ export function PersonalIssueCard({ role }: { role: string | undefined }) {
   const [issued, setIssued] = useState<IssuedKey | null>(null);
   const proposeId = useId();
   const issue = useMutation({
-    mutationFn: () => agentKeysApi.issueMcpToken(personalIssueBody(days, propose, role)),
-    onSuccess: (answer) => {
-      setIssued(readIssuedPersonal(answer));
+    mutationFn: () => agentKeysApi.issueMcpToken(personalIssueBody(days, propose, role)).then(readIssuedPersonal),
+    onSuccess: (key) => {
+      setIssued(key);
       void queryClient.invalidateQueries({ queryKey: agentKeyKeys.personal() });
     },
   });
@@ -186,10 +187,12 @@ export function PersonalKeysCard() {
         <QueryState
           query={keys}
           loadingLabel="Carregando chaves…"
+          isEmpty={(list) => list.rows.length === 0 && list.leftOut === 0}
           emptyTitle="Nenhuma chave emitida ainda"
           emptyDescription="Emita uma chave acima para conectar um agente de IA a este workspace."
         >
-          {(rows) => (
+          {({ rows, leftOut }) => (
+            <>
             <DataTable
               columns={columns}
               rows={rows}
@@ -198,6 +201,8 @@ export function PersonalKeysCard() {
               emptyState={{ title: "Nenhuma chave emitida ainda" }}
               exportFilename={exportFileName(["chaves-mcp", extractionStamp()])}
             />
+            <LeftOutNote count={leftOut} />
+            </>
           )}
         </QueryState>
       </div>
@@ -245,9 +250,9 @@ function WorkspaceIssueCard() {
   const [issued, setIssued] = useState<IssuedKey | null>(null);
   const nameId = useId();
   const issue = useMutation({
-    mutationFn: () => agentKeysApi.issueWorkspaceApiKey({ name: name.trim(), expiresDays: days }),
-    onSuccess: (answer) => {
-      setIssued(readIssuedWorkspace(answer));
+    mutationFn: () => agentKeysApi.issueWorkspaceApiKey({ name: name.trim(), expiresDays: days }).then(readIssuedWorkspace),
+    onSuccess: (key) => {
+      setIssued(key);
       void queryClient.invalidateQueries({ queryKey: agentKeyKeys.workspace() });
     },
   });
@@ -321,11 +326,15 @@ function WorkspaceKeysCard() {
         <QueryState
           query={keys}
           loadingLabel="Carregando chaves do GPT privado…"
+          isEmpty={(list) => list.rows.length === 0 && list.leftOut === 0}
           emptyTitle="Nenhuma chave do GPT privado emitida ainda"
           emptyDescription="Emita uma acima para conectar um GPT privado do ChatGPT a este workspace."
         >
-          {(rows) => (
-            <DataTable columns={columns} rows={rows} rowKey={(k) => k.id} minWidthClassName="min-w-[860px]" emptyState={{ title: "Nenhuma chave do GPT privado emitida ainda" }} />
+          {({ rows, leftOut }) => (
+            <>
+              <DataTable columns={columns} rows={rows} rowKey={(k) => k.id} minWidthClassName="min-w-[860px]" emptyState={{ title: "Nenhuma chave do GPT privado emitida ainda" }} />
+              <LeftOutNote count={leftOut} />
+            </>
           )}
         </QueryState>
       </div>

@@ -27,6 +27,7 @@ import {
   PRIORITIES,
   PROPOSAL_OPERATIONS,
   readActionResult,
+  readArtifact,
   titleSuggestion,
   type ActionForm,
   type ActionKind,
@@ -165,16 +166,6 @@ function SaveToBrain({ markdown, accountName }: { markdown: string; accountName:
 
 // ---- "Criar entregável"
 
-interface CreatedArtifact {
-  id: string;
-  title: string;
-}
-
-function readArtifact(answer: unknown, sentTitle: string): CreatedArtifact {
-  const artifact = typeof answer === "object" && answer !== null ? (answer as { artifact?: Record<string, unknown> }).artifact : undefined;
-  return { id: String(artifact?.id ?? ""), title: typeof artifact?.title === "string" ? artifact.title : sentTitle };
-}
-
 function CreateDeliverable({ messageId, markdown }: { messageId: string; markdown: string }) {
   const [open, setOpen] = useState(false);
   const [title, setTitle] = useState("");
@@ -198,11 +189,13 @@ function CreateDeliverable({ messageId, markdown }: { messageId: string; markdow
           <StatusBadge tone="positive">Entregável criado</StatusBadge>
           <span>{create.data.title}</span>
         </p>
-        <p className="font-mono text-caption text-muted">{create.data.id}</p>
+        {create.data.id && <p className="font-mono text-caption text-muted">{create.data.id}</p>}
         <div className="flex flex-wrap gap-2">
-          <Link to={`/documentos/${encodeURIComponent(create.data.id)}`} className="text-body text-accent hover:underline">
-            Ver em Documentos →
-          </Link>
+          {create.data.id && (
+            <Link to={`/documentos/${encodeURIComponent(create.data.id)}`} className="text-body text-accent hover:underline">
+              Ver em Documentos →
+            </Link>
+          )}
           <Button size="sm" variant="ghost" onClick={start}>
             Criar outro
           </Button>
@@ -257,7 +250,7 @@ function ActionResultView({ result, title, onAgain }: { result: ActionResult; ti
           <StatusBadge tone="positive">Proposta criada</StatusBadge>
           <span>{kindShortLabel(result.operationType)}</span>
         </p>
-        <p className="font-mono text-caption text-muted">{result.id}</p>
+        {result.id && <p className="font-mono text-caption text-muted">{result.id}</p>}
         {result.nextStep && <p>{result.nextStep}</p>}
         <p>
           Criar a proposta <strong>não alterou nada</strong> no Mercado Livre — ela entrou na fila e ainda precisa de aprovação e execução humanas.
@@ -277,11 +270,13 @@ function ActionResultView({ result, title, onAgain }: { result: ActionResult; ti
           <StatusBadge tone="positive">Caso criado</StatusBadge>
           <span>{title}</span>
         </p>
-        <p className="font-mono text-caption text-muted">{result.id}</p>
+        {result.id && <p className="font-mono text-caption text-muted">{result.id}</p>}
         <p>O caso entrou na fila de decisões da consultoria.</p>
-        <Link to={`/decisoes/${encodeURIComponent(result.id)}`} className="text-body text-accent hover:underline">
-          Abrir o caso →
-        </Link>
+        {result.id && (
+          <Link to={`/decisoes/${encodeURIComponent(result.id)}`} className="text-body text-accent hover:underline">
+            Abrir o caso →
+          </Link>
+        )}
         {again}
       </Panel>
     );
@@ -292,7 +287,7 @@ function ActionResultView({ result, title, onAgain }: { result: ActionResult; ti
         <StatusBadge tone="positive">Tarefa criada</StatusBadge>
         <span>{title}</span>
       </p>
-      <p className="font-mono text-caption text-muted">{result.id}</p>
+      {result.id && <p className="font-mono text-caption text-muted">{result.id}</p>}
       <p>
         A tarefa vive nas ondas de gestão da conta (itens de trabalho). Essa tela ainda não existe no app novo — por enquanto a tarefa fica registrada no
         servidor com o id acima.

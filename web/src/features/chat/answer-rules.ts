@@ -1,5 +1,6 @@
 // The pure rules of the actions under an answer: the suggested title, the note file "Salvar no
 // Brain" writes, and the checks and request of "Criar ação".
+import { object, oneOf, part, readAnswer, text } from "@/api/answer";
 
 export const TITLE_SUGGESTION_MAX = 80;
 
@@ -183,14 +184,24 @@ export type ActionResult =
   | { kind: "case"; id: string }
   | { kind: "task"; id: string };
 
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
-const textOf = (value: unknown) => (typeof value === "string" ? value : value === undefined || value === null ? "" : String(value));
+// What the conversion answers; an id that cannot be read is "" and the screen offers no link to it.
+const ActionAnswerShape = object({
+  kind: oneOf(["proposal", "case", "task"]),
+  result: part({ id: text(), operationType: text(), nextStep: text(), case: part({ id: text() }) }),
+});
 
+// A record the conversion answered, or the request's failure when the answer is not a record.
 export function readActionResult(answer: unknown, sentKind: ActionKind): ActionResult {
-  const record = isRecord(answer) ? answer : {};
-  const result = isRecord(record.result) ? record.result : {};
-  const kind = record.kind === "case" || record.kind === "task" || record.kind === "proposal" ? record.kind : sentKind;
-  if (kind === "proposal") return { kind, id: textOf(result.id), operationType: textOf(result.operationType), nextStep: textOf(result.nextStep) };
-  if (kind === "case") return { kind, id: textOf(isRecord(result.case) ? result.case.id : undefined) };
-  return { kind, id: textOf(result.id) };
+  const { kind = sentKind, result } = readAnswer(ActionAnswerShape, answer);
+  if (kind === "proposal") return { kind, id: result.id ?? "", operationType: result.operationType ?? "", nextStep: result.nextStep ?? "" };
+  if (kind === "case") return { kind, id: result.case.id ?? "" };
+  return { kind, id: result.id ?? "" };
+}
+
+const ArtifactAnswerShape = object({ artifact: part({ id: text(), title: text() }) });
+
+// The deliverable the message became; its title is the one sent when the answer has none.
+export function readArtifact(answer: unknown, sentTitle: string): { id: string; title: string } {
+  const { artifact } = readAnswer(ArtifactAnswerShape, answer);
+  return { id: artifact.id ?? "", title: artifact.title ?? sentTitle };
 }

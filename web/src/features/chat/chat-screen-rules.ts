@@ -1,5 +1,6 @@
 // The chat screen's pure rules: the proposal context's summary line, the reason a send waits, and
 // the send button's words.
+import { flag, num, object, readAnswer, record, text, v } from "@/api/answer";
 
 export interface ProposalContext {
   operationType: string;
@@ -10,23 +11,34 @@ export interface ProposalContext {
   monthlyImpactCents: number | null;
 }
 
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
-const text = (value: unknown) => (typeof value === "string" ? value : "");
+const ProposalContextShape = v.pipe(
+  object({
+    found: flag(),
+    context: record({
+      operationType: text(),
+      accountName: text(),
+      riskLevel: text(),
+      targetTitle: text(),
+      rationale: text(),
+      impactEstimate: record({ monthlyCents: num() }),
+    }),
+  }),
+  v.transform(({ found, context }): ProposalContext | null => {
+    if (found === false || context === undefined) return null;
+    return {
+      operationType: context.operationType ?? "",
+      accountName: context.accountName ?? "",
+      riskLevel: context.riskLevel ?? "",
+      targetTitle: context.targetTitle?.trim() ? context.targetTitle : null,
+      rationale: context.rationale ?? "",
+      monthlyImpactCents: context.impactEstimate?.monthlyCents ?? null,
+    };
+  }),
+);
 
-// Null when the proposal is gone: `found` false or no context.
-export function readProposalContext(answer: unknown): ProposalContext | null {
-  if (!isRecord(answer) || answer.found === false || !isRecord(answer.context)) return null;
-  const context = answer.context;
-  const impact = isRecord(context.impactEstimate) && typeof context.impactEstimate.monthlyCents === "number" ? context.impactEstimate.monthlyCents : null;
-  return {
-    operationType: text(context.operationType),
-    accountName: text(context.accountName),
-    riskLevel: text(context.riskLevel),
-    targetTitle: text(context.targetTitle).trim() === "" ? null : text(context.targetTitle),
-    rationale: text(context.rationale),
-    monthlyImpactCents: impact,
-  };
-}
+// Null when the proposal is gone: `found` false or no readable context. An answer that is not a
+// record is the request's failure.
+export const readProposalContext = (answer: unknown): ProposalContext | null => readAnswer(ProposalContextShape, answer);
 
 export function proposalContextLine(
   context: ProposalContext,

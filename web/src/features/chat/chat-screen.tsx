@@ -23,6 +23,7 @@ import { EMPTY_FIRST_MESSAGE } from "./chat-screen-rules";
 import { ConversationPane } from "./conversation-pane";
 import { NewConversationPane } from "./new-conversation-pane";
 import { ChatTabRow } from "./threads/tab-row";
+import { readTabs, setOpenTabs } from "./threads/thread-queries";
 import { ThreadColumn } from "./threads/thread-column";
 import { useDebouncedWrite } from "./use-debounced-write";
 
@@ -58,8 +59,8 @@ function ChatBody({ search }: { search: ChatSearch }) {
   );
 
   const openTab = useMutation({
-    mutationFn: (threadId: string) => panelApi.openChatTab<unknown>(threadId),
-    onSuccess: (tabs) => client.setQueryData(chatKeys.openTabs(), tabs),
+    mutationFn: (threadId: string) => panelApi.openChatTab<unknown>(threadId).then(readTabs),
+    onSuccess: (tabs) => setOpenTabs(client, tabs),
     meta: { errorSubject: "Não foi possível abrir a guia da conversa" },
   });
   const openThread = useCallback(

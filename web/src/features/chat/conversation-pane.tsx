@@ -11,6 +11,7 @@ import { MessageList } from "@/domain/chat/message-list";
 import { useChatSend } from "@/domain/chat/use-chat-send";
 import { clearThreadDraft, readThreadDraft, writeThreadDraft } from "@/domain/labels/chat-drafts";
 import { QueryStatePlaceholder, type QueryViewState } from "@/ui/query-state";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { AnswerActions } from "./answer-actions";
 import { useAttachmentsSlot, MessageAttachments } from "./attachments";
 import { blockReason, CHAT_DISABLED_NOTICE, sendButtonLabel, sendButtonTitle } from "./chat-screen-rules";
@@ -36,7 +37,7 @@ export function ConversationPane({ threadId, autoSendText, onAutoSendConsumed }:
   const status = useQuery(chatStatusQuery());
   const messages = useQuery(chatMessagesQuery(threadId));
   const threads = useQuery(chatThreadsQuery());
-  const thread = threads.data?.find((entry) => entry.id === threadId);
+  const thread = threads.data?.rows.find((entry) => entry.id === threadId);
   const accountName = thread?.accountName ?? NO_ACCOUNT_NAME;
 
   // The first message of a thread just created starts in the composer and stays there until it is sent.
@@ -101,7 +102,7 @@ export function ConversationPane({ threadId, autoSendText, onAutoSendConsumed }:
     ? "loading"
     : messages.isError
       ? "error"
-      : messages.data.length === 0 && send.pending === null && !streaming
+      : messages.data.rows.length === 0 && messages.data.leftOut === 0 && send.pending === null && !streaming
         ? "empty"
         : "ready";
 
@@ -120,8 +121,10 @@ export function ConversationPane({ threadId, autoSendText, onAutoSendConsumed }:
         {/* The message on its way shows even when the list could not be read. */}
         {listState !== "ready" && <QueryStatePlaceholder {...LIST_TEXTS} state={listState} error={messages.error} />}
         {(listState === "ready" || (listState === "error" && send.pending !== null)) && (
+          <SectionBoundary>
           <MessageList
-            messages={messages.data ?? []}
+            messages={messages.data?.rows ?? []}
+            leftOut={messages.data?.leftOut ?? 0}
             pending={send.pending}
             failure={send.failure}
             canRetry={send.pending !== null && !send.sending}
@@ -133,6 +136,7 @@ export function ConversationPane({ threadId, autoSendText, onAutoSendConsumed }:
             }
             renderActions={(message) => <AnswerActions messageId={message.id} markdown={message.content} accountName={accountName} />}
           />
+          </SectionBoundary>
         )}
       </div>
       <div className="border-t border-line p-4">

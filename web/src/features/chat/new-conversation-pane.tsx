@@ -2,11 +2,11 @@
 import { useQuery } from "@tanstack/react-query";
 import { ChatBadges } from "@/domain/chat/chat-badges-view";
 import { ChatComposer } from "@/domain/chat/chat-composer";
-import { proposalContextQuery } from "@/domain/chat/chat-queries";
 import { kindShortLabel, riskLabel } from "@/domain/proposals/proposal-language";
 import { formatMoney } from "@/ui/format/numbers";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import { proposalContextLine, readProposalContext } from "./chat-screen-rules";
+import { proposalContextLine } from "./chat-screen-rules";
+import { proposalContextQuery } from "./proposal-context-query";
 
 export function ProposalContextCard({ proposalId }: { proposalId: string }) {
   const query = useQuery(proposalContextQuery(proposalId));
@@ -17,7 +17,7 @@ export function ProposalContextCard({ proposalId }: { proposalId: string }) {
       </p>
     );
   }
-  const context = query.isError ? null : readProposalContext(query.data);
+  const context = query.isError ? null : query.data;
   if (!context) {
     return (
       <div data-proposal-context="gone" className="space-y-1 rounded-md border border-line p-3 text-body text-ink">

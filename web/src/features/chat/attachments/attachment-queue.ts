@@ -13,7 +13,8 @@ export interface ChatAttachment {
   id: string;
   filename: string;
   mimeType: string;
-  sizeBytes: number;
+  // Absent when the server's size could not be read; it counts as nothing toward the limit.
+  sizeBytes?: number;
   origin?: string;
 }
 
@@ -50,7 +51,7 @@ export function liveItems(items: readonly AttachmentQueueItem[]): AttachmentQueu
 }
 
 export function itemBytes(item: AttachmentQueueItem): number {
-  return item.state === "uploaded" ? item.attachment.sizeBytes : item.file.sizeBytes;
+  return item.state === "uploaded" ? (item.attachment.sizeBytes ?? 0) : item.file.sizeBytes;
 }
 
 export function liveBytes(items: readonly AttachmentQueueItem[]): number {
@@ -165,7 +166,7 @@ export function removalFailed(items: readonly AttachmentQueueItem[], clientId: s
     {
       state: "error",
       clientId,
-      file: { name: attachment.filename, sizeBytes: attachment.sizeBytes, blob: null },
+      file: { name: attachment.filename, sizeBytes: attachment.sizeBytes ?? 0, blob: null },
       message: `Não foi possível remover "${attachment.filename}": ${message}`,
       retryable: true,
       failedRemoval: attachment,

@@ -53,7 +53,7 @@ function DownloadableFile({ threadId, attachment }: { threadId: string; attachme
         {agent ? <StatusBadge tone="accent">{AGENT_FILE_BADGE}</StatusBadge> : null}
         <span className="text-caption text-muted">{agent ? agentKindLabel(attachment.mimeType) : kindLabel(attachment.mimeType)}</span>
         <span className="min-w-0 truncate text-body text-ink">{attachment.filename}</span>
-        <span className="font-mono text-caption text-muted">{sizeText(attachment.sizeBytes)}</span>
+        <span className="font-mono text-caption text-muted">{attachment.sizeBytes === undefined ? "—" : sizeText(attachment.sizeBytes)}</span>
         <Button variant="secondary" size="sm" disabled={downloading} aria-label={`${downloading ? "Baixando…" : "Baixar"} ${attachment.filename}`} onClick={() => void download()}>
           {downloading ? "Baixando…" : "Baixar"}
         </Button>

@@ -9,7 +9,7 @@ import { panelApi } from "@/api/panel";
 import { chatKeys } from "@/domain/chat/keys";
 import type { ComposerContext, ComposerSlot } from "../composer-slots";
 import { useFolderCharacters } from "../folder-context/folder-characters";
-import { attachmentEstimateQuery, pendingAttachmentsProbeQuery, readAttachment } from "./attachment-queries";
+import { attachmentEstimateQuery, pendingAttachmentsProbeQuery, readUploaded } from "./attachment-queries";
 import {
   addFiles,
   attachMenuItem,
@@ -80,9 +80,9 @@ export function useAttachmentsSlot({ threadId, agentEnabled, sending, mode, effo
       try {
         if (!file.blob) throw new ApiError(DEFAULT_ERROR_MESSAGE);
         const dataBase64 = await blobToBase64(file.blob);
-        const answer = await panelApi.uploadChatAttachment(threadId, { filename: file.name, mimeType: file.blob.type || "application/octet-stream", dataBase64 });
-        const attachment = readAttachment((answer as { attachment?: unknown } | null)?.attachment);
-        if (!attachment) throw new ApiError(DEFAULT_ERROR_MESSAGE);
+        const attachment = readUploaded(
+          await panelApi.uploadChatAttachment(threadId, { filename: file.name, mimeType: file.blob.type || "application/octet-stream", dataBase64 }),
+        );
         apply((list) => uploadSucceeded(list, clientId, attachment));
       } catch (error) {
         const failure = toApiError(error);

@@ -2,6 +2,7 @@
 // carries a token from the pane's counter and its answer is applied only while the state still
 // carries that token, so answers that arrive after the user moved on are dropped. `step` is pure:
 // it answers the next state and the request to make, and the hook makes it.
+import { listOf, num, object, readAnswer, text, v } from "@/api/answer";
 
 export interface FolderContextSkip {
   reason: string;
@@ -165,32 +166,33 @@ export function step(state: FolderContextState, event: FolderEvent, nextToken: (
   }
 }
 
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
-const count = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
-const text = (value: unknown) => (typeof value === "string" ? value : "");
+// The native answers are records of known fields. The counts drive what can be confirmed and what
+// is asked to cost, so an answer without them is the request's failure; a skip line without its
+// count is left out.
+const count = () => v.pipe(v.number(), v.finite());
+const SkipShape = v.pipe(
+  object({ reason: text(), label: text(), count: count() }),
+  v.transform((skip): FolderContextSkip => ({ reason: skip.reason ?? "", label: skip.label ?? "", count: skip.count })),
+);
+const SummaryShape = object({
+  includedFiles: count(),
+  includedCharacters: count(),
+  truncatedFiles: count(),
+  skippedTotal: count(),
+  skipped: listOf(SkipShape),
+  limitFiles: count(),
+  limitTotalCharacters: count(),
+  limitFileCharacters: count(),
+});
+const FolderReadShape = v.pipe(
+  object({ text: text(), preview: SummaryShape }),
+  v.transform((read) => ({ text: read.text ?? "", preview: read.preview })),
+);
+const EstimateShape = v.pipe(
+  object({ mode: text(), effort: text(), credits: count(), folderCredits: num(), balance: count() }),
+  v.transform((estimate): ContextEstimate => ({ ...estimate, mode: estimate.mode ?? "", effort: estimate.effort ?? "", folderCredits: estimate.folderCredits ?? 0 })),
+);
 
-// The native answers are records of known fields; anything missing reads as nothing.
-export function readSummary(value: unknown): FolderContextSummary {
-  const record = isRecord(value) ? value : {};
-  const skipped = Array.isArray(record.skipped) ? record.skipped.filter(isRecord) : [];
-  return {
-    includedFiles: count(record.includedFiles),
-    includedCharacters: count(record.includedCharacters),
-    truncatedFiles: count(record.truncatedFiles),
-    skippedTotal: count(record.skippedTotal),
-    skipped: skipped.map((s) => ({ reason: text(s.reason), label: text(s.label), count: count(s.count) })),
-    limitFiles: count(record.limitFiles),
-    limitTotalCharacters: count(record.limitTotalCharacters),
-    limitFileCharacters: count(record.limitFileCharacters),
-  };
-}
-
-export function readFolderRead(value: unknown): { text: string; preview: FolderContextSummary } {
-  const record = isRecord(value) ? value : {};
-  return { text: text(record.text), preview: readSummary(record.preview) };
-}
-
-export function readEstimate(value: unknown): ContextEstimate {
-  const record = isRecord(value) ? value : {};
-  return { mode: text(record.mode), effort: text(record.effort), credits: count(record.credits), folderCredits: count(record.folderCredits), balance: count(record.balance) };
-}
+export const readSummary = (answer: unknown): FolderContextSummary => readAnswer(SummaryShape, answer);
+export const readFolderRead = (answer: unknown): { text: string; preview: FolderContextSummary } => readAnswer(FolderReadShape, answer);
+export const readEstimate = (answer: unknown): ContextEstimate => readAnswer(EstimateShape, answer);

@@ -32,20 +32,23 @@ function perform(request: FolderRequest, threadId: string, send: (event: FolderE
   const { token } = request;
   switch (request.kind) {
     case "scan":
-      panelApi.chatFolderScan(request.path).then(
-        (answer) => send({ type: "scan-answered", token, preview: readSummary(answer) }),
+      panelApi.chatFolderScan(request.path).then(readSummary).then(
+        (preview) => send({ type: "scan-answered", token, preview }),
         (error) => send({ type: "scan-failed", token, error: failureOf(error) }),
       );
       return;
     case "estimate":
-      panelApi.chatContextEstimate({ threadId, mode: request.mode, effort: request.effort, characters: request.characters }).then(
-        (answer) => send({ type: "estimate-answered", token, estimate: readEstimate(answer) }),
-        (error) => send({ type: "estimate-failed", token, error: failureOf(error) }),
-      );
+      panelApi
+        .chatContextEstimate({ threadId, mode: request.mode, effort: request.effort, characters: request.characters })
+        .then(readEstimate)
+        .then(
+          (estimate) => send({ type: "estimate-answered", token, estimate }),
+          (error) => send({ type: "estimate-failed", token, error: failureOf(error) }),
+        );
       return;
     case "read":
-      panelApi.chatFolderRead(request.path).then(
-        (answer) => send({ type: "read-answered", token, ...readFolderRead(answer) }),
+      panelApi.chatFolderRead(request.path).then(readFolderRead).then(
+        (read) => send({ type: "read-answered", token, ...read }),
         (error) => send({ type: "read-failed", token, error: failureOf(error) }),
       );
       return;

@@ -6,6 +6,7 @@ import { panelApi } from "@/api/panel";
 import { chatKeys } from "@/domain/chat/keys";
 import { Button } from "@/ui/widgets/button";
 import { FailureLine, NameForm } from "./panel-parts";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { chatFoldersQuery, chatTagsQuery, invalidateThreads } from "./thread-queries";
 import type { NameKind, NamedEntry } from "./thread-rules";
 
@@ -66,7 +67,7 @@ const listKey = (kind: NameKind) => (kind === "folder" ? chatKeys.folders() : ch
 
 type Editing = { mode: "create" } | { mode: "rename"; entry: NamedEntry } | { mode: "delete"; entry: NamedEntry } | null;
 
-function EntrySection({ kind, entries }: { kind: NameKind; entries: readonly NamedEntry[] }) {
+function EntrySection({ kind, entries, leftOut }: { kind: NameKind; entries: readonly NamedEntry[]; leftOut: number }) {
   const queryClient = useQueryClient();
   const texts = TEXTS[kind];
   const calls = CALLS[kind];
@@ -153,6 +154,7 @@ function EntrySection({ kind, entries }: { kind: NameKind; entries: readonly Nam
           {texts.add}
         </Button>
       )}
+      <LeftOutNote count={leftOut} />
       <FailureLine error={failure} />
     </section>
   );
@@ -174,7 +176,7 @@ export function Organiser() {
             Carregando…
           </p>
         ) : (
-          <EntrySection key={kind} kind={kind} entries={query.data} />
+          <EntrySection key={kind} kind={kind} entries={query.data.rows} leftOut={query.data.leftOut} />
         ),
       )}
     </div>

@@ -6,7 +6,8 @@ import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
 import { cx } from "@/ui/widgets/class-names";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import { chatOpenTabsQuery, setOpenTabs } from "./thread-queries";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
+import { chatOpenTabsQuery, readTabs, setOpenTabs } from "./thread-queries";
 import { displayTabs, isArchived, movedTabOrder, nextSelection, shortTitle } from "./thread-rules";
 
 export interface ChatTabRowProps {
@@ -23,12 +24,12 @@ export function ChatTabRow({ selectedThreadId, onSelectThread }: ChatTabRowProps
   const tabs = useQuery(chatOpenTabsQuery());
   const [closing, setClosing] = useState<string | null>(null);
   const move = useMutation({
-    mutationFn: (order: string[]) => panelApi.reorderChatTabs<unknown>(order),
+    mutationFn: (order: string[]) => panelApi.reorderChatTabs<unknown>(order).then(readTabs),
     onSuccess: (answer) => setOpenTabs(queryClient, answer),
     meta: { errorHandledLocally: true },
   });
   const close = useMutation({
-    mutationFn: ({ threadId }: { threadId: string; next: string | null | undefined }) => panelApi.closeChatTab<unknown>(threadId),
+    mutationFn: ({ threadId }: { threadId: string; next: string | null | undefined }) => panelApi.closeChatTab<unknown>(threadId).then(readTabs),
     onSuccess: (answer, { next }) => {
       setOpenTabs(queryClient, answer);
       if (next !== undefined) onSelectThread(next);
@@ -44,8 +45,8 @@ export function ChatTabRow({ selectedThreadId, onSelectThread }: ChatTabRowProps
         Não foi possível carregar as guias abertas.
       </p>
     );
-  const list = displayTabs(tabs.data);
-  if (list.length === 0) return null;
+  const list = displayTabs(tabs.data.rows);
+  if (list.length === 0) return <LeftOutNote count={tabs.data.leftOut} className="mt-0" />;
   const order = list.map((tab) => tab.threadId);
 
   const closeTab = (threadId: string) => {
@@ -115,6 +116,7 @@ export function ChatTabRow({ selectedThreadId, onSelectThread }: ChatTabRowProps
           );
         })}
       </ul>
+      <LeftOutNote count={tabs.data.leftOut} className="mt-0" />
       {failure && (
         <p role="alert" className="text-caption text-negative">
           {toApiError(failure).message}

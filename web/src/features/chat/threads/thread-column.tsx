@@ -2,7 +2,6 @@
 // groups with their menus, and the folders-and-tags manager.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
-import { chatKeys } from "@/domain/chat/keys";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { EmptyState } from "@/ui/widgets/card";
@@ -10,7 +9,8 @@ import { Input, Select } from "@/ui/widgets/fields";
 import { HelpLink } from "@/ui/widgets/page-header";
 import { Organiser } from "./organiser";
 import { THREAD_LIST_ATTRIBUTE } from "./row-menu";
-import { chatFoldersQuery, chatThreadsQuery, dropOpenTab, readTabs } from "./thread-queries";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
+import { chatFoldersQuery, chatOpenTabsQuery, chatThreadsQuery, dropOpenTab } from "./thread-queries";
 import { ThreadRow } from "./thread-row";
 import { ALL_FOLDERS, displayTabs, filterThreads, groupThreads, nextSelection, NO_FOLDER, type FolderFilter } from "./thread-rules";
 
@@ -56,14 +56,14 @@ export function ThreadColumn({ collapsed, selectedThreadId, onSelectThread, onNe
 
   if (collapsed) return <CollapsedRail onToggleCollapsed={onToggleCollapsed} onNewConversation={onNewConversation} />;
 
-  const folderList = folders.data ?? [];
+  const folderList = folders.data?.rows ?? [];
   // A filter on a folder that no longer exists shows everything again.
   const filter = folderFilter === ALL_FOLDERS || folderFilter === NO_FOLDER || folderList.some((f) => f.id === folderFilter) ? folderFilter : ALL_FOLDERS;
 
   // The deleted thread's tab goes at once; when it was the selected one, the tab that takes its
   // place is chosen from the row as it was.
   const onDeleted = (threadId: string) => {
-    const order = displayTabs(readTabs(queryClient.getQueryData(chatKeys.openTabs()))).map((tab) => tab.threadId);
+    const order = displayTabs(queryClient.getQueryData(chatOpenTabsQuery().queryKey)?.rows ?? []).map((tab) => tab.threadId);
     dropOpenTab(queryClient, threadId);
     if (threadId !== selectedThreadId) return;
     const next = nextSelection(order, threadId);
@@ -114,10 +114,17 @@ export function ThreadColumn({ collapsed, selectedThreadId, onSelectThread, onNe
           loadingLabel="Carregando conversas…"
           emptyTitle="Nenhuma conversa ainda"
           emptyDescription={'Use "Nova conversa" para começar.'}
+          isEmpty={(list) => list.rows.length === 0 && list.leftOut === 0}
         >
-          {(list) => {
-            const groups = groupThreads(filterThreads(list, search, filter), new Date());
-            if (groups.length === 0) return <EmptyState title="Nenhuma conversa encontrada" description="Tente outro termo de busca ou outra pasta." />;
+          {({ rows, leftOut }) => {
+            const groups = groupThreads(filterThreads(rows, search, filter), new Date());
+            if (groups.length === 0)
+              return (
+                <>
+                  <EmptyState title="Nenhuma conversa encontrada" description="Tente outro termo de busca ou outra pasta." />
+                  <LeftOutNote count={leftOut} />
+                </>
+              );
             return (
               <div className="flex flex-col gap-4">
                 {groups.map((group) => (
@@ -138,6 +145,7 @@ export function ThreadColumn({ collapsed, selectedThreadId, onSelectThread, onNe
                     </ul>
                   </section>
                 ))}
+                <LeftOutNote count={leftOut} />
               </div>
             );
           }}

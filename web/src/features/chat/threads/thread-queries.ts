@@ -1,52 +1,32 @@
-// The thread column's and tab row's cache entries, with readers that turn the panel's answers
-// into typed records (a record without an id is left out).
+// The thread column's and tab row's cache entries. Every answer is read by its shape where it
+// arrives (a query, or a change that answers the new list), so the cache holds only rows the
+// screen can draw and act on: a row without its id is left out and counted.
 import { queryOptions, type QueryClient } from "@tanstack/react-query";
+import { id, num, object, readAnswer, rowsOf, text, v, type Rows } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { chatKeys } from "@/domain/chat/keys";
-import type { ChatThread, NamedEntry, OpenTab } from "./thread-rules";
+import type { NamedEntry, OpenTab } from "./thread-rules";
 
-type Fields = Record<string, unknown>;
+export { chatThreadsQuery } from "@/domain/chat/chat-queries";
+export { readChatThread } from "@/domain/chat/chat-threads";
 
-const records = (value: unknown): Fields[] =>
-  Array.isArray(value) ? value.filter((item): item is Fields => typeof item === "object" && item !== null && typeof item.id === "string") : [];
-const text = (value: unknown, fallback = "") => (typeof value === "string" ? value : fallback);
-const textOrNull = (value: unknown) => (typeof value === "string" && value !== "" ? value : null);
+const EntryShape = v.pipe(
+  object({ id: id(), name: text() }),
+  v.transform((entry): NamedEntry => ({ id: entry.id, name: entry.name ?? "" })),
+);
 
-function readThread(item: Fields): ChatThread {
-  return {
-    id: item.id as string,
-    title: text(item.title),
-    status: text(item.status, "active"),
-    isPinned: item.isPinned === true,
-    updatedAt: text(item.updatedAt),
-    accountName: textOrNull(item.accountName),
-    comparisonAccountName: textOrNull(item.comparisonAccountName),
-    folderId: textOrNull(item.folderId),
-    color: textOrNull(item.color),
-  };
-}
+const TabShape = v.pipe(
+  object({ threadId: id(), title: text(), status: text(), position: num() }),
+  v.transform((tab): OpenTab => ({ threadId: tab.threadId, title: tab.title ?? "", status: tab.status ?? "active", position: tab.position ?? 0 })),
+);
 
-export const readThreads = (value: unknown): ChatThread[] => records(value).map(readThread);
-export const readEntries = (value: unknown): NamedEntry[] => records(value).map((item) => ({ id: item.id as string, name: text(item.name) }));
+// A folder or tag list, or the request's failure when the answer is not a list.
+export const readEntries = (answer: unknown): Rows<NamedEntry> => readAnswer(rowsOf(EntryShape), answer);
+// The open-tab row as every tab call answers it.
+export const readTabs = (answer: unknown): Rows<OpenTab> => readAnswer(rowsOf(TabShape), answer);
 
-export function readTabs(value: unknown): OpenTab[] {
-  if (!Array.isArray(value)) return [];
-  return value.flatMap((item: unknown) => {
-    if (typeof item !== "object" || item === null) return [];
-    const tab = item as Fields;
-    if (typeof tab.threadId !== "string") return [];
-    return [{ threadId: tab.threadId, title: text(tab.title), status: text(tab.status, "active"), position: typeof tab.position === "number" ? tab.position : 0 }];
-  });
-}
-
-// The threads and the tabs are shared with the conversation pane, which reads other fields of the
-// same answers: the cache keeps the answer as it came and each reader selects from it.
-export const chatThreadsQuery = () =>
-  queryOptions({ queryKey: chatKeys.threads(), queryFn: () => panelApi.chatThreads<unknown>(), select: readThreads });
-export const chatOpenTabsQuery = () =>
-  queryOptions({ queryKey: chatKeys.openTabs(), queryFn: () => panelApi.chatOpenTabs<unknown>(), select: readTabs });
-export const chatFoldersQuery = () =>
-  queryOptions({ queryKey: chatKeys.folders(), queryFn: async () => readEntries(await panelApi.chatFolders<unknown>()) });
+export const chatOpenTabsQuery = () => queryOptions({ queryKey: chatKeys.openTabs(), queryFn: async () => readTabs(await panelApi.chatOpenTabs<unknown>()) });
+export const chatFoldersQuery = () => queryOptions({ queryKey: chatKeys.folders(), queryFn: async () => readEntries(await panelApi.chatFolders<unknown>()) });
 export const chatTagsQuery = () => queryOptions({ queryKey: chatKeys.tags(), queryFn: async () => readEntries(await panelApi.chatTags<unknown>()) });
 
 // A thread's tags are never fetched: the entry starts empty and takes what a tag change answers,
@@ -60,12 +40,13 @@ export const chatThreadTagsQuery = (threadId: string) =>
     gcTime: Infinity,
   });
 
-export const setThreadTags = (client: QueryClient, threadId: string, answer: unknown) =>
-  client.setQueryData(chatKeys.threadTags(threadId), readEntries(answer));
-export const setOpenTabs = (client: QueryClient, answer: unknown) => client.setQueryData(chatKeys.openTabs(), answer);
+// The tag calls answer the thread's tags; read in the call, so a bad answer is that call's failure.
+export const threadTagsAnswer = (answer: unknown): NamedEntry[] => readEntries(answer).rows;
+export const setThreadTags = (client: QueryClient, threadId: string, tags: NamedEntry[]) => client.setQueryData(chatKeys.threadTags(threadId), tags);
+export const setOpenTabs = (client: QueryClient, tabs: Rows<OpenTab>) => client.setQueryData(chatOpenTabsQuery().queryKey, tabs);
 
-// The row without one thread's tab, in the cache's own form.
+// The row without one thread's tab.
 export function dropOpenTab(client: QueryClient, threadId: string) {
-  client.setQueryData<unknown>(chatKeys.openTabs(), (tabs: unknown) => (Array.isArray(tabs) ? readTabs(tabs).filter((tab) => tab.threadId !== threadId) : tabs));
+  client.setQueryData(chatOpenTabsQuery().queryKey, (tabs) => (tabs ? { ...tabs, rows: tabs.rows.filter((tab) => tab.threadId !== threadId) } : tabs));
 }
 export const invalidateThreads = (client: QueryClient) => client.invalidateQueries({ queryKey: chatKeys.threads() });

@@ -11,7 +11,7 @@ import { Input } from "@/ui/widgets/fields";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { FailureLine, FormActions, NameForm } from "./panel-parts";
 import { RowMenu, type RowMenuItem } from "./row-menu";
-import { chatTagsQuery, chatThreadTagsQuery, invalidateThreads, readEntries, readThreads, setThreadTags } from "./thread-queries";
+import { chatTagsQuery, chatThreadTagsQuery, invalidateThreads, readChatThread, readEntries, setThreadTags, threadTagsAnswer } from "./thread-queries";
 import { colorLabel, isArchived, renamedTitle, rowDateText, THREAD_COLORS, type ChatThread, type NamedEntry } from "./thread-rules";
 
 const SWATCHES: Record<string, string> = {
@@ -106,29 +106,29 @@ function TagsPanel({ threadId, busy }: { threadId: string; busy: boolean }) {
   const [creating, setCreating] = useState(false);
   const assign = useMutation({
     mutationKey: rowChangeKey(threadId),
-    mutationFn: (tagId: string) => panelApi.assignChatThreadTag<unknown>(threadId, tagId),
+    mutationFn: (tagId: string) => panelApi.assignChatThreadTag<unknown>(threadId, tagId).then(threadTagsAnswer),
     onSuccess: (answer) => setThreadTags(queryClient, threadId, answer),
     meta: { errorHandledLocally: true },
   });
   const remove = useMutation({
     mutationKey: rowChangeKey(threadId),
-    mutationFn: (tagId: string) => panelApi.removeChatThreadTag<unknown>(threadId, tagId),
+    mutationFn: (tagId: string) => panelApi.removeChatThreadTag<unknown>(threadId, tagId).then(threadTagsAnswer),
     onSuccess: (answer) => setThreadTags(queryClient, threadId, answer),
     meta: { errorHandledLocally: true },
   });
   const create = useMutation({
     mutationKey: rowChangeKey(threadId),
     mutationFn: async (tagName: string) => {
-      const answer = readEntries(await panelApi.createChatTag<unknown>({ name: tagName }));
+      const answer = readEntries(await panelApi.createChatTag<unknown>({ name: tagName })).rows;
       await queryClient.invalidateQueries({ queryKey: chatTagsQuery().queryKey });
       const made = answer.find((tag) => tag.name === tagName);
-      if (made) setThreadTags(queryClient, threadId, await panelApi.assignChatThreadTag<unknown>(threadId, made.id));
+      if (made) setThreadTags(queryClient, threadId, threadTagsAnswer(await panelApi.assignChatThreadTag<unknown>(threadId, made.id)));
     },
     onSuccess: () => setCreating(false),
     meta: { errorHandledLocally: true },
   });
   const assignedIds = new Set(assigned.map((tag) => tag.id));
-  const others = (tags.data ?? []).filter((tag) => !assignedIds.has(tag.id));
+  const others = (tags.data?.rows ?? []).filter((tag) => !assignedIds.has(tag.id));
 
   return (
     <div className="flex flex-col gap-2">
@@ -165,7 +165,7 @@ function TagsPanel({ threadId, busy }: { threadId: string; busy: boolean }) {
       {creating ? (
         <NameForm
           kind="tag"
-          entries={tags.data ?? []}
+          entries={tags.data?.rows ?? []}
           pending={busy}
           submitLabel={create.isPending ? "Criando…" : "Criar"}
           onSubmit={(tagName) => create.mutate(tagName)}
@@ -198,11 +198,10 @@ export function ThreadRow({ thread, folders, selected, onSelect, onContinued, on
   });
   const continued = useMutation({
     mutationKey: rowChangeKey(thread.id),
-    mutationFn: () => panelApi.continueChatThread<unknown>(thread.id),
+    mutationFn: () => panelApi.continueChatThread<unknown>(thread.id).then(readChatThread),
     onSuccess: async (answer) => {
       await invalidateThreads(queryClient);
-      const [next] = readThreads([answer]);
-      if (next) onContinued(next.id);
+      onContinued(answer.id);
     },
     meta: { errorHandledLocally: true },
   });

@@ -40,6 +40,16 @@ export const num = () => v.fallback(v.optional(v.pipe(v.number(), v.finite())), 
 export const flag = () => v.fallback(v.optional(v.boolean()), undefined);
 // One of the given texts; another text reads as absent.
 export const oneOf = <const T extends readonly string[]>(options: T) => v.fallback(v.optional(v.picklist(options)), undefined);
+// A field read as null rather than undefined when absent, for types that say null for "none".
+export const orNull = <T>(field: Shape<T | undefined>) =>
+  v.fallback(
+    v.pipe(
+      v.nullable(field),
+      v.transform((value): T | null => value ?? null),
+    ),
+    null,
+  );
+
 // A part of an answer drawn field by field: missing or not a record, it reads with every field
 // absent, so the screen draws its absent values where the part goes.
 export const part = <E extends v.ObjectEntries>(entries: E) =>

@@ -194,3 +194,60 @@ describe("an available campaign", () => {
     await page.getByText("Sem acesso a esta campanha.").waitFor();
   });
 });
+
+describe("answers the campaign screens cannot fully read", () => {
+  const A = "/api/admin/accounts/acc-1";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  // What a screen must never draw from a field it could not read.
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("a campaign's detail: without a readable campaign the header is its id; mistyped prices and totals are dashes; items without a record are counted", async ({ open, panel }) => {
+    panel.malformOn("GET", `${A}/promotion-campaigns/SELLER-1001/items`, (body: Body) => {
+      body.campaign = "Natal Loja Centro";
+      body.items[0].originalPrice = "200";
+      body.items.push(7);
+      return body;
+    });
+    panel.malformOn("GET", `${A}/promotion-impact/SELLER-1001`, (body: Body) => {
+      body.totals = null;
+      body.items[0].unitsDuring = "30";
+      body.items.push({ unitsBefore: 1 });
+      return body;
+    });
+    const page = await open("/promotions/campaigns/SELLER-1001");
+    await page.locator("header").first().locator("h1", { hasText: "SELLER-1001" }).waitFor();
+    const items = page.locator("[data-campaign-items]");
+    await items.locator('[data-item-row="MLB1001"]').waitFor();
+    expect(await text(items.locator("tbody tr").first().locator("td").nth(1))).toBe("—");
+    await items.getByText(LEFT_OUT_ONE).waitFor();
+
+    const impact = page.locator("[data-campaign-impact]");
+    await impact.locator("[data-impact=measured]").waitFor();
+    expect(await texts(impact.locator("[data-impact-totals] tbody td"))).toEqual(["—", "—", "sem base anterior", "—", "—", "sem base anterior"]);
+    await impact.getByText(LEFT_OUT_ONE).waitFor();
+    await page.getByRole("link", { name: "← Promoções" }).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator('[data-screen="promotion-campaign"]').innerText()).not.toMatch(UNREADABLE);
+  });
+
+  it("an available campaign: a suggested price as text offers no box, and a candidate that is no record is counted", async ({ open, panel }) => {
+    panel.malformOn("GET", `${A}/promotion-campaigns/DEAL%2377/items`, (body: Body) => {
+      body.campaign.promotionType = 5;
+      body.items.find((i: Body) => i.itemId === "MLB2001").suggestedDiscountedPrice = "170";
+      body.items.push("MLB2999");
+      return body;
+    });
+    const page = await open("/promotions/available-campaigns/DEAL%2377");
+    await page.locator("header").first().locator("h1", { hasText: "Tipo não informado" }).waitFor();
+    const candidates = page.locator("[data-candidates]");
+    await candidates.locator("tbody tr").first().waitFor();
+    expect(await candidates.getByLabel("Selecionar Cadeira gamer").isDisabled()).toBe(true);
+    expect(await candidates.getByLabel("Selecionar Mesa dobrável").isDisabled()).toBe(false);
+    expect(await text(candidates.locator("tbody tr").first().locator("[data-suggested-price]"))).toBe("—");
+    await candidates.getByText(LEFT_OUT_ONE).waitFor();
+    expect(await text(page.locator("[data-selection-count]"))).toBe("0 de 5 disponíveis selecionados");
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator('[data-screen="available-campaign"]').innerText()).not.toMatch(UNREADABLE);
+  });
+});

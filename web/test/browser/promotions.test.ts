@@ -284,3 +284,63 @@ describe("the new campaign dialog", () => {
     expect(await dialog.getByLabel("Nome").inputValue()).toBe("");
   });
 });
+
+describe("answers the promotions screen cannot fully read", () => {
+  const A = "/api/admin/accounts/acc-1";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  // What the screen must never draw from a field it could not read.
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("mistyped figures are dashes, an action without its ids offers no button, rows without their id are counted, and each section keeps its own reading", async ({ open, panel }) => {
+    panel.malformOn("GET", `${A}/promotion-opportunities`, (body: Body) => {
+      body.counters = "4 campanhas";
+      body.opportunities.find((o: Body) => o.kind === "eligible_item").action.itemId = 2001;
+      body.opportunities.push("renovar já");
+      return body;
+    });
+    panel.malformOn("GET", `${A}/promotion-campaigns-overview`, (body: Body) => {
+      body.campaigns.find((c: Body) => c.promotionId === "SMART-9").candidateItemCount = "1";
+      body.campaigns.push({ name: "Sem id", status: "started", candidateItemCount: 5 });
+      return body;
+    });
+    panel.malformOn("GET", `${A}/promotion-management-overview`, () => ({ suggestions: null, ongoingCampaigns: "2 campanhas", totals: null, note: 3 }));
+    panel.malformOn("GET", `${A}/promotion-policies`, (body: Body) => {
+      body.policies[0].discountCapPercent = "25";
+      body.policies.push({ name: "Sem id" });
+      return body;
+    });
+    panel.malformOn("GET", `${A}/promotion-policies/renewal-auto-approve`, (body: Body) => ({ ...body, "pol-1": { status: "ligada" } }));
+    const page = await open();
+
+    // Opportunities: counters as dashes; the card whose item id is no text has no action.
+    const kpis = page.locator("[data-kpi-row]");
+    await kpis.waitFor();
+    expect(await texts(kpis.locator("[data-kpi] [data-metric]"))).toEqual(["—", "—", "—", "—"]);
+    expect(await text(kpis.locator('[data-kpi="itemsInPromotion"]'))).toContain("— pré-aprovados esperando seu aceite");
+    expect(await page.locator('[data-opportunity="eligible_item"]').getByRole("button").count()).toBe(0);
+    await page.locator('[data-opportunity="renewal_due"]').getByRole("button", { name: "Propor renovação" }).waitFor();
+    await page.locator("[data-opportunities]").getByText(LEFT_OUT_ONE).waitFor();
+
+    // Campaigns: one with a pre-approved count as text is not available; the one without an id is counted in both lists.
+    const available = page.locator("[data-available-campaigns]");
+    expect(await texts(available.locator("tbody tr td:first-child"))).toEqual(["Relâmpago de sexta", "Oferta do Mercado Livre"]);
+    await available.getByText(LEFT_OUT_ONE).waitFor();
+    expect(await page.locator("[data-campaigns] tbody tr").count()).toBe(6);
+    await page.locator("[data-campaigns]").getByText(LEFT_OUT_ONE).waitFor();
+
+    // Management whose lists are not lists reads as none.
+    await page.locator("[data-management]").getByText("Nenhuma campanha em curso hoje.").waitFor();
+
+    // Policies: a ceiling as text is a dash, a renewal state it does not know says it could not be read.
+    const giro = page.locator('[data-policy="pol-1"]');
+    expect(await text(giro.locator("[data-policy-summary]"))).toBe("Teto de desconto — · Piso de margem 12,5% · Criação de campanha permitida");
+    await giro.locator("[data-auto-approve]").getByText("Não foi possível carregar a aprovação automática de renovação desta política. Tente novamente.").waitFor();
+    await page.locator('[data-policy="pol-2"] [data-auto-approve]').getByText("Pausada no teto").waitFor();
+    await page.locator("[data-policies]").getByText(LEFT_OUT_ONE).waitFor();
+
+    await page.locator("[data-exclusion]").waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator('[data-screen="promotions"]').innerText()).not.toMatch(UNREADABLE);
+  });
+});

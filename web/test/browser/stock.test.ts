@@ -494,3 +494,147 @@ describe("Reposição Full", () => {
     await page.getByText("429 · rate_limited").waitFor();
   });
 });
+
+describe("answers the stock screens cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT = (n: number) => (n === 1 ? "1 registro ficou de fora porque veio incompleto do servidor." : `${n} registros ficaram de fora porque vieram incompletos do servidor.`);
+  // What a screen must never draw from a field it could not read.
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+  const navigation = (page: Page) => page.getByRole("navigation", { name: "Navegação principal" });
+
+  it("Depósito: oversells and movements that are not lists fail alone; mistyped figures are dashes and propose nothing; rows without their id are counted", async ({
+    open,
+    panel,
+  }) => {
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/oversell-incidents", () => ({ incidents: "nenhuma" }));
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/products", (body: Body) => {
+      Object.assign(body.products[0], { quantity_on_hand: "12", confirmed_links: "2" });
+      body.products.push({ sku: "SEM-ID" }, null);
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/stock-rupture-risks", (body: Body) => {
+      body.totals = "3 em risco";
+      body.items[0].averageUnitsPerDay = "0,3";
+      body.items.push({ title: "Sem anúncio" });
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/products/prod-1/movements", () => ({ movements: null }));
+    const page = await open("/inventory");
+    const screen = page.locator('[data-screen="inventory"]');
+
+    // The oversells fail as their request; the products and the rupture list are drawn beside them.
+    await throughRetries(page, screen.getByText(INVALID));
+    await navigation(page).waitFor();
+    const product = (sku: string) => page.locator("tbody tr", { has: page.getByRole("button", { name: `Detalhe de ${sku}` }) });
+    expect(await product("CAMISA-AZUL").locator("td").nth(1).innerText()).toBe("—");
+    await product("CAMISA-AZUL").getByText("— confirmados").waitFor();
+    await product("TENIS-FULL").getByText("1 confirmados").waitFor();
+    await screen.getByText(LEFT_OUT(2)).waitFor();
+
+    const rupture = page.locator("[data-rupture]");
+    expect(await rupture.locator('[data-counter="rupture"] [data-metric]').innerText()).toBe("—");
+    expect(await rupture.locator("tr", { hasText: "Camisa azul M" }).locator("td").nth(5).innerText()).toBe("—");
+    await rupture.getByText(LEFT_OUT(1)).waitFor();
+    await rupture.locator("[data-assumptions]").getByText("Premissas do cálculo: Janela de 30 dias", { exact: false }).waitFor();
+
+    // Without a readable quantity there is no stock proposal; the movements fail in their own place.
+    await page.getByRole("button", { name: "Detalhe de CAMISA-AZUL" }).click();
+    const detail = page.locator('[data-product-detail="prod-1"]');
+    await detail.locator('[data-link="MLB2000002"]').waitFor();
+    await throughRetries(page, detail.locator("[data-movements]").getByText(INVALID));
+    expect(await detail.locator("[data-proposal-section]").getByRole("button").count()).toBe(0);
+    expect(await screen.innerText()).not.toMatch(UNREADABLE);
+  });
+
+  it("Vínculos: a SKU set with a listing it cannot read is left out whole, and the initial catalogue refuses an emptied field without a proposed quantity", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/unlinked-listings", (body: Body) => {
+      delete body.groupedBySku.find((g: Body) => g.sku === "KIT-3").listings[1].itemId;
+      body.withoutSku.push({ title: "Sem id" });
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/products/bootstrap-preview", (body: Body) => {
+      body.groups.find((g: Body) => g.sku === "DUO-2").proposedQuantity = "3";
+      body.groups.push({ listings: [] });
+      return body;
+    });
+    const page = await open("/inventory/vinculos");
+    const groups = page.locator("[data-groups] > li");
+    await groups.first().waitFor();
+    expect(await groups.evaluateAll((items) => items.map((i) => i.getAttribute("data-group")))).toEqual(["sku:DUO-2", "sku:SOLO-1", "sem-sku:MLB3000090"]);
+    await page.getByText("4 anúncios sem produto vinculado · 1 conjunto de anúncios que dividem o mesmo SKU").waitFor();
+    await page.getByText(LEFT_OUT(2)).waitFor();
+    await page.locator('[data-summary="no-sku"]').waitFor();
+    await navigation(page).waitFor();
+
+    await page.getByRole("button", { name: "Cadastro inicial do estoque mestre" }).click();
+    const box = page.locator("[data-bootstrap-panel]");
+    expect(await box.getByLabel("Saldo de KIT-3").inputValue()).toBe("7");
+    expect(await box.getByLabel("Saldo de DUO-2").inputValue()).toBe("");
+    expect(await box.getByLabel("Saldo de DUO-2").getAttribute("placeholder")).toBe("");
+    await box.getByText(LEFT_OUT(1)).waitFor();
+    await box.getByRole("button", { name: "Confirmar cadastro" }).click();
+    await box.getByText("Quantidade inválida no grupo DUO-2. Informe um número inteiro de 0 a 999999 antes de confirmar.").waitFor();
+    expect(sent(panel, "POST", "/api/admin/accounts/acc-1/products/bootstrap-commit")).toHaveLength(0);
+  });
+
+  it("Autopiloto: actions that are not a list fail alone; a switch it cannot read cannot be flipped; unreadable counts are dashes; rows without their key are counted", async ({
+    open,
+    panel,
+  }) => {
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/stock-autopilot/summary", (body: Body) => ({
+      ...body,
+      windowDays: "7",
+      groups: [...body.groups, { count: 3 }],
+      lastRun: body.lastRun && { ...body.lastRun, totals: "12 contas" },
+    }));
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/stock-autopilot", (body: Body) => ({ ...body, enabled: "sim" }));
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/stock-autopilot/actions", () => ({ actions: { id: "act-1" } }));
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/products", (body: Body) => ({ products: [...body.products, { id: "prod-sem-sku" }] }));
+    panel.malformOn("GET", "/api/admin/products/prod-3/links", (body: Body) => ({ links: [...body.links, { sync_status: "blocked" }] }));
+    const page = await open("/inventory/autopiloto", { user: "bruno" });
+
+    // The account failures are the one section whose answer could not be read at all.
+    await throughRetries(page, page.getByText(INVALID));
+    expect(await page.getByText(INVALID).count()).toBe(1);
+    await page.getByRole("heading", { name: "Falhas de conta registradas" }).waitFor();
+    await navigation(page).waitFor();
+    await page.locator("[data-sale-reaction]").getByText(LEFT_OUT(1)).waitFor();
+    await page.getByText("Atividade recente (últimos — dias)").waitFor();
+    await page.locator('[data-activity="Histórico completo"] [data-trigger="sweep"]').getByText("5 · último", { exact: false }).waitFor();
+    await page.locator("[data-last-run]").getByText("A passada morreu antes de saber quantas contas havia: os números da plataforma não foram medidos.").waitFor();
+
+    const account = page.locator("[data-account-switch]");
+    await account.getByText("—", { exact: true }).waitFor();
+    expect(await account.getByLabel("Piloto automático de estoque").isDisabled()).toBe(true);
+    await account.locator("[data-breaker]").getByText("Disjuntor acionado: Muitas reduções em pouco tempo").waitFor();
+
+    await page.locator('[data-batch-product="CAMISA-AZUL"]').waitFor();
+    await page.locator("[data-batch]").locator("xpath=..").getByText(LEFT_OUT(1)).waitFor();
+    await page.locator('[data-blocked="MLB2000020"]').waitFor();
+    await page.locator("[data-blocked-items]").locator("xpath=..").getByText(LEFT_OUT(1)).waitFor();
+    expect(await page.locator('[data-screen="inventory-autopiloto"]').innerText()).not.toMatch(UNREADABLE);
+  });
+
+  it("Reposição Full: mistyped plan figures are dashes, an item without its id is counted, and a generated plan it cannot read fails in its card", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/inventory-intelligence", (body: Body) => {
+      body.recommendations[0].daily_velocity = "1,25";
+      body.recommendations[1].evidence = "sem evidência";
+      body.recommendations.push({ title: "Sem anúncio", risk: "rupture" });
+      return body;
+    });
+    panel.malformOn("POST", "/api/admin/accounts/acc-1/inventory-intelligence/generate", () => "gerado");
+    const page = await open("/inventory/full");
+    await page.locator('[data-counter="analysed"]').getByText("7").waitFor();
+    await page.getByText(LEFT_OUT(1)).waitFor();
+    expect(await page.locator("tr", { hasText: "MLB4000001" }).locator("td").nth(4).innerText()).toBe("—");
+    await page.locator("[data-default-policy-note]").getByText("5 itens estão sem política própria", { exact: false }).waitFor();
+    await navigation(page).waitFor();
+
+    await page.getByRole("button", { name: "Recalcular agora" }).click();
+    await page.getByText(INVALID).waitFor();
+    expect(await page.locator("[data-plan-generated]").count()).toBe(0);
+    await page.locator("tr", { hasText: "MLB4000002" }).waitFor();
+    expect(await page.locator('[data-screen="inventory-full"]').innerText()).not.toMatch(UNREADABLE);
+  });
+});

@@ -13,8 +13,10 @@ import { readCreatedProposal } from "@/domain/proposal-kit/submit";
 import type { Column } from "@/ui/table/columns";
 import { DataTable } from "@/ui/table/data-table";
 import { exportFileName } from "@/ui/table/export-name";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Card, CardTitle, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
 import { Textarea } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { ListingTitleLine } from "@/ui/widgets/listing-title";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
@@ -44,7 +46,7 @@ import {
 import { accountMeta, CampaignFrame } from "./campaign-frame";
 import { campaignItemsQuery, refetchPending, sendItemProposal } from "./promotions-queries";
 import { availableCampaignTitle, campaignStatus, HELP_TOPIC, itemTitle, periodText, typeLongLabel } from "./promotions-rules";
-import { readCampaign, type Campaign, type CampaignItem } from "./promotions-types";
+import { campaignById, type Campaign, type CampaignItem } from "./promotions-types";
 
 const SCREEN_TITLE = "Campanha disponível";
 
@@ -107,7 +109,7 @@ function Outcomes({ outcomes }: { outcomes: readonly BatchOutcome[] }) {
   );
 }
 
-function Candidates({ accountId, campaign, items, note }: { accountId: string; campaign: Campaign; items: CampaignItem[]; note: string | null }) {
+function Candidates({ accountId, campaign, items, leftOut, note }: { accountId: string; campaign: Campaign; items: CampaignItem[]; leftOut: number; note: string | null }) {
   const candidates = candidatesOf(items);
   const choosable = candidates.filter(canBatch);
   const [selected, setSelected] = useState<ReadonlySet<string>>(new Set());
@@ -199,10 +201,13 @@ function Candidates({ accountId, campaign, items, note }: { accountId: string; c
 
   if (candidates.length === 0) {
     return (
-      <EmptyState
-        title="Nenhum item pré-aprovado esperando decisão"
-        description="Todo item já entrou nesta campanha, ou a MELI ainda não pré-aprovou nenhum candidato novo."
-      />
+      <>
+        <EmptyState
+          title="Nenhum item pré-aprovado esperando decisão"
+          description="Todo item já entrou nesta campanha, ou a MELI ainda não pré-aprovou nenhum candidato novo."
+        />
+        <LeftOutNote count={leftOut} />
+      </>
     );
   }
 
@@ -222,6 +227,7 @@ function Candidates({ accountId, campaign, items, note }: { accountId: string; c
             Itens sem caixa de seleção vêm com preço fixado pelo Mercado Livre e, por enquanto, precisam ser aceitos no Seller Center.
           </p>
         )}
+        <LeftOutNote count={leftOut} />
       </section>
       <Card kind="grade" as="section" aria-label="Propor entrada em lote" className="space-y-3" data-batch-form="">
         <h2 className="text-heading text-ink">Propor entrada em lote</h2>
@@ -278,12 +284,9 @@ function AvailableCampaign({ account, promotionId }: { account: Account; promoti
       ) : query.error ? (
         <LoadErrorCard error={query.error} />
       ) : (
-        <Candidates
-          accountId={account.id}
-          campaign={campaign ?? readCampaign({ promotionId })}
-          items={query.data.items}
-          note={query.data.note}
-        />
+        <SectionBoundary>
+          <Candidates accountId={account.id} campaign={campaign ?? campaignById(promotionId)} items={query.data.items} leftOut={query.data.leftOut} note={query.data.note} />
+        </SectionBoundary>
       )}
     </>
   );

@@ -6,7 +6,9 @@ import type { Account } from "@/domain/accounts/vocabulary";
 import { formatMoney, formatPercent, MISSING } from "@/ui/format/numbers";
 import type { Column } from "@/ui/table/columns";
 import { DataTable } from "@/ui/table/data-table";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Card, CardTitle, LoadErrorCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -107,7 +109,10 @@ function CampaignDetail({ account, promotionId }: { account: Account; promotionI
             <ImpactPanel accountId={account.id} promotionId={promotionId} />
           </Card>
           <section aria-label="Itens da campanha" data-campaign-items="">
-            <ItemsTable accountId={account.id} promotionId={promotionId} items={query.data.items} />
+            <SectionBoundary>
+              <ItemsTable accountId={account.id} promotionId={promotionId} items={query.data.items} />
+            </SectionBoundary>
+            <LeftOutNote count={query.data.leftOut} />
           </section>
           {query.data.note !== null && (
             <Card kind="grade" density="compact" data-items-note="">

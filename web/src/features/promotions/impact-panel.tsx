@@ -6,8 +6,10 @@ import { formatCount, formatMoney, formatNumber } from "@/ui/format/numbers";
 import type { Column } from "@/ui/table/columns";
 import { DataTable } from "@/ui/table/data-table";
 import { exportFileName } from "@/ui/table/export-name";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Card, CardTitle, LoadErrorCard, LoadingCard, UnmeasuredState } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { impactQuery } from "./promotions-queries";
 import { buyBoxChange, buyBoxSortValue, buyBoxSummary, changeText, relativeChange, toneClass } from "./promotions-rules";
 import type { Impact, ImpactItem } from "./promotions-types";
@@ -136,6 +138,7 @@ function Measured({ impact, promotionId }: { impact: Impact; promotionId: string
         emptyState={{ title: "Nenhum item nesta campanha", description: "Sem itens na campanha não há o que comparar entre as janelas." }}
         exportFilename={exportFileName(["impacto-por-item", promotionId])}
       />
+      <LeftOutNote count={impact.leftOut} />
       {impact.note !== null && (
         <Card kind="grade" density="compact" data-impact-note="">
           <CardTitle>Sobre esta análise</CardTitle>
@@ -152,5 +155,9 @@ export function ImpactPanel({ accountId, promotionId }: { accountId: string; pro
   if (query.error) return <LoadErrorCard error={query.error} />;
   const impact = query.data;
   if (impact.realizedDays === 0) return <UnmeasuredState title="Impacto ainda não medido" reason={impact.note ?? undefined} />;
-  return <Measured impact={impact} promotionId={promotionId} />;
+  return (
+    <SectionBoundary>
+      <Measured impact={impact} promotionId={promotionId} />
+    </SectionBoundary>
+  );
 }

@@ -3,9 +3,9 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { Link } from "react-router";
+import { readAnswer } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { useProposalSubmit } from "@/domain/proposal-kit/submit";
-import { asRecord, textOrNull } from "@/domain/sales/records";
 import { LinhaDeKpis } from "@/ui/charts/kpi-row";
 import { formatCount, formatMoney } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
@@ -16,6 +16,7 @@ import { Button } from "@/ui/widgets/button";
 import { Card, CardLabel, CardMetric, EmptyState } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
 import { HoverCard } from "@/ui/widgets/hover-card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { ImpactPanel } from "./impact-panel";
 import { promotionKeys } from "./keys";
@@ -41,7 +42,7 @@ import {
   type TypeFilter,
 } from "./promotions-rules";
 import { renewedText } from "./policy-rules";
-import type { Campaign, CampaignsOverview, Management, Opportunity } from "./promotions-types";
+import { RenewedAnswer, type Campaign, type CampaignsOverview, type Management, type Opportunity } from "./promotions-types";
 
 function Heading({ id, children }: { id: string; children: string }) {
   return (
@@ -67,17 +68,17 @@ function useAfterAction(accountId: string) {
     ]);
 }
 
-function RenewAction({ accountId, opportunity }: { accountId: string; opportunity: Opportunity }) {
+function RenewAction({ accountId, policyId, opportunity }: { accountId: string; policyId: string; opportunity: Opportunity }) {
   const after = useAfterAction(accountId);
   const renew = useMutation({
-    mutationFn: async () => asRecord(await panelApi.renewPromotionPolicyNow(opportunity.policyId ?? "")),
+    mutationFn: async () => readAnswer(RenewedAnswer, await panelApi.renewPromotionPolicyNow(policyId)),
     meta: { errorSubject: `Renovar política ${opportunity.policyName ?? ""}`.trim() },
     onSuccess: () => void after(),
   });
   if (renew.data) {
     return (
       <p className="text-body text-positive" data-opportunity-result="">
-        {renewedText(textOrNull(renew.data.runId) ?? "—", textOrNull(renew.data.proposalId) ?? "—")}
+        {renewedText(renew.data.runId ?? "—", renew.data.proposalId ?? "—")}
       </p>
     );
   }
@@ -88,10 +89,10 @@ function RenewAction({ accountId, opportunity }: { accountId: string; opportunit
   );
 }
 
-function IndicateAction({ accountId, opportunity }: { accountId: string; opportunity: Opportunity }) {
+function IndicateAction({ accountId, itemId, promotionId, opportunity }: { accountId: string; itemId: string; promotionId: string; opportunity: Opportunity }) {
   const after = useAfterAction(accountId);
-  const { itemId, promotionId, dealPrice, rationale } = opportunity.action;
-  const sender = useProposalSubmit({ send: sendItemProposal(accountId), errorSubject: `Proposta de promoção para ${itemId ?? ""}`.trim(), onCreated: () => void after() });
+  const { dealPrice, rationale } = opportunity.action;
+  const sender = useProposalSubmit({ send: sendItemProposal(accountId), errorSubject: `Proposta de promoção para ${itemId}`, onCreated: () => void after() });
   if (sender.created) {
     return (
       <p className="text-body text-positive" data-opportunity-result="">
@@ -103,13 +104,21 @@ function IndicateAction({ accountId, opportunity }: { accountId: string; opportu
     sender.submit(
       { operationType: "promotion.item.indicate", change: { itemId, promotionId, dealPrice }, rationale: rationale ?? "" },
       "promotion-opportunity-indicate",
-      `${itemId ?? ""}:${opportunity.policyId ?? ""}`,
+      `${itemId}:${opportunity.policyId ?? ""}`,
     );
   return (
     <Button size="sm" disabled={sender.pending} onClick={propose}>
       {sender.pending ? "Propondo…" : "Criar proposta"}
     </Button>
   );
+}
+
+// The action, when the opportunity names what it acts on; none otherwise.
+function OpportunityAction({ accountId, opportunity }: { accountId: string; opportunity: Opportunity }) {
+  const { type, itemId, promotionId } = opportunity.action;
+  if (type === "renew_policy") return opportunity.policyId === null ? null : <RenewAction accountId={accountId} policyId={opportunity.policyId} opportunity={opportunity} />;
+  if (itemId === null || promotionId === null) return null;
+  return <IndicateAction accountId={accountId} itemId={itemId} promotionId={promotionId} opportunity={opportunity} />;
 }
 
 function OpportunityCard({ accountId, opportunity }: { accountId: string; opportunity: Opportunity }) {
@@ -121,7 +130,7 @@ function OpportunityCard({ accountId, opportunity }: { accountId: string; opport
         {opportunity.policyName !== null && <span className="text-body font-semibold text-ink">{opportunity.policyName}</span>}
       </div>
       {opportunity.message !== null && <p className="text-body text-ink">{opportunity.message}</p>}
-      {opportunity.action.type === "renew_policy" ? <RenewAction accountId={accountId} opportunity={opportunity} /> : <IndicateAction accountId={accountId} opportunity={opportunity} />}
+      <OpportunityAction accountId={accountId} opportunity={opportunity} />
     </Card>
   );
 }
@@ -179,6 +188,7 @@ export function OpportunitiesSection({ accountId }: { accountId: string }) {
                     </div>
                   )
                 )}
+                <LeftOutNote count={answer.leftOut} />
               </div>
               <Note text={answer.note} />
             </div>
@@ -228,6 +238,7 @@ export function AvailableCampaignsSection({ overview }: { overview: CampaignsOve
         emptyState={{ title: "Nenhuma campanha disponível agora", description: "Sem campanha ativa com item pré-aprovado esperando decisão nesta conta no momento." }}
         exportFilename={exportFileName(["campanhas-disponiveis", overview.accountName, extractionStamp()])}
       />
+      <LeftOutNote count={overview.leftOut} />
     </section>
   );
 }
@@ -358,6 +369,7 @@ export function CampaignsSection({ accountId, overview }: { accountId: string; o
           )}
         />
       )}
+      <LeftOutNote count={overview.leftOut} />
     </section>
   );
 }
@@ -429,6 +441,7 @@ function ManagementBody({ management }: { management: Management }) {
           <DataTable columns={columns} rows={ongoing} rowKey={(c) => c.promotionId} emptyState={{ title: "Nenhuma campanha em curso hoje." }} />
         </>
       )}
+      <LeftOutNote count={management.leftOut} />
       <Note text={management.note} />
     </div>
   );

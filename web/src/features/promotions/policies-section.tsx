@@ -4,16 +4,18 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { Link } from "react-router";
+import { readAnswer } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { identityQuery } from "@/core/identity-queries";
 import { ChoiceButtons, FormActions, SubmitErrors, TextField } from "@/domain/proposal-kit/form-parts";
-import { asRecord, textOrNull } from "@/domain/sales/records";
 import { formatDateTime, formatMoney } from "@/ui/format";
 import type { Column } from "@/ui/table/columns";
 import { DataTable } from "@/ui/table/data-table";
 import { Button } from "@/ui/widgets/button";
 import { Card, EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Input } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { promotionKeys } from "./keys";
 import {
@@ -45,6 +47,7 @@ import {
   type PreviewItem,
 } from "./policy-rules";
 import { HELP_TOPIC } from "./promotions-rules";
+import { RenewedAnswer } from "./promotions-types";
 import { policiesQuery, policyDetailQuery, refetchPending, renewalAutoApproveQuery } from "./promotions-queries";
 
 const YES_NO = [
@@ -134,11 +137,11 @@ function History({ policyId }: { policyId: string }) {
   let body;
   if (query.isPending) body = <p className="text-caption text-muted">Carregando histórico…</p>;
   else if (query.error) body = <p className="text-caption text-negative">Não foi possível carregar o histórico. Tente novamente.</p>;
-  else if (query.data.length === 0) body = <p className="text-caption text-muted">Nenhuma execução registrada ainda.</p>;
+  else if (query.data.rows.length === 0) body = <p className="text-caption text-muted">Nenhuma execução registrada ainda.</p>;
   else {
     body = (
       <ul className="divide-y divide-line">
-        {query.data.map((run) => {
+        {query.data.rows.map((run) => {
           const status = runStatus(run.status);
           return (
             <li key={run.id} data-run={run.id} className="space-y-1 py-2">
@@ -162,6 +165,7 @@ function History({ policyId }: { policyId: string }) {
     <div className="space-y-2 border-t border-line pt-3" data-history="">
       <p className="text-body font-semibold text-ink">Histórico de execuções</p>
       {body}
+      <LeftOutNote count={query.data?.leftOut ?? 0} />
     </div>
   );
 }
@@ -207,7 +211,7 @@ function PolicyCard({
   const pause = useStatusAction(accountId, policy, "pause");
   const retire = useStatusAction(accountId, policy, "retire");
   const renew = useMutation({
-    mutationFn: async () => asRecord(await panelApi.renewPromotionPolicyNow(policy.id)),
+    mutationFn: async () => readAnswer(RenewedAnswer, await panelApi.renewPromotionPolicyNow(policy.id)),
     meta: { errorSubject: `Renovar política ${policy.name}` },
     onSuccess: () =>
       Promise.all([
@@ -273,7 +277,7 @@ function PolicyCard({
       {renew.data && (
         <div className="flex flex-wrap items-center gap-2" data-renewed="">
           <StatusBadge tone="accent">Execução registrada</StatusBadge>
-          <span className="text-body text-ink">{renewedText(textOrNull(renew.data.runId) ?? "—", textOrNull(renew.data.proposalId) ?? "—")}</span>
+          <span className="text-body text-ink">{renewedText(renew.data.runId ?? "—", renew.data.proposalId ?? "—")}</span>
           <Button size="sm" variant="ghost" onClick={() => renew.reset()}>
             Fechar
           </Button>
@@ -324,6 +328,7 @@ function PreviewPanel({ preview }: { preview: Preview }) {
       ) : (
         <DataTable columns={PREVIEW_COLUMNS} rows={preview.items} rowKey={(i) => i.itemId} density="compact" emptyState={{ title: "Nenhum anúncio entraria com esta política hoje." }} />
       )}
+      <LeftOutNote count={preview.leftOut} />
       {preview.exclusions.length > 0 && (
         <div className="space-y-1" data-preview-exclusions="">
           <p className="text-body font-semibold text-ink">Quem NÃO entra e por quê</p>
@@ -453,17 +458,24 @@ export function PoliciesSection({ accountId }: { accountId: string }) {
         <LoadingCard />
       ) : query.error ? (
         <LoadErrorCard error={query.error} />
-      ) : query.data.length === 0 ? (
-        <EmptyState title="Nenhuma política de promoção cadastrada ainda." description='Use "Nova política" para criar a primeira.' />
+      ) : query.data.rows.length === 0 ? (
+        <>
+          <EmptyState title="Nenhuma política de promoção cadastrada ainda." description='Use "Nova política" para criar a primeira.' />
+          <LeftOutNote count={query.data.leftOut} />
+        </>
       ) : (
         <div className="space-y-3">
-          {query.data.map((policy) =>
-            editing === policy.id ? (
-              <PolicyForm key={policy.id} accountId={accountId} policy={policy} onDone={() => setEditing(null)} />
-            ) : (
-              <PolicyCard key={policy.id} accountId={accountId} policy={policy} autoApprove={states} onEdit={() => setEditing(policy.id)} />
-            ),
-          )}
+          {/* Each policy holds its own drawing failure: the others stay. */}
+          {query.data.rows.map((policy) => (
+            <SectionBoundary key={policy.id}>
+              {editing === policy.id ? (
+                <PolicyForm accountId={accountId} policy={policy} onDone={() => setEditing(null)} />
+              ) : (
+                <PolicyCard accountId={accountId} policy={policy} autoApprove={states} onEdit={() => setEditing(policy.id)} />
+              )}
+            </SectionBoundary>
+          ))}
+          <LeftOutNote count={query.data.leftOut} />
         </div>
       )}
     </section>

@@ -1,47 +1,38 @@
 // Promotion policies: their vocabulary, the form's checks and body, the renewal switches' texts
 // and the preview's reading.
+import { id, isRecord, listOf, num, object, orNull, part, readAnswer, rowsField, rowsOf, v, type Read } from "@/api/answer";
 import { labelOf, type Label, type LabelTable } from "@/domain/labels/tone";
-import { asList, asRecord, numberOrNull, textOrNull } from "@/domain/sales/records";
 import { presentErrors, readNumberText } from "@/domain/proposal-kit/rules";
 import { formatNumber, formatPercent, isFiniteNumber, MISSING } from "@/ui/format/numbers";
+import { filled } from "./promotions-types";
 
 export const CURVES = ["a", "b", "c"] as const;
 export type Curve = (typeof CURVES)[number];
 
 const CURVE_LABELS: Record<Curve, string> = { a: "maior giro", b: "giro intermediário", c: "menor giro" };
 
-export interface PolicyRule {
-  curve: Curve;
-  discountPercent: number;
-}
+// A rule reads whole or not at all: a curve it does not know or a discount that is not a number.
+const PolicyRule = v.object({ curve: v.picklist(CURVES), discountPercent: v.pipe(v.number(), v.finite()) });
+export type PolicyRule = Read<typeof PolicyRule>;
 
-export interface Policy {
-  id: string;
-  name: string;
-  status: string | null;
-  discountCapPercent: number | null;
-  marginFloorPercent: number | null;
-  rules: PolicyRule[];
-  allowCampaignCreation: boolean;
-  autoRenewEnabled: boolean;
-}
+const Policy = v.object({
+  id: id(),
+  name: v.fallback(v.string(), ""),
+  status: filled(),
+  discountCapPercent: orNull(num()),
+  marginFloorPercent: orNull(num()),
+  rules: listOf(PolicyRule),
+  // Campaign creation is allowed unless the policy says it is not.
+  allowCampaignCreation: v.fallback(v.boolean(), true),
+  autoRenewEnabled: v.fallback(v.boolean(), false),
+});
+export type Policy = Read<typeof Policy>;
+
+export const PoliciesAnswer = v.pipe(v.object({ policies: rowsOf(Policy) }), v.transform((a) => a.policies));
+
+export const readPolicies = (value: unknown): Policy[] => readAnswer(PoliciesAnswer, value).rows;
 
 const isCurve = (value: unknown): value is Curve => typeof value === "string" && (CURVES as readonly string[]).includes(value);
-
-export function readPolicies(value: unknown): Policy[] {
-  return asList(asRecord(value).policies)
-    .map((p) => ({
-      id: textOrNull(p.id) ?? "",
-      name: textOrNull(p.name) ?? "",
-      status: textOrNull(p.status),
-      discountCapPercent: numberOrNull(p.discountCapPercent),
-      marginFloorPercent: numberOrNull(p.marginFloorPercent),
-      rules: asList(p.rules).flatMap((r) => (isCurve(r.curve) && isFiniteNumber(r.discountPercent) ? [{ curve: r.curve, discountPercent: r.discountPercent }] : [])),
-      allowCampaignCreation: p.allowCampaignCreation !== false,
-      autoRenewEnabled: p.autoRenewEnabled === true,
-    }))
-    .filter((p) => p.id !== "");
-}
 
 const POLICY_STATUS: LabelTable = {
   draft: { label: "Rascunho", tone: "neutral" },
@@ -70,23 +61,24 @@ export function policySummary(p: Policy): string {
 
 // ---- Renewal auto-approval
 
-export interface AutoApproveState {
-  status: "off" | "active" | "paused_at_cap";
-  consecutiveAutoRenewals: number;
-}
+// A state whose status is not one of the three is left out: its policy says it could not be read.
+const AutoApproveState = v.object({ status: v.picklist(["off", "active", "paused_at_cap"]), consecutiveAutoRenewals: orNull(num()) });
+export type AutoApproveState = Read<typeof AutoApproveState>;
 
 export const RENEWAL_CAP = 3;
 
-export function readAutoApprove(value: unknown): Record<string, AutoApproveState> {
-  const answer = asRecord(value);
-  const states: Record<string, AutoApproveState> = {};
-  for (const [id, raw] of Object.entries(answer)) {
-    const r = asRecord(raw);
-    const status = r.status === "active" || r.status === "paused_at_cap" ? r.status : "off";
-    states[id] = { status, consecutiveAutoRenewals: numberOrNull(r.consecutiveAutoRenewals) ?? 0 };
-  }
-  return states;
-}
+// Policy id → its renewal auto-approval state, for the states that read.
+export const AutoApproveAnswer = v.pipe(
+  v.custom<Record<string, unknown>>(isRecord),
+  v.transform((answer) => {
+    const states: Record<string, AutoApproveState> = {};
+    for (const [policyId, raw] of Object.entries(answer)) {
+      const state = v.safeParse(AutoApproveState, raw);
+      if (state.success) states[policyId] = state.output;
+    }
+    return states;
+  }),
+);
 
 const AUTO_APPROVE_STATUS: Record<AutoApproveState["status"], Label> = {
   off: { label: "Desligada", tone: "neutral" },
@@ -97,7 +89,7 @@ const AUTO_APPROVE_STATUS: Record<AutoApproveState["status"], Label> = {
 export const autoApproveStatus = (state: AutoApproveState): Label => AUTO_APPROVE_STATUS[state.status];
 
 export function autoApproveExplanation(state: AutoApproveState): string {
-  const n = state.consecutiveAutoRenewals;
+  const n = state.consecutiveAutoRenewals ?? MISSING;
   if (state.status === "off") return "Desligada — toda renovação, mesmo idêntica à anterior, espera aprovação humana da proposta.";
   if (state.status === "paused_at_cap") {
     return `Pausada após ${n} renovação(ões) seguida(s) sem revisão humana (teto: ${RENEWAL_CAP}) — há uma proposta pendente esperando aprovação para retomar.`;
@@ -123,26 +115,19 @@ const RUN_STATUS: LabelTable = {
 export const runStatus = (status: string | null): Label => (status === null ? { label: MISSING, tone: "neutral" } : labelOf(RUN_STATUS, status));
 export const triggerText = (triggeredBy: string | null) => (triggeredBy === "manual" ? "Manual" : "Automático");
 
-export interface PolicyRun {
-  id: string;
-  status: string | null;
-  triggeredBy: string | null;
-  startedAt: string | null;
-  finishedAt: string | null;
-  proposalId: string | null;
-  errorMessage: string | null;
-}
+const PolicyRun = v.object({
+  id: id(),
+  status: filled(),
+  triggeredBy: filled(),
+  startedAt: filled(),
+  finishedAt: filled(),
+  proposalId: filled(),
+  errorMessage: filled(),
+});
+export type PolicyRun = Read<typeof PolicyRun>;
 
-export const readRuns = (value: unknown): PolicyRun[] =>
-  asList(asRecord(value).runs).map((r) => ({
-    id: textOrNull(r.id) ?? MISSING,
-    status: textOrNull(r.status),
-    triggeredBy: textOrNull(r.triggeredBy),
-    startedAt: textOrNull(r.startedAt),
-    finishedAt: textOrNull(r.finishedAt),
-    proposalId: textOrNull(r.proposalId),
-    errorMessage: textOrNull(r.errorMessage),
-  }));
+// A policy's detail, read for its runs.
+export const RunsAnswer = v.pipe(v.object({ runs: rowsOf(PolicyRun) }), v.transform((a) => a.runs));
 
 export const renewedText = (runId: string, proposalId: string) => `Execução ${runId} registrada. Proposta ${proposalId} aguardando aprovação.`;
 
@@ -242,47 +227,39 @@ export function previewCurveText(curve: string | null): string {
   return curve ?? MISSING;
 }
 
-export interface PreviewItem {
-  itemId: string;
-  title: string | null;
-  curve: string | null;
-  discountPercent: number | null;
-  finalPrice: number | null;
-  marginPercent: number | null;
-}
+const PreviewItem = v.object({
+  itemId: id(),
+  title: filled(),
+  curve: filled(),
+  discountPercent: orNull(num()),
+  finalPrice: orNull(num()),
+  marginPercent: orNull(num()),
+});
+export type PreviewItem = Read<typeof PreviewItem>;
 
-export interface Preview {
-  items: PreviewItem[];
-  includedCount: number;
-  candidateCount: number;
-  // Reasons with a count above 0, the largest first.
-  exclusions: { reason: string; count: number }[];
-  note: string | null;
-}
+const PreviewAnswer = v.pipe(
+  object({
+    items: rowsField(PreviewItem),
+    summary: part({ includedCount: orNull(num()), candidateCount: orNull(num()), excludedByReason: v.fallback(v.custom<Record<string, unknown>>(isRecord), {}) }),
+    note: filled(),
+  }),
+  v.transform(({ items, summary, note }) => ({
+    items: items.rows,
+    leftOut: items.leftOut,
+    includedCount: summary.includedCount,
+    candidateCount: summary.candidateCount,
+    // Reasons with a count above 0, the largest first.
+    exclusions: Object.entries(summary.excludedByReason)
+      .flatMap(([reason, count]) => (isFiniteNumber(count) && count > 0 ? [{ reason, count }] : []))
+      .sort((a, b) => b.count - a.count),
+    note,
+  })),
+);
+export type Preview = Read<typeof PreviewAnswer>;
 
-export function readPreview(value: unknown): Preview {
-  const answer = asRecord(value);
-  const summary = asRecord(answer.summary);
-  const exclusions = Object.entries(asRecord(summary.excludedByReason))
-    .flatMap(([reason, count]) => (isFiniteNumber(count) && count > 0 ? [{ reason, count }] : []))
-    .sort((a, b) => b.count - a.count);
-  return {
-    items: asList(answer.items).map((i) => ({
-      itemId: textOrNull(i.itemId) ?? MISSING,
-      title: textOrNull(i.title),
-      curve: textOrNull(i.curve),
-      discountPercent: numberOrNull(i.discountPercent),
-      finalPrice: numberOrNull(i.finalPrice),
-      marginPercent: numberOrNull(i.marginPercent),
-    })),
-    includedCount: numberOrNull(summary.includedCount) ?? 0,
-    candidateCount: numberOrNull(summary.candidateCount) ?? 0,
-    exclusions,
-    note: textOrNull(answer.note),
-  };
-}
+export const readPreview = (value: unknown): Preview => readAnswer(PreviewAnswer, value);
 
 // Whole percent; a missing discount is unknown, not zero.
 export const previewDiscountText = (percent: number | null) => (percent === null ? MISSING : `${formatNumber(percent, 0)}%`);
 export const previewMarginText = (percent: number | null) => (percent === null ? null : formatPercent(percent, 1));
-export const previewBadgeText = (p: Preview) => `${p.includedCount} de ${p.candidateCount} anúncios entrariam`;
+export const previewBadgeText = (p: Preview) => `${p.includedCount ?? MISSING} de ${p.candidateCount ?? MISSING} anúncios entrariam`;

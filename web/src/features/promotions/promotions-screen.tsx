@@ -4,6 +4,7 @@ import { useQuery } from "@tanstack/react-query";
 import { useState } from "react";
 import { useSelectedAccount } from "@/core/selected-account";
 import { AccountPicker } from "@/domain/accounts/account-picker";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { freshnessLabel } from "@/domain/accounts/vocabulary";
 import { Button } from "@/ui/widgets/button";
 import { EmptyState, LoadErrorCard } from "@/ui/widgets/card";
@@ -27,12 +28,18 @@ function AccountPromotions({ accountId }: { accountId: string }) {
         <LoadErrorCard error={overview.error} />
       ) : (
         <>
-          <AvailableCampaignsSection overview={overview.data} />
-          <CampaignsSection accountId={accountId} overview={overview.data} />
+          <SectionBoundary>
+            <AvailableCampaignsSection overview={overview.data} />
+          </SectionBoundary>
+          <SectionBoundary>
+            <CampaignsSection accountId={accountId} overview={overview.data} />
+          </SectionBoundary>
         </>
       )}
       <ManagementSection accountId={accountId} />
-      <PoliciesSection accountId={accountId} />
+      <SectionBoundary>
+        <PoliciesSection accountId={accountId} />
+      </SectionBoundary>
       <ExclusionForm accountId={accountId} />
     </div>
   );

@@ -1,261 +1,153 @@
-// The promotion answers as the screens read them: whatever lacks the expected type is absent
-// (null), never zero.
-import { asList, asRecord, numberOrNull, textOrNull } from "@/domain/sales/records";
+// The promotion answers, each read by its declared shape where it arrives: a field that is
+// missing, blank or of another type is absent (null), never zero; a row the screens cannot act on
+// is left out and counted; an answer that is not the record the screen reads fails as its request.
+import { id, num, object, orNull, part, readAnswer, rowsField, rowsOf, text, v, type Read } from "@/api/answer";
 
-export interface Campaign {
-  promotionId: string;
-  name: string | null;
-  promotionType: string | null;
-  subType: string | null;
-  status: string | null;
-  startDate: string | null;
-  finishDate: string | null;
-  itemCount: number | null;
-  candidateItemCount: number | null;
-  daysUntilFinish: number | null;
-}
+// A text that counts only when it is not blank.
+export const filled = () => orNull(id());
 
-export function readCampaign(value: unknown): Campaign {
-  const c = asRecord(value);
-  return {
-    promotionId: textOrNull(c.promotionId) ?? "",
-    name: textOrNull(c.name),
-    promotionType: textOrNull(c.promotionType),
-    subType: textOrNull(c.subType),
-    status: textOrNull(c.status),
-    startDate: textOrNull(c.startDate),
-    finishDate: textOrNull(c.finishDate),
-    itemCount: numberOrNull(c.itemCount),
-    candidateItemCount: numberOrNull(c.candidateItemCount),
-    daysUntilFinish: numberOrNull(c.daysUntilFinish),
-  };
-}
-
-export interface CampaignsOverview {
-  campaigns: Campaign[];
-  note: string | null;
-  accountName: string | null;
-}
-
-export function readCampaignsOverview(value: unknown): CampaignsOverview {
-  const answer = asRecord(value);
-  return {
-    campaigns: asList(answer.campaigns)
-      .map(readCampaign)
-      .filter((c) => c.promotionId !== ""),
-    note: textOrNull(answer.note),
-    accountName: textOrNull(asRecord(answer.account).name),
-  };
-}
-
-export interface CampaignItem {
-  itemId: string | null;
-  title: string | null;
-  thumbnailUrl: string | null;
-  status: string | null;
-  offerId: string | null;
-  originalPrice: number | null;
-  discountPercent: number | null;
-  discountAmount: number | null;
-  discountedPrice: number | null;
-  minDiscountedPrice: number | null;
-  maxDiscountedPrice: number | null;
-  suggestedDiscountedPrice: number | null;
-  meliPercentage: number | null;
-  sellerPercentage: number | null;
-  cost: { totalEstimatedCost: number | null; note: string | null };
-}
-
-export function readCampaignItem(value: unknown): CampaignItem {
-  const i = asRecord(value);
-  const cost = asRecord(i.cost);
-  return {
-    itemId: textOrNull(i.itemId),
-    title: textOrNull(i.title),
-    thumbnailUrl: textOrNull(i.thumbnailUrl),
-    status: textOrNull(i.status),
-    offerId: textOrNull(i.offerId),
-    originalPrice: numberOrNull(i.originalPrice),
-    discountPercent: numberOrNull(i.discountPercent),
-    discountAmount: numberOrNull(i.discountAmount),
-    discountedPrice: numberOrNull(i.discountedPrice),
-    minDiscountedPrice: numberOrNull(i.minDiscountedPrice),
-    maxDiscountedPrice: numberOrNull(i.maxDiscountedPrice),
-    suggestedDiscountedPrice: numberOrNull(i.suggestedDiscountedPrice),
-    meliPercentage: numberOrNull(i.meliPercentage),
-    sellerPercentage: numberOrNull(i.sellerPercentage),
-    cost: { totalEstimatedCost: numberOrNull(cost.totalEstimatedCost), note: textOrNull(cost.note) },
-  };
-}
-
-export interface CampaignItems {
-  campaign: Campaign | null;
-  items: CampaignItem[];
-  note: string | null;
-}
-
-export function readCampaignItems(value: unknown): CampaignItems {
-  const answer = asRecord(value);
-  const campaign = readCampaign(answer.campaign);
-  return { campaign: campaign.promotionId === "" ? null : campaign, items: asList(answer.items).map(readCampaignItem), note: textOrNull(answer.note) };
-}
-
-export interface Window {
-  from: string | null;
-  to: string | null;
-}
-
-export interface ImpactItem {
-  itemId: string;
-  unitsBefore: number | null;
-  unitsDuring: number | null;
-  revenueBefore: number | null;
-  revenueDuring: number | null;
-  buyboxStatusBefore: string | null;
-  buyboxStatusDuring: string | null;
-}
-
-export interface Impact {
-  realizedDays: number | null;
-  note: string | null;
-  windowBefore: Window;
-  windowDuring: Window;
-  totals: {
-    unitsBefore: number | null;
-    unitsDuring: number | null;
-    unitsChangePercent: number | null;
-    revenueBefore: number | null;
-    revenueDuring: number | null;
-    revenueChangePercent: number | null;
-  };
-  items: ImpactItem[];
-}
-
-const readWindow = (value: unknown): Window => {
-  const w = asRecord(value);
-  return { from: textOrNull(w.from), to: textOrNull(w.to) };
+const CampaignFields = {
+  name: filled(),
+  promotionType: filled(),
+  subType: filled(),
+  status: filled(),
+  startDate: filled(),
+  finishDate: filled(),
+  itemCount: orNull(num()),
+  candidateItemCount: orNull(num()),
+  daysUntilFinish: orNull(num()),
 };
+const Campaign = v.object({ promotionId: id(), ...CampaignFields });
+export type Campaign = Read<typeof Campaign>;
 
-export function readImpact(value: unknown): Impact {
-  const answer = asRecord(value);
-  const t = asRecord(answer.totals);
-  return {
-    realizedDays: numberOrNull(answer.realizedDays),
-    note: textOrNull(answer.note),
-    windowBefore: readWindow(answer.windowBefore),
-    windowDuring: readWindow(answer.windowDuring),
-    totals: {
-      unitsBefore: numberOrNull(t.unitsBefore),
-      unitsDuring: numberOrNull(t.unitsDuring),
-      unitsChangePercent: numberOrNull(t.unitsChangePercent),
-      revenueBefore: numberOrNull(t.revenueBefore),
-      revenueDuring: numberOrNull(t.revenueDuring),
-      revenueChangePercent: numberOrNull(t.revenueChangePercent),
-    },
-    items: asList(answer.items).map((i) => ({
-      itemId: textOrNull(i.itemId) ?? "—",
-      unitsBefore: numberOrNull(i.unitsBefore),
-      unitsDuring: numberOrNull(i.unitsDuring),
-      revenueBefore: numberOrNull(i.revenueBefore),
-      revenueDuring: numberOrNull(i.revenueDuring),
-      buyboxStatusBefore: typeof i.buyboxStatusBefore === "string" ? i.buyboxStatusBefore : null,
-      buyboxStatusDuring: typeof i.buyboxStatusDuring === "string" ? i.buyboxStatusDuring : null,
-    })),
-  };
-}
+export const readCampaign = (value: unknown): Campaign => readAnswer(Campaign, value);
+// A campaign known only by its address: nothing else about it read.
+export const campaignById = (promotionId: string): Campaign => ({ ...v.parse(v.object(CampaignFields), {}), promotionId });
 
-export interface OpportunityAction {
-  type: string | null;
-  itemId: string | null;
-  promotionId: string | null;
-  dealPrice: number | null;
-  rationale: string | null;
-}
+export const CampaignsOverviewAnswer = v.pipe(
+  object({ campaigns: rowsOf(Campaign), note: filled(), account: part({ name: filled() }) }),
+  v.transform((a) => ({ campaigns: a.campaigns.rows, leftOut: a.campaigns.leftOut, note: a.note, accountName: a.account.name })),
+);
+export type CampaignsOverview = Read<typeof CampaignsOverviewAnswer>;
 
-export interface Opportunity {
-  kind: string | null;
-  policyId: string | null;
-  policyName: string | null;
-  message: string | null;
-  action: OpportunityAction;
-}
+// A campaign's item may come without its id: it is drawn, and offers nothing to act on.
+const CampaignItem = v.object({
+  itemId: filled(),
+  title: filled(),
+  thumbnailUrl: filled(),
+  status: filled(),
+  offerId: filled(),
+  originalPrice: orNull(num()),
+  discountPercent: orNull(num()),
+  discountAmount: orNull(num()),
+  discountedPrice: orNull(num()),
+  minDiscountedPrice: orNull(num()),
+  maxDiscountedPrice: orNull(num()),
+  suggestedDiscountedPrice: orNull(num()),
+  meliPercentage: orNull(num()),
+  sellerPercentage: orNull(num()),
+  cost: part({ totalEstimatedCost: orNull(num()), note: filled() }),
+});
+export type CampaignItem = Read<typeof CampaignItem>;
 
-export interface Opportunities {
-  counters: {
-    activeCampaigns: number | null;
-    pendingProposals: number | null;
-    itemsInPromotion: number | null;
-    preApprovedCandidates: number | null;
-    detectedOpportunities: number | null;
-  };
-  opportunities: Opportunity[];
-  note: string | null;
-}
+export const readCampaignItem = (value: unknown): CampaignItem => readAnswer(CampaignItem, value);
 
-export function readOpportunities(value: unknown): Opportunities {
-  const answer = asRecord(value);
-  const c = asRecord(answer.counters);
-  return {
-    counters: {
-      activeCampaigns: numberOrNull(c.activeCampaigns),
-      pendingProposals: numberOrNull(c.pendingProposals),
-      itemsInPromotion: numberOrNull(c.itemsInPromotion),
-      preApprovedCandidates: numberOrNull(c.preApprovedCandidates),
-      detectedOpportunities: numberOrNull(c.detectedOpportunities),
-    },
-    opportunities: asList(answer.opportunities).map((o) => {
-      const a = asRecord(o.action);
-      return {
-        kind: textOrNull(o.kind),
-        policyId: textOrNull(o.policyId),
-        policyName: textOrNull(o.policyName),
-        message: textOrNull(o.message),
-        action: { type: textOrNull(a.type), itemId: textOrNull(a.itemId), promotionId: textOrNull(a.promotionId), dealPrice: numberOrNull(a.dealPrice), rationale: textOrNull(a.rationale) },
-      };
+export const CampaignItemsAnswer = v.pipe(
+  object({ campaign: orNull(Campaign), items: rowsOf(CampaignItem), note: filled() }),
+  v.transform((a) => ({ campaign: a.campaign, items: a.items.rows, leftOut: a.items.leftOut, note: a.note })),
+);
+export type CampaignItems = Read<typeof CampaignItemsAnswer>;
+
+const Window = part({ from: filled(), to: filled() });
+export type Window = Read<typeof Window>;
+
+// A buy box status stays as it came: a blank one is "not measured", which the rules tell apart.
+const ImpactItem = v.object({
+  itemId: id(),
+  unitsBefore: orNull(num()),
+  unitsDuring: orNull(num()),
+  revenueBefore: orNull(num()),
+  revenueDuring: orNull(num()),
+  buyboxStatusBefore: orNull(text()),
+  buyboxStatusDuring: orNull(text()),
+});
+export type ImpactItem = Read<typeof ImpactItem>;
+
+export const ImpactAnswer = v.pipe(
+  object({
+    realizedDays: orNull(num()),
+    note: filled(),
+    windowBefore: Window,
+    windowDuring: Window,
+    totals: part({
+      unitsBefore: orNull(num()),
+      unitsDuring: orNull(num()),
+      unitsChangePercent: orNull(num()),
+      revenueBefore: orNull(num()),
+      revenueDuring: orNull(num()),
+      revenueChangePercent: orNull(num()),
     }),
-    note: textOrNull(answer.note),
-  };
-}
+    items: rowsField(ImpactItem),
+  }),
+  v.transform(({ items, ...impact }) => ({ ...impact, items: items.rows, leftOut: items.leftOut })),
+);
+export type Impact = Read<typeof ImpactAnswer>;
 
-export interface OngoingCampaign {
-  promotionId: string;
-  name: string | null;
-  startDate: string | null;
-  finishDate: string | null;
-  revenueDuring: number | null;
-  revenueChangePercent: number | null;
-}
+// An opportunity without the ids its action needs is still drawn, with no action to take.
+const Opportunity = v.object({
+  kind: filled(),
+  policyId: filled(),
+  policyName: filled(),
+  message: filled(),
+  action: part({ type: filled(), itemId: filled(), promotionId: filled(), dealPrice: orNull(num()), rationale: filled() }),
+});
+export type Opportunity = Read<typeof Opportunity>;
 
-export interface Management {
-  suggestions: { promotionId: string; promotionName: string | null; message: string | null }[];
-  ongoingCampaigns: OngoingCampaign[];
-  totals: { revenueDuring: number | null; revenueChangePercent: number | null; unitsDuring: number | null; unitsChangePercent: number | null };
-  note: string | null;
-}
+const OpportunitiesAnswer = v.pipe(
+  object({
+    counters: part({
+      activeCampaigns: orNull(num()),
+      pendingProposals: orNull(num()),
+      itemsInPromotion: orNull(num()),
+      preApprovedCandidates: orNull(num()),
+      detectedOpportunities: orNull(num()),
+    }),
+    opportunities: rowsField(Opportunity),
+    note: filled(),
+  }),
+  v.transform((a) => ({ counters: a.counters, opportunities: a.opportunities.rows, leftOut: a.opportunities.leftOut, note: a.note })),
+);
+export type Opportunities = Read<typeof OpportunitiesAnswer>;
 
-export function readManagement(value: unknown): Management {
-  const answer = asRecord(value);
-  const t = asRecord(answer.totals);
-  return {
-    suggestions: asList(answer.suggestions).map((s) => ({
-      promotionId: textOrNull(s.promotionId) ?? "",
-      promotionName: textOrNull(s.promotionName),
-      message: textOrNull(s.message),
-    })),
-    ongoingCampaigns: asList(answer.ongoingCampaigns).map((c) => ({
-      promotionId: textOrNull(c.promotionId) ?? "",
-      name: textOrNull(c.name),
-      startDate: textOrNull(c.startDate),
-      finishDate: textOrNull(c.finishDate),
-      revenueDuring: numberOrNull(c.revenueDuring),
-      revenueChangePercent: numberOrNull(c.revenueChangePercent),
-    })),
-    totals: {
-      revenueDuring: numberOrNull(t.revenueDuring),
-      revenueChangePercent: numberOrNull(t.revenueChangePercent),
-      unitsDuring: numberOrNull(t.unitsDuring),
-      unitsChangePercent: numberOrNull(t.unitsChangePercent),
-    },
-    note: textOrNull(answer.note),
-  };
-}
+export const readOpportunities = (value: unknown): Opportunities => readAnswer(OpportunitiesAnswer, value);
+
+const Suggestion = v.object({ promotionId: id(), promotionName: filled(), message: filled() });
+const OngoingCampaign = v.object({
+  promotionId: id(),
+  name: filled(),
+  startDate: filled(),
+  finishDate: filled(),
+  revenueDuring: orNull(num()),
+  revenueChangePercent: orNull(num()),
+});
+export type OngoingCampaign = Read<typeof OngoingCampaign>;
+
+export const ManagementAnswer = v.pipe(
+  object({
+    suggestions: rowsField(Suggestion),
+    ongoingCampaigns: rowsField(OngoingCampaign),
+    totals: part({ revenueDuring: orNull(num()), revenueChangePercent: orNull(num()), unitsDuring: orNull(num()), unitsChangePercent: orNull(num()) }),
+    note: filled(),
+  }),
+  v.transform((a) => ({
+    suggestions: a.suggestions.rows,
+    ongoingCampaigns: a.ongoingCampaigns.rows,
+    leftOut: a.suggestions.leftOut + a.ongoingCampaigns.leftOut,
+    totals: a.totals,
+    note: a.note,
+  })),
+);
+export type Management = Read<typeof ManagementAnswer>;
+
+// A policy renewed now: its run and the proposal waiting for approval.
+export const RenewedAnswer = object({ runId: filled(), proposalId: filled() });

@@ -1,8 +1,10 @@
 // The rules of the autopilot screen: its sentences, the card's signal level, the batch's
 // exclusions and cap, and the activity table.
+import { id, num, object, orNull, part, rowsField, rowsOf, text, v, type Read, type Rows } from "@/api/answer";
 import type { CardSignal } from "@/ui/widgets/card";
-import { count, list, num, obj, text, type LinkListing, type Product } from "./records";
-import { plural, pt } from "./counting";
+import { type LinkListing, type Product } from "./records";
+import { confirmedLinks } from "./stock-rules";
+import { dashOr, plural, pt } from "./counting";
 
 const DAY_MS = 86_400_000;
 
@@ -19,65 +21,30 @@ export const STATUSES = [
   { value: "failed", label: "Falhou" },
 ] as const;
 
-export interface SummaryGroup {
-  trigger: string;
-  status: string;
-  count: number;
-  lastAt: string | null;
-}
+// A group without its trigger or status belongs to no cell of the activity tables.
+const SummaryGroup = v.object({ trigger: id(), status: id(), count: orNull(num()), lastAt: orNull(text()) });
+export type SummaryGroup = Read<typeof SummaryGroup>;
 
-export interface LastRun {
-  status: string;
-  finishedAt: string | null;
-  thisAccount: { outcome: string; linksEvaluated: number | null } | null;
-  errorMessage: string | null;
-  totals: { accountsAttempted: number | null; accountsSucceeded: number; accountsFailed: number; accountsTripped: number };
-}
+const LastRun = v.object({
+  status: orNull(text()),
+  finishedAt: orNull(text()),
+  thisAccount: orNull(v.object({ outcome: orNull(text()), linksEvaluated: orNull(num()) })),
+  errorMessage: orNull(text()),
+  totals: part({ accountsAttempted: orNull(num()), accountsSucceeded: orNull(num()), accountsFailed: orNull(num()), accountsTripped: orNull(num()) }),
+});
+export type LastRun = Read<typeof LastRun>;
 
-export interface Summary {
-  windowDays: number | null;
-  groups: SummaryGroup[];
-  lastRun: LastRun | null;
-}
+export const SummaryAnswer = object({ windowDays: orNull(num()), groups: rowsField(SummaryGroup), lastRun: orNull(LastRun) });
+export type Summary = Read<typeof SummaryAnswer>;
 
-export function readSummary(answer: unknown): Summary {
-  const a = obj(answer);
-  const run = a.lastRun ? obj(a.lastRun) : null;
-  const account = run?.thisAccount ? obj(run.thisAccount) : null;
-  const totals = obj(run?.totals);
-  return {
-    windowDays: num(a.windowDays),
-    groups: list(a.groups).map((raw) => {
-      const g = obj(raw);
-      return { trigger: text(g.trigger) ?? "", status: text(g.status) ?? "", count: count(g.count), lastAt: text(g.lastAt) };
-    }),
-    lastRun: run && {
-      status: text(run.status) ?? "",
-      finishedAt: text(run.finishedAt),
-      thisAccount: account && { outcome: text(account.outcome) ?? "", linksEvaluated: num(account.linksEvaluated) },
-      errorMessage: text(run.errorMessage),
-      totals: {
-        accountsAttempted: num(totals.accountsAttempted),
-        accountsSucceeded: count(totals.accountsSucceeded),
-        accountsFailed: count(totals.accountsFailed),
-        accountsTripped: count(totals.accountsTripped),
-      },
-    },
-  };
-}
-
-export interface AccountAutopilot {
-  enabled: boolean;
-  maxActionsPerHour: number | null;
-  trippedAt: string | null;
-  trippedReason: string | null;
-  trippedKind: string | null;
-}
-
-export function readAutopilot(answer: unknown): AccountAutopilot {
-  const a = obj(answer);
-  return { enabled: a.enabled === true, maxActionsPerHour: num(a.maxActionsPerHour), trippedAt: text(a.trippedAt), trippedReason: text(a.trippedReason), trippedKind: text(a.trippedKind) };
-}
+export const AutopilotAnswer = object({
+  enabled: orNull(v.boolean()),
+  maxActionsPerHour: orNull(num()),
+  trippedAt: orNull(text()),
+  trippedReason: orNull(text()),
+  trippedKind: orNull(text()),
+});
+export type AccountAutopilot = Read<typeof AutopilotAnswer>;
 
 export const BREAKER_KINDS: Record<string, { label: string; guidance: string }> = {
   write_ceiling: {
@@ -121,9 +88,9 @@ export function age(iso: string | null, now: Date): string {
 }
 
 export function saleReaction(groups: readonly SummaryGroup[], now: Date): { text: string; never: boolean } {
-  const bySale = groups.find((g) => g.trigger === "order_webhook" && g.status === "applied" && g.count > 0);
+  const bySale = groups.find((g) => g.trigger === "order_webhook" && g.status === "applied" && (g.count ?? 0) > 0);
   if (bySale) return { text: `Última redução disparada por venda: ${relativeDay(bySale.lastAt, now)}.`, never: false };
-  const others = TRIGGERS.filter((t) => t.value !== "order_webhook" && groups.some((g) => g.trigger === t.value && g.status === "applied" && g.count > 0));
+  const others = TRIGGERS.filter((t) => t.value !== "order_webhook" && groups.some((g) => g.trigger === t.value && g.status === "applied" && (g.count ?? 0) > 0));
   if (others.length === 0) {
     return { text: "Última redução disparada por venda: nunca. O piloto ainda não aplicou nenhuma redução, por nenhum motivo.", never: true };
   }
@@ -152,8 +119,8 @@ export function platformLine(totals: LastRun["totals"]): string {
   const n = totals.accountsAttempted;
   if (n === null) return "A passada morreu antes de saber quantas contas havia: os números da plataforma não foram medidos.";
   return (
-    `Na plataforma inteira: ${pt(n)} ${plural(n, "conta entrou", "contas entraram")} na passada, ${pt(totals.accountsSucceeded)} sem interrupção, ` +
-    `${pt(totals.accountsFailed)} com falha, ${pt(totals.accountsTripped)} cortadas pelo disjuntor.`
+    `Na plataforma inteira: ${pt(n)} ${plural(n, "conta entrou", "contas entraram")} na passada, ${dashOr(totals.accountsSucceeded)} sem interrupção, ` +
+    `${dashOr(totals.accountsFailed)} com falha, ${dashOr(totals.accountsTripped)} cortadas pelo disjuntor.`
   );
 }
 
@@ -179,7 +146,7 @@ export function exclusionText(reason: Exclusion, product: Product): string {
       return "Sem vínculo confirmado: o piloto ficaria ligado sem agir. Confirme um vínculo em Vínculos primeiro.";
     case "vinculo_travado":
       return (
-        `${pt(product.blockedLinks)} ${plural(product.blockedLinks, "anúncio travado", "anúncios travados")}: o Mercado Livre recusa a alteração de forma permanente ` +
+        `${dashOr(product.blockedLinks)} ${plural(product.blockedLinks ?? 0, "anúncio travado", "anúncios travados")}: o Mercado Livre recusa a alteração de forma permanente ` +
         "e o piloto parou de tentar. Revise o anúncio em Itens travados primeiro."
       );
     case "full":
@@ -189,17 +156,19 @@ export function exclusionText(reason: Exclusion, product: Product): string {
   }
 }
 
-// Out of the list before any check: nothing to act on, or a listing the pilot stopped touching.
+// Out of the list before any check: nothing to act on (or no count of it), or a listing the pilot
+// stopped touching.
 export function listExclusion(p: Product): Exclusion | null {
-  if (p.confirmedLinks === 0) return "sem_vinculo_confirmado";
-  if (p.blockedLinks > 0) return "vinculo_travado";
+  if (!p.confirmedLinks) return "sem_vinculo_confirmado";
+  if ((p.blockedLinks ?? 0) > 0) return "vinculo_travado";
   return null;
 }
 
-// After the dialog's check of the product's listings: a failed check or a confirmed Full link.
-export function checkedExclusion(links: readonly LinkListing[] | null): Exclusion | null {
-  if (links === null) return "nao_conferido";
-  return links.some((l) => l.linkStatus === "confirmed" && l.fulfillment) ? "full" : null;
+// After the dialog's check of the product's listings: a failed check, one that could not read
+// every listing (the one left out may be in Full), or a confirmed Full link.
+export function checkedExclusion(links: readonly LinkListing[] | null, leftOut = 0): Exclusion | null {
+  if (links === null || leftOut > 0) return "nao_conferido";
+  return confirmedLinks(links).some((l) => l.fulfillment) ? "full" : null;
 }
 
 // A click beyond the cap is ignored.
@@ -218,40 +187,26 @@ export const productsOff = (products: readonly Product[]) =>
 export function activityCell(groups: readonly SummaryGroup[], trigger: string, status: string, now: Date): string {
   const g = groups.find((x) => x.trigger === trigger && x.status === status);
   if (!g || g.count === 0) return "0";
-  return `${pt(g.count)} · último ${relativeDay(g.lastAt, now)}`;
+  return `${dashOr(g.count)} · último ${relativeDay(g.lastAt, now)}`;
 }
 
-export interface AutopilotAction {
-  id: string;
-  skipReason: string | null;
-  errorMessage: string | null;
-  createdAt: string | null;
-}
+const AutopilotAction = v.object({ id: id(), skip_reason: orNull(text()), error_message: orNull(text()), created_at: orNull(text()) });
+export type AutopilotAction = Read<typeof AutopilotAction>;
+export const ActionsAnswer = v.pipe(v.object({ actions: rowsOf(AutopilotAction) }), v.transform((a) => a.actions));
 
 export const ACCOUNT_FAILURES: Record<string, string> = {
   credential_failure: "Falha de conexão registrada",
   access_blocked: "Falha de permissão de conta registrada",
 };
 
-export function readActions(answer: unknown): AutopilotAction[] {
-  return list(obj(answer).actions).map((raw) => {
-    const a = obj(raw);
-    return { id: String(a.id ?? ""), skipReason: text(a.skip_reason), errorMessage: text(a.error_message), createdAt: text(a.created_at) };
-  });
-}
+export const accountFailures = (actions: readonly AutopilotAction[]) =>
+  actions.filter((a): a is AutopilotAction & { skip_reason: string } => a.skip_reason !== null && Object.hasOwn(ACCOUNT_FAILURES, a.skip_reason));
 
-export const accountFailures = (actions: readonly AutopilotAction[]) => actions.filter((a) => a.skipReason !== null && a.skipReason in ACCOUNT_FAILURES);
+const BlockedLink = v.object({ sync_status: orNull(text()), external_listing_id: id(), block_reason: orNull(text()) });
+export type BlockedLink = Read<typeof BlockedLink>;
 
-export interface BlockedLink {
-  syncStatus: string;
-  externalListingId: string;
-  blockReason: string | null;
-}
-
-export const readBlockedLinks = (answer: unknown): BlockedLink[] =>
-  list(obj(answer).links)
-    .map((raw) => {
-      const l = obj(raw);
-      return { syncStatus: text(l.sync_status) ?? "", externalListingId: text(l.external_listing_id) ?? "", blockReason: text(l.block_reason) };
-    })
-    .filter((l) => l.syncStatus === "blocked");
+// A product's links the pilot stopped touching; the ones it could not read stay counted.
+export const BlockedLinksAnswer = v.pipe(
+  v.object({ links: rowsOf(BlockedLink) }),
+  v.transform((a): Rows<BlockedLink> => ({ rows: a.links.rows.filter((l) => l.sync_status === "blocked"), leftOut: a.links.leftOut })),
+);

@@ -10,6 +10,7 @@ import { formatCount } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardTitle, LoadErrorCard, SectionCard, UnmeasuredState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { ModalDialog } from "@/ui/widgets/modal-dialog";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import {
@@ -37,18 +38,19 @@ import { stockKeys } from "./keys";
 import type { Product } from "./records";
 import { StockScreen, useTotpEnabled } from "./stock-frame";
 import { actionsQuery, autopilotQuery, batchLinksQuery, productLinksQuery, productsQuery, summaryQuery } from "./stock-queries";
-import { plural } from "./counting";
+import { dashOr, plural } from "./counting";
 
 export const AUTOPILOT_NEEDS_2FA =
   "O piloto ligado reduz o estoque dos anúncios do cliente sem um clique humano: só dá para ligar ou destravar numa sessão confirmada com verificação em duas etapas (2FA).";
 
 function SaleReaction({ summary }: { summary: Summary }) {
-  const reaction = saleReaction(summary.groups, new Date());
+  const reaction = saleReaction(summary.groups.rows, new Date());
   return (
     <Card kind="grade" signal={reaction.never ? "vaiExigirAcao" : "voltouAoNormal"} data-sale-reaction="">
       <CardTitle>Reação a venda</CardTitle>
       <p className={reaction.never ? "text-body text-warning" : "text-body text-positive"}>{reaction.text}</p>
       {reaction.never && <p className="text-caption text-muted">Isto olha o histórico completo: nenhum filtro de período esconde uma redução por venda.</p>}
+      <LeftOutNote count={summary.groups.leftOut} />
     </Card>
   );
 }
@@ -84,17 +86,19 @@ function AccountSwitch({ accountId }: { accountId: string }) {
     <SectionCard title="Piloto automático de redução de estoque">
       <QueryState query={autopilot} loadingLabel="Lendo o interruptor da conta…" emptyTitle="Sem leitura do interruptor">
         {(a) => {
-          const kind = a.trippedKind ? BREAKER_KINDS[a.trippedKind] : undefined;
+          const kind = a.trippedKind !== null && Object.hasOwn(BREAKER_KINDS, a.trippedKind) ? BREAKER_KINDS[a.trippedKind] : undefined;
+          // A switch whose state did not come is shown as unknown and cannot be flipped.
+          const known = a.enabled !== null;
           return (
             <div className="flex flex-col gap-2" data-account-switch="">
-              <p className="text-body text-ink">{`Só reduz. Nunca sobe estoque sozinho, nunca escreve em Full. Teto: ${a.maxActionsPerHour ?? "—"} reduções por hora.`}</p>
+              <p className="text-body text-ink">{`Só reduz. Nunca sobe estoque sozinho, nunca escreve em Full. Teto: ${dashOr(a.maxActionsPerHour)} reduções por hora.`}</p>
               <div className="flex flex-wrap items-center gap-3">
-                <StatusBadge tone={a.enabled ? "positive" : "neutral"}>{a.enabled ? "Ligado" : "Desligado"}</StatusBadge>
+                <StatusBadge tone={a.enabled ? "positive" : "neutral"}>{known ? (a.enabled ? "Ligado" : "Desligado") : "—"}</StatusBadge>
                 <label className="flex items-center gap-2 text-body text-ink">
                   <input
                     type="checkbox"
-                    checked={a.enabled}
-                    disabled={update.isPending || (!a.enabled && !totp)}
+                    checked={a.enabled === true}
+                    disabled={!known || update.isPending || (!a.enabled && !totp)}
                     onChange={(e) => update.mutate({ enabled: e.target.checked })}
                   />
                   Piloto automático de estoque
@@ -128,7 +132,10 @@ function BatchDialog({ accountId, products, onClose }: { accountId: string; prod
   const checks = useQueries({ queries: products.map((p) => batchLinksQuery(p.id)) });
   const [result, setResult] = useState<{ ok: number; total: number; failures: { sku: string; message: string }[] } | null>(null);
   const checking = checks.some((c) => c.isPending);
-  const verdicts = products.map((p, i) => ({ product: p, exclusion: checking ? null : checkedExclusion(checks[i].isError ? null : (checks[i].data ?? null)) }));
+  const verdicts = products.map((p, i) => {
+    const check = checks[i];
+    return { product: p, exclusion: checking ? null : checkedExclusion(check.isError ? null : (check.data?.rows ?? null), check.data?.leftOut) };
+  });
   const included = verdicts.filter((v) => v.exclusion === null).map((v) => v.product);
   const excluded = verdicts.filter((v): v is { product: Product; exclusion: Exclusion } => v.exclusion !== null);
   const run = useMutation({
@@ -203,7 +210,7 @@ function BatchDialog({ accountId, products, onClose }: { accountId: string; prod
           )}
           {autopilot.isError ? (
             <p className="text-caption text-warning">Não deu para ler o interruptor da conta agora — não dá para afirmar aqui se o motor está ativo.</p>
-          ) : autopilot.data && !autopilot.data.enabled ? (
+          ) : autopilot.data?.enabled === false ? (
             <p className="text-caption text-warning">O interruptor da conta está desligado: ligar o piloto por produto não faz nada até o interruptor da conta ser ligado acima.</p>
           ) : null}
           {autopilot.data?.trippedAt && (
@@ -222,8 +229,14 @@ function BatchSwitch({ accountId }: { accountId: string }) {
   const [dialog, setDialog] = useState(false);
   return (
     <SectionCard title="Ligar o piloto em vários produtos">
-      <QueryState query={products} loadingLabel="Carregando produtos…" emptyTitle="Nenhum produto com o piloto desligado" emptyDescription="Cadastre produtos no estoque mestre em Depósito para poder ligar o piloto neles.">
-        {(all) => {
+      <QueryState
+        query={products}
+        loadingLabel="Carregando produtos…"
+        emptyTitle="Nenhum produto com o piloto desligado"
+        emptyDescription="Cadastre produtos no estoque mestre em Depósito para poder ligar o piloto neles."
+        isEmpty={(d) => d.rows.length === 0}
+      >
+        {({ rows: all }) => {
           const off = productsOff(all);
           const on = all.length - off.length;
           if (off.length === 0) {
@@ -258,7 +271,7 @@ function BatchSwitch({ accountId }: { accountId: string }) {
                           <span className="text-caption text-muted">{exclusionText(exclusion, p)}</span>
                         </span>
                       ) : (
-                        <span className="font-mono text-caption text-muted">{`${p.confirmedLinks} ${plural(p.confirmedLinks, "anúncio confirmado", "anúncios confirmados")} · saldo ${formatCount(p.quantityOnHand)}`}</span>
+                        <span className="font-mono text-caption text-muted">{`${dashOr(p.confirmedLinks)} ${plural(p.confirmedLinks ?? 0, "anúncio confirmado", "anúncios confirmados")} · saldo ${formatCount(p.quantityOnHand)}`}</span>
                       )}
                     </li>
                   );
@@ -298,6 +311,7 @@ function BatchSwitch({ accountId }: { accountId: string }) {
           );
         }}
       </QueryState>
+      <LeftOutNote count={products.data?.leftOut ?? 0} />
     </SectionCard>
   );
 }
@@ -329,7 +343,7 @@ function ActivityTable({ title, description, summary }: { title: string; descrip
                 </th>
                 {STATUSES.map((s) => (
                   <td key={s.value} className="px-2 py-1 font-mono text-caption">
-                    {activityCell(summary.groups, t.value, s.value, now)}
+                    {activityCell(summary.groups.rows, t.value, s.value, now)}
                   </td>
                 ))}
               </tr>
@@ -338,6 +352,7 @@ function ActivityTable({ title, description, summary }: { title: string; descrip
         </table>
       </div>
       <p className="mt-2 text-caption text-muted">Cada falha registrada pode ter interrompido a avaliação de vários vínculos de uma vez — não é contagem de itens.</p>
+      <LeftOutNote count={summary.groups.leftOut} />
     </SectionCard>
   );
 }
@@ -347,21 +362,29 @@ function AccountFailures({ accountId }: { accountId: string }) {
   return (
     <SectionCard title="Falhas de conta registradas">
       <QueryState query={actions} loadingLabel="Carregando registros…" emptyTitle="Sem registros" isEmpty={() => false}>
-        {(list) => {
-          const failures = accountFailures(list);
-          if (failures.length === 0) return <p className="text-body text-muted">Nenhuma falha de conexão ou de permissão nos registros recentes.</p>;
+        {({ rows, leftOut }) => {
+          const failures = accountFailures(rows);
+          if (failures.length === 0) {
+            return (
+              <>
+                <p className="text-body text-muted">Nenhuma falha de conexão ou de permissão nos registros recentes.</p>
+                <LeftOutNote count={leftOut} />
+              </>
+            );
+          }
           return (
             <div className="flex flex-col gap-2" data-account-failures="">
               <p className="text-body text-ink">{`${failures.length} ${plural(failures.length, "falha registrada", "falhas registradas")} — cada uma pode ter parado a passada inteira nesta conta; não é contagem de itens.`}</p>
               <ul>
                 {failures.map((f) => (
                   <li key={f.id} className="flex flex-wrap items-center gap-3 py-1">
-                    <StatusBadge tone="negative">{ACCOUNT_FAILURES[f.skipReason!]}</StatusBadge>
-                    <span className="font-mono text-caption text-muted">{formatDateTime(f.createdAt)}</span>
-                    <span className="text-caption text-ink">{f.errorMessage ?? ACCOUNT_FAILURES[f.skipReason!]}</span>
+                    <StatusBadge tone="negative">{ACCOUNT_FAILURES[f.skip_reason]}</StatusBadge>
+                    <span className="font-mono text-caption text-muted">{formatDateTime(f.created_at)}</span>
+                    <span className="text-caption text-ink">{f.error_message ?? ACCOUNT_FAILURES[f.skip_reason]}</span>
                   </li>
                 ))}
               </ul>
+              <LeftOutNote count={leftOut} />
             </div>
           );
         }}
@@ -372,7 +395,7 @@ function AccountFailures({ accountId }: { accountId: string }) {
 
 function BlockedItems({ accountId }: { accountId: string }) {
   const products = useQuery(productsQuery(accountId));
-  const blocked = (products.data ?? []).filter((p) => p.blockedLinks > 0);
+  const blocked = (products.data?.rows ?? []).filter((p) => (p.blockedLinks ?? 0) > 0);
   const links = useQueries({ queries: blocked.map((p) => productLinksQuery(p.id)) });
   if (blocked.length === 0) return null;
   return (
@@ -384,21 +407,22 @@ function BlockedItems({ accountId }: { accountId: string }) {
         {blocked.map((p, i) => {
           const q = links[i];
           if (q.isError) return <li key={p.id}><LoadErrorCard error={q.error} bare /></li>;
-          return (q.data ?? []).map((l) => (
-            <li key={`${p.id}-${l.externalListingId}`} className="flex flex-col gap-1" data-blocked={l.externalListingId}>
+          return (q.data?.rows ?? []).map((l) => (
+            <li key={`${p.id}-${l.external_listing_id}`} className="flex flex-col gap-1" data-blocked={l.external_listing_id}>
               <span className="flex flex-wrap items-center gap-3">
                 <StatusBadge tone="negative">Travado — parado de propósito</StatusBadge>
-                <span className="font-mono text-caption text-ink">{l.externalListingId}</span>
+                <span className="font-mono text-caption text-ink">{l.external_listing_id}</span>
                 <span className="font-mono text-caption text-muted">{`SKU ${p.sku}`}</span>
               </span>
               <span className="text-caption text-ink">
-                {l.blockReason ?? "O Mercado Livre recusa esta alteração de forma permanente."}
+                {l.block_reason ?? "O Mercado Livre recusa esta alteração de forma permanente."}
                 {" O piloto não tenta de novo até alguém revisar — diferente de uma falha comum, que tenta de novo sozinha."}
               </span>
             </li>
           ));
         })}
       </ul>
+      <LeftOutNote count={links.reduce((n, q) => n + (q.data?.leftOut ?? 0), 0)} />
     </SectionCard>
   );
 }
@@ -418,8 +442,8 @@ function AutopilotBody({ accountId }: { accountId: string }) {
       <BatchSwitch accountId={accountId} />
       <QueryState query={recent} loadingLabel="Lendo a atividade recente…" emptyTitle="Sem leitura">
         {(summary) => {
-          const d = summary.windowDays ?? 0;
-          return <ActivityTable title={`Atividade recente (últimos ${d} ${plural(d, "dia", "dias")})`} description="O que está acontecendo agora — só dentro desta janela." summary={summary} />;
+          const d = summary.windowDays;
+          return <ActivityTable title={`Atividade recente (últimos ${dashOr(d)} ${plural(d ?? 0, "dia", "dias")})`} description="O que está acontecendo agora — só dentro desta janela." summary={summary} />;
         }}
       </QueryState>
       <QueryState query={all} loadingLabel="Lendo o histórico completo…" emptyTitle="Sem leitura">

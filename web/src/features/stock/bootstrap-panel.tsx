@@ -1,27 +1,33 @@
 // The initial catalogue: one proposed product per SKU, reviewed and confirmed in one go.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
+import { readAnswer, type Rows } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardTitle } from "@/ui/widgets/card";
 import { Input } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { stockKeys } from "./keys";
-import { readCommitResults, type CommitResult, type PreviewGroup } from "./records";
+import { CommitAnswer, type CommitResult, type PreviewGroup } from "./records";
 import { bootstrapPreviewQuery } from "./stock-queries";
 import { bootstrapGroups } from "./stock-rules";
+
+// The quantity a group's field opens with: none when it did not come.
+const proposedText = (g: PreviewGroup) => (g.proposedQuantity === null ? "" : String(g.proposedQuantity));
 
 function Groups({ accountId, groups }: { accountId: string; groups: PreviewGroup[] }) {
   const client = useQueryClient();
   const [excluded, setExcluded] = useState<Set<string>>(new Set());
-  const [quantities, setQuantities] = useState<Record<string, string>>(() => Object.fromEntries(groups.map((g) => [g.sku, String(g.proposedQuantity)])));
+  const [quantities, setQuantities] = useState<Record<string, string>>(() => Object.fromEntries(groups.map((g) => [g.sku, proposedText(g)])));
   const [problem, setProblem] = useState<string | null>(null);
-  const [results, setResults] = useState<CommitResult[] | null>(null);
+  const [results, setResults] = useState<Rows<CommitResult> | null>(null);
   const commit = useMutation({
-    mutationFn: (body: { groups: unknown[] }) => panelApi.bootstrapCommit(accountId, body),
+    mutationFn: async (body: { groups: unknown[] }) => readAnswer(CommitAnswer, await panelApi.bootstrapCommit(accountId, body)),
     meta: { errorSubject: "Cadastro inicial do estoque mestre" },
-    onSuccess: async (answer) => {
-      setResults(readCommitResults(answer));
+    onSuccess: setResults,
+    // An answer that could not be read may still follow a catalogue that was created.
+    onSettled: async () => {
       await Promise.all(
         [stockKeys.products(accountId), stockKeys.unlinked(accountId), stockKeys.bootstrapPreview(accountId)].map((queryKey) => client.invalidateQueries({ queryKey })),
       );
@@ -63,7 +69,7 @@ function Groups({ accountId, groups }: { accountId: string; groups: PreviewGroup
               aria-label={`Saldo de ${g.sku}`}
               inputMode="numeric"
               // An emptied field still says what it will take: the proposed quantity.
-              placeholder={String(g.proposedQuantity)}
+              placeholder={proposedText(g)}
               className="h-8 w-28"
               value={quantities[g.sku] ?? ""}
               onChange={(e) => setQuantities({ ...quantities, [g.sku]: e.target.value })}
@@ -82,13 +88,16 @@ function Groups({ accountId, groups }: { accountId: string; groups: PreviewGroup
         </Button>
       </div>
       {results && (
-        <ul className="flex flex-col gap-1" data-bootstrap-results="">
-          {results.map((r) => (
-            <li key={r.sku} className={r.status === "created" ? "text-caption text-ink" : "text-caption text-negative"}>
-              {r.status === "created" ? `${r.sku}: criado` : `${r.sku}: falhou — ${r.error ?? r.status}`}
-            </li>
-          ))}
-        </ul>
+        <div data-bootstrap-results="">
+          <ul className="flex flex-col gap-1">
+            {results.rows.map((r) => (
+              <li key={r.sku} className={r.status === "created" ? "text-caption text-ink" : "text-caption text-negative"}>
+                {r.status === "created" ? `${r.sku}: criado` : `${r.sku}: falhou — ${r.error ?? r.status ?? "—"}`}
+              </li>
+            ))}
+          </ul>
+          <LeftOutNote count={results.leftOut} />
+        </div>
       )}
     </form>
   );
@@ -111,9 +120,11 @@ export function BootstrapPanel({ accountId, onClose }: { accountId: string; onCl
         query={preview}
         loadingLabel="Buscando anúncios ainda não cadastrados…"
         emptyTitle="Nenhum anúncio com SKU aguardando cadastro — tudo já tem produto ou vínculo."
+        isEmpty={(d) => d.rows.length === 0}
       >
-        {(groups) => <Groups accountId={accountId} groups={groups} />}
+        {({ rows }) => <Groups accountId={accountId} groups={rows} />}
       </QueryState>
+      <LeftOutNote count={preview.data?.leftOut ?? 0} />
     </Card>
   );
 }

@@ -1,82 +1,43 @@
 // The rules of the Full replenishment screen: the plan's records, counters, chart data, the
 // default-policy note and the policy form's checks.
-import { list, num, obj, text } from "./records";
-import { plural, pt } from "./counting";
+import { id, num, object, orNull, part, readAnswer, rowsOf, text, v, type Read } from "@/api/answer";
+import { dashOr, plural, pt } from "./counting";
 
-export interface PlanPolicy {
-  source: string;
-  leadTimeDays: number | null;
-  safetyStockDays: number | null;
-  targetCoverageDays: number | null;
-}
 
-export interface Recommendation {
-  itemId: string;
-  title: string | null;
-  sellerSku: string | null;
-  thumbnailUrl: string | null;
-  fulfillmentMode: string | null;
-  classification: string | null;
-  risk: string;
-  dailyVelocity: number | null;
-  availableQuantity: number | null;
-  coverageDays: number | null;
-  reorderQuantity: number;
-  revenueAtRisk: number | null;
-  recommendation: string;
-  policy: PlanPolicy | null;
-  depot: { availableQuantity: number; listingCount: number } | null;
-}
+// Numbers the plan sends as text ("1.25"), or as numbers.
+const numeric = () => orNull(v.union([v.pipe(v.number(), v.finite()), v.pipe(v.string(), v.trim(), v.nonEmpty(), v.transform(Number), v.finite())]));
 
-export interface Plan {
-  generatedAt: string | null;
-  caution: string | null;
-  recommendations: Recommendation[];
-}
+const PlanPolicy = v.object({ source: orNull(text()), leadTimeDays: orNull(num()), safetyStockDays: orNull(num()), targetCoverageDays: orNull(num()) });
+export type PlanPolicy = Read<typeof PlanPolicy>;
 
-// Numbers the panel sends as text ("1.25").
-const numeric = (value: unknown): number | null => {
-  if (typeof value === "number") return Number.isFinite(value) ? value : null;
-  if (typeof value !== "string" || value.trim() === "") return null;
-  const n = Number(value);
-  return Number.isFinite(n) ? n : null;
-};
+const Recommendation = v.object({
+  item_id: id(),
+  title: orNull(text()),
+  seller_sku: orNull(text()),
+  thumbnail_url: orNull(text()),
+  fulfillment_mode: orNull(text()),
+  classification: orNull(text()),
+  risk: orNull(text()),
+  daily_velocity: numeric(),
+  available_quantity: orNull(num()),
+  coverage_days: numeric(),
+  reorder_quantity: orNull(num()),
+  estimated_revenue_at_risk: numeric(),
+  recommendation: orNull(text()),
+  evidence: part({ policy: orNull(PlanPolicy), depot: orNull(v.object({ availableQuantity: orNull(num()), listingCount: orNull(num()) })) }),
+});
+export type Recommendation = Read<typeof Recommendation>;
 
-export function readPlan(answer: unknown): Plan {
-  const a = obj(answer);
-  return {
-    generatedAt: text(a.generatedAt),
-    caution: text(a.caution),
-    recommendations: list(a.recommendations).map((raw) => {
-      const r = obj(raw);
-      const evidence = obj(r.evidence);
-      const policy = evidence.policy ? obj(evidence.policy) : null;
-      const depot = evidence.depot ? obj(evidence.depot) : null;
-      return {
-        itemId: text(r.item_id) ?? "",
-        title: text(r.title),
-        sellerSku: text(r.seller_sku),
-        thumbnailUrl: text(r.thumbnail_url),
-        fulfillmentMode: text(r.fulfillment_mode),
-        classification: text(r.classification),
-        risk: text(r.risk) ?? "healthy",
-        dailyVelocity: numeric(r.daily_velocity),
-        availableQuantity: num(r.available_quantity),
-        coverageDays: numeric(r.coverage_days),
-        reorderQuantity: num(r.reorder_quantity) ?? 0,
-        revenueAtRisk: numeric(r.estimated_revenue_at_risk),
-        recommendation: text(r.recommendation) ?? "",
-        policy: policy && {
-          source: text(policy.source) ?? "default",
-          leadTimeDays: num(policy.leadTimeDays),
-          safetyStockDays: num(policy.safetyStockDays),
-          targetCoverageDays: num(policy.targetCoverageDays),
-        },
-        depot: depot && { availableQuantity: num(depot.availableQuantity) ?? 0, listingCount: num(depot.listingCount) ?? 0 },
-      };
-    }),
-  };
-}
+const PlanAnswer = v.pipe(
+  object({ generatedAt: orNull(text()), caution: orNull(text()), recommendations: rowsOf(Recommendation) }),
+  v.transform((a) => ({ generatedAt: a.generatedAt, caution: a.caution, recommendations: a.recommendations.rows, leftOut: a.recommendations.leftOut })),
+);
+export type Plan = Read<typeof PlanAnswer>;
+
+export const readPlan = (answer: unknown): Plan => readAnswer(PlanAnswer, answer);
+
+// A generated plan: the document it was saved as.
+export const GeneratedAnswer = object({ artifactId: orNull(text()), documentTitle: orNull(text()) });
 
 export const FULL_RISKS = [
   { value: "rupture", label: "FULL esgotado", tone: "negative" },
@@ -91,7 +52,7 @@ export function planCounters(recs: readonly Recommendation[]) {
     analysed: recs.length,
     rupture: recs.filter((r) => r.risk === "rupture").length,
     critical: recs.filter((r) => r.risk === "critical").length,
-    withReorder: recs.filter((r) => r.reorderQuantity > 0).length,
+    withReorder: recs.filter((r) => (r.reorder_quantity ?? 0) > 0).length,
   };
 }
 
@@ -100,16 +61,17 @@ export const CHART_CAP = 12;
 // At-risk items with a known coverage, lowest first.
 export function coverageChartData(recs: readonly Recommendation[]): { label: string; coverage: number }[] {
   return recs
-    .filter((r) => (r.risk === "rupture" || r.risk === "critical") && r.coverageDays !== null)
-    .sort((a, b) => a.coverageDays! - b.coverageDays!)
+    .flatMap((r) => ((r.risk === "rupture" || r.risk === "critical") && r.coverage_days !== null ? [{ r, coverage: r.coverage_days }] : []))
+    .sort((a, b) => a.coverage - b.coverage)
     .slice(0, CHART_CAP)
-    .map((r) => ({ label: r.sellerSku?.trim() || r.title || r.itemId, coverage: r.coverageDays! }));
+    .map(({ r, coverage }) => ({ label: r.seller_sku?.trim() || r.title || r.item_id, coverage }));
 }
 
 const policyValues = (p: PlanPolicy) => `lead time ${p.leadTimeDays ?? "—"}d, estoque de segurança ${p.safetyStockDays ?? "—"}d, cobertura-alvo ${p.targetCoverageDays ?? "—"}d`;
 
 export function defaultPolicyNote(recs: readonly Recommendation[]): string | null {
-  const defaults = recs.map((r) => r.policy).filter((p): p is PlanPolicy => p !== null && p.source === "default");
+  // A policy that does not say where it came from is the system's default.
+  const defaults = recs.map((r) => r.evidence.policy).filter((p): p is PlanPolicy => p !== null && (p.source ?? "default") === "default");
   if (defaults.length === 0) return null;
   const head = defaults.length === 1 ? "1 item está" : `${pt(defaults.length)} itens estão`;
   const first = policyValues(defaults[0]);
@@ -124,8 +86,9 @@ export function policyLabel(p: PlanPolicy | null): { label: string; hint: string
 }
 
 export function depotLine(r: Recommendation): string | null {
-  if (r.risk !== "rupture" || !r.depot || r.depot.availableQuantity <= 0) return null;
-  return `Depósito: ${pt(r.depot.availableQuantity)} un. em ${pt(r.depot.listingCount)} ${plural(r.depot.listingCount, "anúncio", "anúncios")} fora do Full.`;
+  const depot = r.evidence.depot;
+  if (r.risk !== "rupture" || depot === null || depot.availableQuantity === null || depot.availableQuantity <= 0) return null;
+  return `Depósito: ${pt(depot.availableQuantity)} un. em ${dashOr(depot.listingCount)} ${plural(depot.listingCount ?? 0, "anúncio", "anúncios")} fora do Full.`;
 }
 
 export const FULL_ROW_CAP = 100;

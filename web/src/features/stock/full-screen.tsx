@@ -3,6 +3,7 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { Link } from "react-router";
+import { readAnswer } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { BarChartFrame } from "@/ui/charts/bar-chart-frame";
 import { PERIOD_STORAGE_KEYS } from "@/ui/charts/period";
@@ -13,9 +14,11 @@ import { formatCount, formatMoney, formatNumber } from "@/ui/format/numbers";
 import { DataTable, FiltersBar, type Column } from "@/ui/table/data-table";
 import { exportFileName } from "@/ui/table/export-name";
 import { ListingIdentityCell } from "@/ui/table/value-cells";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardLabel, CardMetric, LoadErrorCard, SectionCard } from "@/ui/widgets/card";
 import { Input, Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonKpiRow } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import {
@@ -26,6 +29,7 @@ import {
   depotLine,
   EMPTY_POLICY,
   FULL_RISKS,
+  GeneratedAnswer,
   FULL_ROW_CAP,
   filteredNotice,
   planCounters,
@@ -36,9 +40,8 @@ import {
 } from "./full-rules";
 import { stockKeys } from "./keys";
 import { ExportAllButton, StockScreen } from "./stock-frame";
-import { LOGISTICS } from "./stock-rules";
+import { logisticsLabel } from "./stock-rules";
 import { planQuery } from "./stock-queries";
-
 
 function PolicyEditor({ accountId, itemId, onClose }: { accountId: string; itemId: string; onClose: () => void }) {
   const client = useQueryClient();
@@ -152,20 +155,20 @@ function PlanTable({ accountId, recs, range }: { accountId: string; recs: Recomm
     {
       key: "product",
       header: "Produto",
-      cell: (r) => <ListingIdentityCell itemId={r.itemId} title={r.title} sellerSku={r.sellerSku} thumbnailUrl={r.thumbnailUrl} linkToListing />,
-      exportValue: (r) => r.itemId,
+      cell: (r) => <ListingIdentityCell itemId={r.item_id} title={r.title} sellerSku={r.seller_sku} thumbnailUrl={r.thumbnail_url} linkToListing />,
+      exportValue: (r) => r.item_id,
     },
-    { key: "logistics", header: "Logística", cell: (r) => LOGISTICS[r.fulfillmentMode ?? "unknown"] ?? r.fulfillmentMode, exportValue: (r) => LOGISTICS[r.fulfillmentMode ?? "unknown"] ?? "" },
+    { key: "logistics", header: "Logística", cell: (r) => logisticsLabel(r.fulfillment_mode), exportValue: (r) => logisticsLabel(r.fulfillment_mode) },
     {
       key: "risk",
       header: "Risco",
       cell: (r) => {
         const label = FULL_RISKS.find((k) => k.value === r.risk);
-        return <StatusBadge tone={label?.tone ?? "neutral"}>{label?.label ?? r.risk}</StatusBadge>;
+        return <StatusBadge tone={label?.tone ?? "neutral"}>{label?.label ?? r.risk ?? "—"}</StatusBadge>;
       },
       exportValue: (r) => FULL_RISKS.find((k) => k.value === r.risk)?.label ?? r.risk,
     },
-    { key: "velocity", header: "Un./dia", align: "right", cell: (r) => formatNumber(r.dailyVelocity, 2), exportValue: (r) => r.dailyVelocity },
+    { key: "velocity", header: "Un./dia", align: "right", cell: (r) => formatNumber(r.daily_velocity, 2), exportValue: (r) => r.daily_velocity },
     {
       key: "available",
       header: "Estoque disp.",
@@ -174,22 +177,28 @@ function PlanTable({ accountId, recs, range }: { accountId: string; recs: Recomm
         const depot = depotLine(r);
         return (
           <span className="flex flex-col items-end">
-            <span className="font-mono">{r.availableQuantity === null ? "—" : formatCount(r.availableQuantity)}</span>
+            <span className="font-mono">{formatCount(r.available_quantity)}</span>
             {depot && <span className="text-caption text-muted">{depot}</span>}
           </span>
         );
       },
-      exportValue: (r) => r.availableQuantity,
+      exportValue: (r) => r.available_quantity,
     },
-    { key: "coverage", header: "Cobertura", align: "right", cell: (r) => (r.coverageDays === null ? "sem venda no período" : `${formatNumber(r.coverageDays, 0)}d`), exportValue: (r) => r.coverageDays },
-    { key: "reorder", header: "Repor", align: "right", cell: (r) => formatCount(r.reorderQuantity), exportValue: (r) => r.reorderQuantity },
-    { key: "revenue", header: "Receita em risco", align: "right", cell: (r) => formatMoney(r.revenueAtRisk), exportValue: (r) => r.revenueAtRisk },
+    {
+      key: "coverage",
+      header: "Cobertura",
+      align: "right",
+      cell: (r) => (r.coverage_days === null ? "sem venda no período" : `${formatNumber(r.coverage_days, 0)}d`),
+      exportValue: (r) => r.coverage_days,
+    },
+    { key: "reorder", header: "Repor", align: "right", cell: (r) => formatCount(r.reorder_quantity), exportValue: (r) => r.reorder_quantity },
+    { key: "revenue", header: "Receita em risco", align: "right", cell: (r) => formatMoney(r.estimated_revenue_at_risk), exportValue: (r) => r.estimated_revenue_at_risk },
     {
       key: "recommendation",
       header: "Recomendação",
       cell: (r) => (
-        <span className="line-clamp-2 max-w-[28ch] text-caption" title={r.recommendation}>
-          {r.recommendation}
+        <span className="line-clamp-2 max-w-[28ch] text-caption" title={r.recommendation ?? undefined}>
+          {r.recommendation ?? "—"}
         </span>
       ),
       exportValue: (r) => r.recommendation,
@@ -198,11 +207,11 @@ function PlanTable({ accountId, recs, range }: { accountId: string; recs: Recomm
       key: "policy",
       header: "Política",
       cell: (r) => {
-        const label = policyLabel(r.policy);
+        const label = policyLabel(r.evidence.policy);
         return (
           <span className="flex flex-col items-start gap-1">
-            <Button size="sm" variant="ghost" aria-label={`${editing === r.itemId ? "Fechar" : "Editar"} política de ${r.itemId}`} onClick={() => setEditing(editing === r.itemId ? null : r.itemId)}>
-              {editing === r.itemId ? "Fechar" : "Editar"}
+            <Button size="sm" variant="ghost" aria-label={`${editing === r.item_id ? "Fechar" : "Editar"} política de ${r.item_id}`} onClick={() => setEditing(editing === r.item_id ? null : r.item_id)}>
+              {editing === r.item_id ? "Fechar" : "Editar"}
             </Button>
             {label && (
               <span tabIndex={0} title={label.hint} className="cursor-help text-caption text-muted">
@@ -247,12 +256,12 @@ function PlanTable({ accountId, recs, range }: { accountId: string; recs: Recomm
       <DataTable
         columns={columns}
         rows={drawn}
-        rowKey={(r) => r.itemId}
+        rowKey={(r) => r.item_id}
         density="compact"
         minWidthClassName="min-w-[1100px]"
         emptyState={{ title: "Nenhum item corresponde ao filtro", description: "Limpe o filtro de risco ou de classificação para ver o plano inteiro." }}
-        isRowExpanded={(r) => r.itemId === editing}
-        renderRowDetail={(r) => <PolicyEditor key={r.itemId} accountId={accountId} itemId={r.itemId} onClose={() => setEditing(null)} />}
+        isRowExpanded={(r) => r.item_id === editing}
+        renderRowDetail={(r) => <PolicyEditor key={r.item_id} accountId={accountId} itemId={r.item_id} onClose={() => setEditing(null)} />}
       />
     </div>
   );
@@ -263,13 +272,14 @@ function FullBody({ accountId }: { accountId: string }) {
   const period = usePeriodSelection(PERIOD_STORAGE_KEYS.inventory);
   const plan = useQuery(planQuery(accountId));
   const generate = useMutation({
-    mutationFn: () => panelApi.generateInventoryPlan(accountId, { dateFrom: period.range.dateFrom, dateTo: period.range.dateTo }),
+    mutationFn: async () =>
+      readAnswer(GeneratedAnswer, await panelApi.generateInventoryPlan(accountId, { dateFrom: period.range.dateFrom, dateTo: period.range.dateTo })),
     meta: { errorHandledLocally: true },
     onSuccess: () =>
       Promise.all([client.invalidateQueries({ queryKey: stockKeys.plan(accountId) }), client.invalidateQueries({ queryKey: stockKeys.artifacts() })]),
   });
   const generated = plan.data?.generatedAt ?? null;
-  const answer = generate.data as { artifactId?: unknown; documentTitle?: unknown } | undefined;
+  const document = generate.data;
   return (
     <>
       <PeriodBar selection={period.selection} onChoosePreset={period.onChoosePreset} onChangeRange={period.onChangeRange} />
@@ -292,9 +302,11 @@ function FullBody({ accountId }: { accountId: string }) {
         {generate.isSuccess && (
           <p role="status" className="mt-2 text-body text-positive" data-plan-generated="">
             Plano gerado e salvo em Documentos. Nada foi executado no Mercado Livre.{" "}
-            <Link to={`/documentos/${encodeURIComponent(String(answer?.artifactId ?? ""))}`} className="text-accent-ink underline">
-              {`Abrir ${String(answer?.documentTitle ?? "documento")}`}
-            </Link>
+            {document?.artifactId && (
+              <Link to={`/documentos/${encodeURIComponent(document.artifactId)}`} className="text-accent-ink underline">
+                {`Abrir ${document.documentTitle ?? "documento"}`}
+              </Link>
+            )}
           </p>
         )}
         {generate.isError && <LoadErrorCard error={generate.error} bare />}
@@ -304,8 +316,9 @@ function FullBody({ accountId }: { accountId: string }) {
       ) : plan.isError ? (
         <LoadErrorCard error={plan.error} />
       ) : (
-        <>
+        <SectionBoundary>
           <Counters recs={plan.data.recommendations} />
+          <LeftOutNote count={plan.data.leftOut} />
           {plan.data.recommendations.length === 0 ? (
             <Card data-state="empty">
               <h2 className="text-heading text-ink">Nenhum item Full no plano mais recente.</h2>
@@ -338,10 +351,12 @@ function FullBody({ accountId }: { accountId: string }) {
                   {defaultPolicyNote(plan.data.recommendations)}
                 </p>
               )}
-              <PlanTable accountId={accountId} recs={plan.data.recommendations} range={period.range} />
+              <SectionBoundary>
+                <PlanTable accountId={accountId} recs={plan.data.recommendations} range={period.range} />
+              </SectionBoundary>
             </>
           )}
-        </>
+        </SectionBoundary>
       )}
     </>
   );

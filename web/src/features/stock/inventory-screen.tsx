@@ -3,6 +3,7 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { Link } from "react-router";
+import type { Rows } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { PERIOD_STORAGE_KEYS, type ResolvedRange } from "@/ui/charts/period";
 import { PeriodBar } from "@/ui/charts/period-picker";
@@ -15,6 +16,8 @@ import { exportFileName } from "@/ui/table/export-name";
 import { ListingIdentityCell } from "@/ui/table/value-cells";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardLabel, CardMetric, CardTitle, LoadErrorCard, SectionCard } from "@/ui/widgets/card";
+import { SectionBoundary } from "@/ui/error-boundary";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { stockKeys } from "./keys";
 import { ProductDetail } from "./product-detail";
@@ -30,12 +33,12 @@ import {
   filterNotice,
   filterProducts,
   linkBadges,
-  LOGISTICS,
+  logisticsLabel,
   PRODUCT_ROW_CAP,
   ruptureCutNotice,
   type PilotFilter,
 } from "./stock-rules";
-import { plural } from "./counting";
+import { dashOr, plural } from "./counting";
 
 const RESOLUTIONS = [
   { value: "stock_existed", label: "Peças existiam" },
@@ -51,6 +54,10 @@ export const RUPTURE_RISKS = {
   healthy: { label: "Saudável", tone: "positive" },
 } as const;
 
+// A risk without a label as it came; none, a dash.
+const ruptureRisk = (risk: string | null) =>
+  risk !== null && Object.hasOwn(RUPTURE_RISKS, risk) ? RUPTURE_RISKS[risk as keyof typeof RUPTURE_RISKS] : { label: risk ?? "—", tone: "neutral" as const };
+
 function OversellBox({ accountId }: { accountId: string }) {
   const client = useQueryClient();
   const incidents = useQuery(incidentsQuery(accountId));
@@ -64,8 +71,8 @@ function OversellBox({ accountId }: { accountId: string }) {
       ]),
   });
   if (incidents.isError) return <LoadErrorCard error={incidents.error} />;
-  const open = incidents.data ?? [];
-  if (open.length === 0) return null;
+  const { rows: open, leftOut } = incidents.data ?? { rows: [], leftOut: 0 };
+  if (open.length === 0 && leftOut === 0) return null;
   return (
     <Card kind="grade" signal="exigeAcaoAgora" data-oversell="">
       <CardTitle>Vendas sem lastro em aberto</CardTitle>
@@ -73,8 +80,8 @@ function OversellBox({ accountId }: { accountId: string }) {
       <ul className="mt-3 flex flex-col gap-2">
         {open.map((incident) => (
           <li key={incident.id} className="flex flex-wrap items-center gap-3" data-incident={incident.id}>
-            <StatusBadge tone="negative">{`${formatCount(incident.quantity)} ${plural(incident.quantity, "unidade", "unidades")}`}</StatusBadge>
-            <span className="font-mono text-caption text-muted">{`pedido ${incident.sourceOrderId}`}</span>
+            <StatusBadge tone="negative">{`${dashOr(incident.quantity)} ${plural(incident.quantity ?? 0, "unidade", "unidades")}`}</StatusBadge>
+            <span className="font-mono text-caption text-muted">{`pedido ${incident.source_order_id ?? "—"}`}</span>
             {RESOLUTIONS.map((r) => (
               <Button key={r.value} size="sm" variant="secondary" disabled={resolve.isPending} onClick={() => resolve.mutate({ id: incident.id, resolution: r.value })}>
                 {r.label}
@@ -83,19 +90,21 @@ function OversellBox({ accountId }: { accountId: string }) {
           </li>
         ))}
       </ul>
+      <LeftOutNote count={leftOut} />
     </Card>
   );
 }
 
-function CoverageCard({ products, costs }: { products: Product[]; costs: { data?: ProductCost[]; isError: boolean; error: unknown } }) {
+function CoverageCard({ products, costs }: { products: Product[]; costs: { data?: Rows<ProductCost>; isError: boolean; error: unknown } }) {
   if (costs.isError) return <LoadErrorCard error={costs.error} />;
   if (!costs.data) return null;
-  const coverage = costCoverage(products, costs.data);
+  const coverage = costCoverage(products, costs.data.rows);
   return (
     <Card kind="grade" density="compact" data-cost-coverage="">
       <CardLabel>Cobertura de custo</CardLabel>
       <CardMetric value={coverage.percent === null ? "—" : `${coverage.percent}%`} scope="secondary" />
       <p className="text-caption text-muted">{coverage.sentence}</p>
+      <LeftOutNote count={costs.data.leftOut} />
     </Card>
   );
 }
@@ -112,6 +121,7 @@ function ProductsSection({ accountId, range }: { accountId: string; range: Resol
       <QueryState
         query={products}
         loadingLabel="Carregando produtos…"
+        isEmpty={(d) => d.rows.length === 0}
         emptyTitle="Nenhum produto cadastrado ainda"
         emptyDescription="Use o assistente de cadastro inicial para agrupar os anúncios existentes por SKU."
         emptyAction={
@@ -120,8 +130,8 @@ function ProductsSection({ accountId, range }: { accountId: string; range: Resol
           </Link>
         }
       >
-        {(all) => {
-          const costByProduct = approvedCosts(costs.data ?? []);
+        {({ rows: all }) => {
+          const costByProduct = approvedCosts(costs.data?.rows ?? []);
           const filtered = filterProducts(all, search, pilot);
           const capped = filtered.length > PRODUCT_ROW_CAP;
           const drawn = capped ? filtered.slice(0, PRODUCT_ROW_CAP) : filtered;
@@ -170,12 +180,17 @@ function ProductsSection({ accountId, range }: { accountId: string; range: Resol
                   description: "Nenhum produto desta conta bate com a busca ou o filtro de piloto escolhidos. Limpe o filtro para ver o catálogo inteiro.",
                 }}
                 isRowExpanded={(p) => p.id === open}
-                renderRowDetail={(p) => <ProductDetail accountId={accountId} product={p} cost={costByProduct.get(p.id)} range={range} />}
+                renderRowDetail={(p) => (
+                  <SectionBoundary>
+                    <ProductDetail accountId={accountId} product={p} cost={costByProduct.get(p.id)} range={range} />
+                  </SectionBoundary>
+                )}
               />
             </div>
           );
         }}
       </QueryState>
+      <LeftOutNote count={products.data?.leftOut ?? 0} />
     </SectionCard>
   );
 }
@@ -247,12 +262,12 @@ function RuptureSection({ accountId, range }: { accountId: string; range: Resolv
   const rupture = useQuery(ruptureQuery(accountId, range));
   const columns: Column<RuptureItem>[] = [
     { key: "product", header: "Produto", cell: (i) => <ListingIdentityCell itemId={i.itemId} title={i.title} sellerSku={i.sellerSku} thumbnailUrl={i.thumbnailUrl} linkToListing /> },
-    { key: "logistics", header: "Logística", cell: (i) => LOGISTICS[i.fulfillmentMode ?? "unknown"] ?? i.fulfillmentMode },
+    { key: "logistics", header: "Logística", cell: (i) => logisticsLabel(i.fulfillmentMode) },
     {
       key: "risk",
       header: "Risco",
       cell: (i) => {
-        const risk = RUPTURE_RISKS[i.risk as keyof typeof RUPTURE_RISKS] ?? { label: i.risk, tone: "neutral" as const };
+        const risk = ruptureRisk(i.risk);
         return <StatusBadge tone={risk.tone}>{risk.label}</StatusBadge>;
       },
     },
@@ -268,7 +283,9 @@ function RuptureSection({ accountId, range }: { accountId: string; range: Resolv
       </p>
       <QueryState query={rupture} loadingLabel="Calculando o risco de ruptura…" emptyTitle="Sem leitura de risco">
         {(r) => {
-          const cut = ruptureCutNotice(r.items.length, r.matched);
+          // What the panel sent, read or not: the rows left out are counted below the table.
+          const sent = r.items.rows.length + r.items.leftOut;
+          const cut = r.matched === null ? null : ruptureCutNotice(sent, r.matched);
           return (
             <div className="flex flex-col gap-3" data-rupture="">
               <div className="grid grid-cols-2 gap-3 md:grid-cols-4">
@@ -286,7 +303,7 @@ function RuptureSection({ accountId, range }: { accountId: string; range: Resolv
               {cut && <p className="text-caption text-muted">{cut}</p>}
               <DataTable
                 columns={columns}
-                rows={r.items}
+                rows={r.items.rows}
                 rowKey={(i) => i.itemId}
                 minWidthClassName="min-w-[820px]"
                 emptyState={{
@@ -294,6 +311,7 @@ function RuptureSection({ accountId, range }: { accountId: string; range: Resolv
                   description: "A velocidade de venda é medida no período escolhido: mudar o período muda o risco calculado.",
                 }}
               />
+              <LeftOutNote count={r.items.leftOut} />
             </div>
           );
         }}
@@ -315,7 +333,9 @@ export function InventoryScreen() {
       {(accountId) => (
         <>
           <PeriodBar selection={period.selection} onChoosePreset={period.onChoosePreset} onChangeRange={period.onChangeRange} />
-          <OversellBox accountId={accountId} />
+          <SectionBoundary>
+            <OversellBox accountId={accountId} />
+          </SectionBoundary>
           <ProductsSection accountId={accountId} range={period.range} />
           <RuptureSection accountId={accountId} range={period.range} />
         </>

@@ -14,6 +14,8 @@ import { Button } from "@/ui/widgets/button";
 import { Card, CardLabel, CardMetric, CardTitle, SectionCard } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
 import { FIELD_CLASS, Input, Select } from "@/ui/widgets/fields";
+import { SectionBoundary } from "@/ui/error-boundary";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { BootstrapPanel } from "./bootstrap-panel";
 import { stockKeys } from "./keys";
@@ -167,8 +169,14 @@ function ExistingProductForm({ accountId, ids, onDone }: { accountId: string; id
     },
   });
   return (
-    <QueryState query={products} loadingLabel="Carregando produtos…" emptyTitle="Nenhum produto cadastrado nesta conta" emptyDescription="Crie um produto novo com a seleção.">
-      {(list) => (
+    <QueryState
+      query={products}
+      loadingLabel="Carregando produtos…"
+      emptyTitle="Nenhum produto cadastrado nesta conta"
+      emptyDescription="Crie um produto novo com a seleção."
+      isEmpty={(d) => d.rows.length === 0}
+    >
+      {({ rows: list, leftOut }) => (
         <form
           className="flex flex-col gap-2"
           data-existing-form=""
@@ -186,6 +194,7 @@ function ExistingProductForm({ accountId, ids, onDone }: { accountId: string; id
               ))}
             </Select>
           </label>
+          <LeftOutNote count={leftOut} />
           <div>
             <Button type="submit" size="sm" disabled={!productId || link.isPending}>
               Confirmar vínculo
@@ -206,10 +215,13 @@ function NewProductForm({ accountId, ids, onDone }: { accountId: string; ids: st
   const [name, setName] = useState("");
   const [quantity, setQuantity] = useState("");
   const [problem, setProblem] = useState<string | null>(null);
-  const groups = preview.data ?? [];
+  const groups = preview.data?.rows ?? [];
+  const leftOut = preview.data?.leftOut ?? 0;
+  // A group left out may be another SKU: the form is filled only from a preview read whole.
+  const single = groups.length === 1 && leftOut === 0;
   const selectionKey = sorted.join(",");
   // Filled once per selection: what the person then types stays.
-  if (groups.length === 1 && filledFor !== selectionKey) {
+  if (single && filledFor !== selectionKey) {
     setFilledFor(selectionKey);
     setSku(groups[0].sku);
     setName(groups[0].sampleTitle ?? "");
@@ -244,12 +256,13 @@ function NewProductForm({ accountId, ids, onDone }: { accountId: string; ids: st
     >
       <p className="font-mono text-caption text-muted">{sorted.join(", ")}</p>
       {preview.isPending && <p className="text-caption text-muted">Buscando dados do(s) anúncio(s) selecionado(s)…</p>}
-      {groups.length === 1 && <p className="text-caption text-ink" data-preview-note="">{previewNote(groups[0].listings.length, groups[0].proposedQuantity)}</p>}
-      {groups.length > 1 && (
+      {single && <p className="text-caption text-ink" data-preview-note="">{previewNote(groups[0].listings.length, groups[0].proposedQuantity)}</p>}
+      {groups.length + leftOut > 1 && (
         <p className="text-caption text-warning" data-preview-note="">
           Os anúncios selecionados têm SKUs diferentes — informe manualmente qual é o produto correto.
         </p>
       )}
+      <LeftOutNote count={leftOut} />
       <label className="flex flex-col gap-1 text-caption text-muted">
         SKU
         <Input value={sku} onChange={(e) => setSku(e.target.value)} />
@@ -326,7 +339,12 @@ function WorkList({ accountId, data }: { accountId: string; data: UnlinkedListin
   return (
     <>
       <SummaryCards data={data} filter={filter} onFilter={setFilter} />
-      {products.data && <TotalsLine products={products.data} />}
+      <LeftOutNote count={data.leftOut} />
+      {products.data && (
+        <SectionBoundary>
+          <TotalsLine products={products.data.rows} />
+        </SectionBoundary>
+      )}
       {listingCount > 0 && (
         <div className="grid gap-4 lg:grid-cols-[minmax(0,1fr)_22rem]">
           <SectionCard
@@ -393,7 +411,9 @@ function WorkList({ accountId, data }: { accountId: string; data: UnlinkedListin
               )}
             </div>
           </SectionCard>
-          <SidePanel accountId={accountId} ids={[...selected]} mode={mode} onMode={setMode} onClear={clear} />
+          <SectionBoundary>
+            <SidePanel accountId={accountId} ids={[...selected]} mode={mode} onMode={setMode} onClear={clear} />
+          </SectionBoundary>
         </div>
       )}
     </>

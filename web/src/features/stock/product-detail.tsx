@@ -2,6 +2,7 @@
 // and last movements.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useRef, useState } from "react";
+import { readAnswer, type Rows } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
 import { listingStatus } from "@/domain/labels/listings";
@@ -12,18 +13,21 @@ import type { ResolvedRange } from "@/ui/charts/period";
 import { formatCount, formatMoney } from "@/ui/format/numbers";
 import { QueryState } from "@/ui/query-state";
 import { ListingIdentityCell } from "@/ui/table/value-cells";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Button } from "@/ui/widgets/button";
 import { LoadErrorCard } from "@/ui/widgets/card";
 import { Input, Select, Textarea } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import type { Tone } from "@/ui/widgets/tone";
 import { stockKeys } from "./keys";
-import type { LinkListing, Product, ProductCost } from "./records";
+import { ProposalCreatedAnswer, type LinkListing, type Product, type ProductCost } from "./records";
 import { Hint, MarketplaceLink, useTotpEnabled } from "./stock-frame";
 import { linkListingsQuery, movementsQuery } from "./stock-queries";
 import { checkMovement, checkRationale, confirmedLinks, keyFor, MOVEMENT_KINDS, movementLine, proposalBlock, RATIONALE_ERROR } from "./stock-rules";
 
 const SYNC_TONE: Record<string, Tone> = { in_sync: "positive", pending_push: "accent", needs_increase: "warning", blocked: "negative", failed: "negative", unknown: "neutral" };
+const syncTone = (status: string | null): Tone => (status !== null && Object.hasOwn(SYNC_TONE, status) ? SYNC_TONE[status] : "neutral");
 
 export const PILOT_NEEDS_2FA =
   "O piloto mexe no estoque dos anúncios do cliente sozinho: só dá para ligar numa sessão confirmada com verificação em duas etapas (2FA).";
@@ -35,8 +39,15 @@ interface DetailProps {
   range: ResolvedRange;
 }
 
-function LinksTable({ links }: { links: LinkListing[] }) {
-  if (links.length === 0) return <p className="text-body text-muted">Nenhum anúncio vinculado ainda.</p>;
+function LinksTable({ links: { rows: links, leftOut } }: { links: Rows<LinkListing> }) {
+  if (links.length === 0) {
+    return (
+      <>
+        <p className="text-body text-muted">Nenhum anúncio vinculado ainda.</p>
+        <LeftOutNote count={leftOut} />
+      </>
+    );
+  }
   return (
     <div className="overflow-x-auto" tabIndex={0}>
       <table className="w-full min-w-[760px] text-body" data-links-table="">
@@ -55,7 +66,7 @@ function LinksTable({ links }: { links: LinkListing[] }) {
             const visits = visitsReading(l.visits);
             const status = listingStatus(l.status);
             return (
-              <tr key={l.linkId} className="border-b border-line last:border-b-0" data-link={l.itemId}>
+              <tr key={l.linkId ?? l.itemId} className="border-b border-line last:border-b-0" data-link={l.itemId}>
                 <td className="px-2 py-2">
                   {l.title === null ? (
                     <span className="flex flex-col">
@@ -83,7 +94,7 @@ function LinksTable({ links }: { links: LinkListing[] }) {
                 </td>
                 <td className="px-2 py-2">
                   <span className="flex flex-col gap-1">
-                    <StatusBadge tone={SYNC_TONE[l.syncStatus] ?? "neutral"}>{l.syncStatus}</StatusBadge>
+                    <StatusBadge tone={syncTone(l.syncStatus)}>{l.syncStatus ?? "—"}</StatusBadge>
                     {l.linkStatus === "suggested" && <span className="text-caption text-muted">sugerido</span>}
                     {l.blockReason && <span className="text-caption text-negative">{l.blockReason}</span>}
                   </span>
@@ -93,6 +104,7 @@ function LinksTable({ links }: { links: LinkListing[] }) {
           })}
         </tbody>
       </table>
+      <LeftOutNote count={leftOut} />
     </div>
   );
 }
@@ -149,19 +161,21 @@ function ProposalSection({ product, links }: { product: Product; links: LinkList
   // Minted once per form and quantity, so a retry after a failure makes no second proposal.
   const key = useRef<{ quantity: number; key: string } | null>(null);
   const propose = useMutation({
-    mutationFn: (body: { quantity: number; rationale: string; idempotencyKey: string }) => panelApi.replenishProposal(product.id, body),
+    mutationFn: async (body: { quantity: number; rationale: string; idempotencyKey: string }) =>
+      readAnswer(ProposalCreatedAnswer, await panelApi.replenishProposal(product.id, body)),
     meta: { errorHandledLocally: true },
     onSuccess: () => void refreshQueues(client),
   });
   const block = proposalBlock(links);
+  // Without a readable on-hand quantity there is nothing to propose: no button.
+  const quantity = product.quantityOnHand;
   const restart = () => {
     key.current = null;
     propose.reset();
     setRationale("");
     setProblem(null);
   };
-  const created = propose.data as { id?: unknown; nextStep?: unknown; proposal?: { id?: unknown; nextStep?: unknown } } | undefined;
-  const createdProposal = created?.proposal ?? created;
+  const created = propose.data;
   return (
     <section className="flex flex-col gap-2" data-proposal-section="">
       <h3 className="text-label text-muted uppercase">Estoque no Mercado Livre</h3>
@@ -170,15 +184,15 @@ function ProposalSection({ product, links }: { product: Product; links: LinkList
       ) : propose.isSuccess ? (
         <div role="status" className="flex flex-col gap-1" data-proposal-created="">
           <p className="text-body font-semibold text-positive">Proposta criada</p>
-          <p className="font-mono text-caption text-ink">{String(createdProposal?.id ?? "")}</p>
-          {typeof createdProposal?.nextStep === "string" && <p className="text-body text-ink">{createdProposal.nextStep}</p>}
+          <p className="font-mono text-caption text-ink">{created?.id ?? "—"}</p>
+          {created?.nextStep && <p className="text-body text-ink">{created.nextStep}</p>}
           <div>
             <Button size="sm" variant="secondary" onClick={restart}>
               Criar outra proposta
             </Button>
           </div>
         </div>
-      ) : !open ? (
+      ) : quantity === null ? null : !open ? (
         <div>
           <Button size="sm" onClick={() => setOpen(true)}>
             Propor estoque no Mercado Livre
@@ -195,11 +209,11 @@ function ProposalSection({ product, links }: { product: Product; links: LinkList
               return;
             }
             setProblem(null);
-            key.current = keyFor(key.current, product.id, product.quantityOnHand, Date.now);
-            propose.mutate({ quantity: product.quantityOnHand, rationale: why, idempotencyKey: key.current.key });
+            key.current = keyFor(key.current, product.id, quantity, Date.now);
+            propose.mutate({ quantity, rationale: why, idempotencyKey: key.current.key });
           }}
         >
-          <p className="text-body text-ink">{`Propor ${formatCount(product.quantityOnHand)} unidades no Mercado Livre, para todos os anúncios confirmados vinculados a este produto.`}</p>
+          <p className="text-body text-ink">{`Propor ${formatCount(quantity)} unidades no Mercado Livre, para todos os anúncios confirmados vinculados a este produto.`}</p>
           <label className="flex flex-col gap-1 text-caption text-muted">
             Por que essa mudança?
             <Textarea value={rationale} onChange={(e) => setRationale(e.target.value)} rows={3} />
@@ -283,8 +297,8 @@ function Movements({ productId }: { productId: string }) {
   return (
     <section className="flex flex-col gap-2" data-movements="">
       <h3 className="text-label text-muted uppercase">Últimos movimentos</h3>
-      <QueryState query={movements} loadingLabel="Carregando movimentos…" emptyTitle="Nenhum movimento registrado ainda.">
-        {(list) => (
+      <QueryState query={movements} loadingLabel="Carregando movimentos…" emptyTitle="Nenhum movimento registrado ainda." isEmpty={(d) => d.rows.length === 0}>
+        {({ rows: list }) => (
           <ul className="flex flex-col gap-1">
             {list.map((m) => {
               const line = movementLine(m);
@@ -299,6 +313,7 @@ function Movements({ productId }: { productId: string }) {
           </ul>
         )}
       </QueryState>
+      <LeftOutNote count={movements.data?.leftOut ?? 0} />
     </section>
   );
 }
@@ -317,11 +332,13 @@ export function ProductDetail({ accountId, product, cost, range }: DetailProps) 
         ) : links.isError ? (
           <LoadErrorCard error={links.error} bare />
         ) : (
-          <LinksTable links={links.data} />
+          <SectionBoundary>
+            <LinksTable links={links.data} />
+          </SectionBoundary>
         )}
       </section>
-      {links.data && <CostSection accountId={accountId} cost={cost} links={links.data} />}
-      {links.data && <ProposalSection product={product} links={links.data} />}
+      {links.data && <CostSection accountId={accountId} cost={cost} links={links.data.rows} />}
+      {links.data && <ProposalSection product={product} links={links.data.rows} />}
       <MovementForm accountId={accountId} product={product} />
       <Movements productId={product.id} />
     </div>

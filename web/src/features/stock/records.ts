@@ -1,258 +1,134 @@
-// The stock answers read into typed records. Whatever the panel leaves out reads as absent, never
-// as zero.
-const obj = (value: unknown): Record<string, unknown> => (value && typeof value === "object" ? (value as Record<string, unknown>) : {});
-const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
-const text = (value: unknown): string | null => (typeof value === "string" ? value : null);
-const num = (value: unknown): number | null => (typeof value === "number" && Number.isFinite(value) ? value : null);
-const count = (value: unknown): number => num(value) ?? 0;
+// The stock answers, each read by its declared shape where it arrives. A field that is missing or
+// of another type is absent (null), never zero; a row without what identifies it is left out and
+// counted; an answer that is not the record the screen reads fails as its request.
+import { flag, id, num, object, orNull, part, rowsField, rowsOf, text, v, type Read } from "@/api/answer";
 
-export interface Product {
-  id: string;
-  sku: string;
-  name: string | null;
-  quantityOnHand: number;
-  autopilotEnabled: boolean;
-  confirmedLinks: number;
-  suggestedLinks: number;
-  blockedLinks: number;
-  needsIncreaseLinks: number;
-  hasOpenOversell: boolean;
-}
+// A yes that must come as true.
+export const isTrue = () => v.fallback(v.boolean(), false);
 
-export function readProducts(answer: unknown): Product[] {
-  return list(obj(answer).products).map((raw) => {
-    const p = obj(raw);
-    return {
-      id: String(p.id ?? ""),
-      sku: text(p.sku) ?? "",
-      name: text(p.name),
-      quantityOnHand: count(p.quantity_on_hand),
-      autopilotEnabled: p.autopilot_enabled === true,
-      confirmedLinks: count(p.confirmed_links),
-      suggestedLinks: count(p.suggested_links),
-      blockedLinks: count(p.blocked_links),
-      needsIncreaseLinks: count(p.needs_increase_links),
-      hasOpenOversell: p.has_open_oversell === true,
-    };
-  });
-}
+const Product = v.pipe(
+  v.object({
+    id: id(),
+    // Every label and action names the product by its SKU.
+    sku: id(),
+    name: text(),
+    quantity_on_hand: num(),
+    autopilot_enabled: flag(),
+    confirmed_links: num(),
+    suggested_links: num(),
+    blocked_links: num(),
+    needs_increase_links: num(),
+    has_open_oversell: flag(),
+  }),
+  v.transform((p) => ({
+    id: p.id,
+    sku: p.sku,
+    name: p.name ?? null,
+    quantityOnHand: p.quantity_on_hand ?? null,
+    autopilotEnabled: p.autopilot_enabled === true,
+    confirmedLinks: p.confirmed_links ?? null,
+    suggestedLinks: p.suggested_links ?? null,
+    blockedLinks: p.blocked_links ?? null,
+    needsIncreaseLinks: p.needs_increase_links ?? null,
+    hasOpenOversell: p.has_open_oversell === true,
+  })),
+);
+export type Product = Read<typeof Product>;
+export const ProductsAnswer = v.pipe(v.object({ products: rowsOf(Product) }), v.transform((a) => a.products));
 
-export interface ProductCost {
-  productId: string | null;
-  status: string | null;
-  unitCost: number | null;
-  currencyId: string | null;
-}
+const ProductCost = v.object({ productId: id(), status: orNull(text()), unitCost: orNull(num()), currencyId: orNull(text()) });
+export type ProductCost = Read<typeof ProductCost>;
+export const CostsAnswer = v.pipe(v.object({ costs: rowsOf(ProductCost) }), v.transform((a) => a.costs));
 
-export function readCosts(answer: unknown): ProductCost[] {
-  return list(obj(answer).costs).map((raw) => {
-    const c = obj(raw);
-    return { productId: text(c.productId), status: text(c.status), unitCost: num(c.unitCost), currencyId: text(c.currencyId) };
-  });
-}
+const LinkListing = v.object({
+  linkId: orNull(text()),
+  itemId: id(),
+  title: orNull(text()),
+  sellerSku: orNull(text()),
+  thumbnailUrl: orNull(text()),
+  permalink: orNull(text()),
+  availableQuantity: orNull(num()),
+  unitsSold: orNull(num()),
+  coverageDays: orNull(num()),
+  visits: orNull(num()),
+  status: orNull(text()),
+  fulfillment: isTrue(),
+  logisticType: orNull(text()),
+  syncStatus: orNull(text()),
+  linkStatus: orNull(text()),
+  blockReason: orNull(text()),
+});
+export type LinkListing = Read<typeof LinkListing>;
+export const LinksAnswer = v.pipe(v.object({ links: rowsOf(LinkListing) }), v.transform((a) => a.links));
 
-export interface LinkListing {
-  linkId: string;
-  itemId: string;
-  title: string | null;
-  sellerSku: string | null;
-  thumbnailUrl: string | null;
-  permalink: string | null;
-  availableQuantity: number | null;
-  unitsSold: number | null;
-  coverageDays: number | null;
-  visits: number | null;
-  status: string | null;
-  fulfillment: boolean;
-  logisticType: string | null;
-  syncStatus: string;
-  linkStatus: string;
-  blockReason: string | null;
-}
+const Movement = v.pipe(
+  v.object({ id: id(), kind: text(), delta: num(), balance_after: num(), oversold_quantity: num(), reason: text() }),
+  v.transform((m) => ({
+    id: m.id,
+    kind: m.kind ?? null,
+    delta: m.delta ?? null,
+    balanceAfter: m.balance_after ?? null,
+    oversoldQuantity: m.oversold_quantity ?? null,
+    reason: m.reason ?? null,
+  })),
+);
+export type Movement = Read<typeof Movement>;
+export const MovementsAnswer = v.pipe(v.object({ movements: rowsOf(Movement) }), v.transform((a) => a.movements));
 
-export function readLinkListings(answer: unknown): LinkListing[] {
-  return list(obj(answer).links).map((raw) => {
-    const l = obj(raw);
-    return {
-      linkId: String(l.linkId ?? l.itemId ?? ""),
-      itemId: text(l.itemId) ?? "",
-      title: text(l.title),
-      sellerSku: text(l.sellerSku),
-      thumbnailUrl: text(l.thumbnailUrl),
-      permalink: text(l.permalink),
-      availableQuantity: num(l.availableQuantity),
-      unitsSold: num(l.unitsSold),
-      coverageDays: num(l.coverageDays),
-      visits: num(l.visits),
-      status: text(l.status),
-      fulfillment: l.fulfillment === true,
-      logisticType: text(l.logisticType),
-      syncStatus: text(l.syncStatus) ?? "unknown",
-      linkStatus: text(l.linkStatus) ?? "confirmed",
-      blockReason: text(l.blockReason),
-    };
-  });
-}
+const OversellIncident = v.object({ id: id(), quantity: orNull(num()), source_order_id: orNull(text()) });
+export type OversellIncident = Read<typeof OversellIncident>;
+export const IncidentsAnswer = v.pipe(v.object({ incidents: rowsOf(OversellIncident) }), v.transform((a) => a.incidents));
 
-export interface Movement {
-  id: string;
-  kind: string;
-  delta: number;
-  balanceAfter: number | null;
-  oversoldQuantity: number;
-  reason: string | null;
-}
+const RuptureItem = v.object({
+  itemId: id(),
+  title: orNull(text()),
+  sellerSku: orNull(text()),
+  thumbnailUrl: orNull(text()),
+  fulfillmentMode: orNull(text()),
+  risk: orNull(text()),
+  availableQuantity: orNull(num()),
+  unitsSoldInPeriod: orNull(num()),
+  averageUnitsPerDay: orNull(num()),
+  coverageDays: orNull(num()),
+});
+export type RuptureItem = Read<typeof RuptureItem>;
 
-export function readMovements(answer: unknown): Movement[] {
-  return list(obj(answer).movements).map((raw) => {
-    const m = obj(raw);
-    return {
-      id: String(m.id ?? ""),
-      kind: text(m.kind) ?? "",
-      delta: count(m.delta),
-      balanceAfter: num(m.balance_after),
-      oversoldQuantity: count(m.oversold_quantity),
-      reason: text(m.reason),
-    };
-  });
-}
+export const RuptureAnswer = object({
+  totals: part({ rupture: orNull(num()), critical: orNull(num()), attention: orNull(num()), sem_previsao: orNull(num()) }),
+  assumptions: part({
+    period: part({ days: orNull(num()), from: orNull(text()), to: orNull(text()) }),
+    defaultLeadTimeDays: orNull(num()),
+    defaultSafetyStockDays: orNull(num()),
+    maxDaysCover: orNull(num()),
+    configuredPolicyItems: orNull(num()),
+  }),
+  caution: orNull(text()),
+  matched: orNull(num()),
+  items: rowsField(RuptureItem),
+});
+export type RuptureRisks = Read<typeof RuptureAnswer>;
 
-export interface OversellIncident {
-  id: string;
-  quantity: number;
-  sourceOrderId: string;
-}
+const UnlinkedListing = v.object({ itemId: id(), title: orNull(text()), thumbnailUrl: orNull(text()) });
+export type UnlinkedListing = Read<typeof UnlinkedListing>;
 
-export function readIncidents(answer: unknown): OversellIncident[] {
-  return list(obj(answer).incidents).map((raw) => {
-    const i = obj(raw);
-    return { id: String(i.id ?? ""), quantity: count(i.quantity), sourceOrderId: String(i.source_order_id ?? "") };
-  });
-}
+// A group is read whole: one listing it cannot read leaves the group out, so no product is ever
+// made from part of a set.
+const SkuGroup = v.object({ sku: id(), listings: v.array(UnlinkedListing) });
 
-export interface RuptureItem {
-  itemId: string;
-  title: string | null;
-  sellerSku: string | null;
-  thumbnailUrl: string | null;
-  fulfillmentMode: string | null;
-  risk: string;
-  availableQuantity: number | null;
-  unitsSoldInPeriod: number | null;
-  averageUnitsPerDay: number | null;
-  coverageDays: number | null;
-}
+export const UnlinkedAnswer = v.pipe(
+  object({ groupedBySku: rowsField(SkuGroup), withoutSku: rowsField(UnlinkedListing) }),
+  v.transform((a) => ({ groupedBySku: a.groupedBySku.rows, withoutSku: a.withoutSku.rows, leftOut: a.groupedBySku.leftOut + a.withoutSku.leftOut })),
+);
+export type UnlinkedListings = Read<typeof UnlinkedAnswer>;
 
-export interface RuptureRisks {
-  totals: { rupture: number; critical: number; attention: number; sem_previsao: number };
-  assumptions: {
-    days: number | null;
-    from: string | null;
-    to: string | null;
-    defaultLeadTimeDays: number | null;
-    defaultSafetyStockDays: number | null;
-    maxDaysCover: number | null;
-    configuredPolicyItems: number;
-  };
-  caution: string | null;
-  matched: number;
-  items: RuptureItem[];
-}
+const PreviewGroup = v.object({ sku: id(), listings: v.array(UnlinkedListing), proposedQuantity: orNull(num()), sampleTitle: orNull(text()) });
+export type PreviewGroup = Read<typeof PreviewGroup>;
+export const PreviewGroupsAnswer = v.pipe(v.object({ groups: rowsOf(PreviewGroup) }), v.transform((a) => a.groups));
 
-export function readRuptureRisks(answer: unknown): RuptureRisks {
-  const a = obj(answer);
-  const totals = obj(a.totals);
-  const assumptions = obj(a.assumptions);
-  const period = obj(assumptions.period);
-  const items = list(a.items).map((raw) => {
-    const i = obj(raw);
-    return {
-      itemId: text(i.itemId) ?? "",
-      title: text(i.title),
-      sellerSku: text(i.sellerSku),
-      thumbnailUrl: text(i.thumbnailUrl),
-      fulfillmentMode: text(i.fulfillmentMode),
-      risk: text(i.risk) ?? "sem_previsao",
-      availableQuantity: num(i.availableQuantity),
-      unitsSoldInPeriod: num(i.unitsSoldInPeriod),
-      averageUnitsPerDay: num(i.averageUnitsPerDay),
-      coverageDays: num(i.coverageDays),
-    };
-  });
-  return {
-    totals: { rupture: count(totals.rupture), critical: count(totals.critical), attention: count(totals.attention), sem_previsao: count(totals.sem_previsao) },
-    assumptions: {
-      days: num(period.days),
-      from: text(period.from),
-      to: text(period.to),
-      defaultLeadTimeDays: num(assumptions.defaultLeadTimeDays),
-      defaultSafetyStockDays: num(assumptions.defaultSafetyStockDays),
-      maxDaysCover: num(assumptions.maxDaysCover),
-      configuredPolicyItems: count(assumptions.configuredPolicyItems),
-    },
-    caution: text(a.caution),
-    matched: num(a.matched) ?? items.length,
-    items,
-  };
-}
+const CommitResult = v.object({ sku: id(), status: orNull(text()), error: orNull(text()) });
+export type CommitResult = Read<typeof CommitResult>;
+export const CommitAnswer = v.pipe(v.object({ results: rowsOf(CommitResult) }), v.transform((a) => a.results));
 
-export interface UnlinkedListing {
-  itemId: string;
-  title: string | null;
-  thumbnailUrl: string | null;
-}
-
-export interface UnlinkedListings {
-  groupedBySku: { sku: string; listings: UnlinkedListing[] }[];
-  withoutSku: UnlinkedListing[];
-}
-
-const readUnlinked = (raw: unknown): UnlinkedListing => {
-  const l = obj(raw);
-  return { itemId: text(l.itemId) ?? "", title: text(l.title), thumbnailUrl: text(l.thumbnailUrl) };
-};
-
-export function readUnlinkedListings(answer: unknown): UnlinkedListings {
-  const a = obj(answer);
-  return {
-    groupedBySku: list(a.groupedBySku).map((raw) => {
-      const g = obj(raw);
-      return { sku: text(g.sku) ?? "", listings: list(g.listings).map(readUnlinked) };
-    }),
-    withoutSku: list(a.withoutSku).map(readUnlinked),
-  };
-}
-
-export interface PreviewGroup {
-  sku: string;
-  listings: UnlinkedListing[];
-  proposedQuantity: number;
-  sampleTitle: string | null;
-}
-
-export function readPreviewGroups(answer: unknown): PreviewGroup[] {
-  return list(obj(answer).groups).map((raw) => {
-    const g = obj(raw);
-    return { sku: text(g.sku) ?? "", listings: list(g.listings).map(readUnlinked), proposedQuantity: count(g.proposedQuantity), sampleTitle: text(g.sampleTitle) };
-  });
-}
-
-export interface CommitResult {
-  sku: string;
-  status: string;
-  error: string | null;
-}
-
-export const readCommitResults = (answer: unknown): CommitResult[] =>
-  list(obj(answer).results).map((raw) => {
-    const r = obj(raw);
-    return { sku: text(r.sku) ?? "", status: text(r.status) ?? "", error: text(r.error) };
-  });
-
-export const readProposalCreated = (answer: unknown) => {
-  const a = obj(answer);
-  const proposal = a.proposal ? obj(a.proposal) : a;
-  return { id: String(proposal.id ?? ""), nextStep: text(proposal.nextStep) ?? text(a.nextStep) };
-};
-
-export { obj, list, text, num, count };
+// The created proposal, alone or under `proposal`.
+const CreatedProposal = v.object({ id: orNull(text()), nextStep: orNull(text()) });
+export const ProposalCreatedAnswer = v.union([v.pipe(v.object({ proposal: CreatedProposal }), v.transform((a) => a.proposal)), object(CreatedProposal.entries)]);

@@ -1,10 +1,17 @@
 // The rules of the master stock and of the listing links: quantities, filters, groups, sentences.
 import type { LinkListing, Movement, Product, ProductCost, RuptureRisks, UnlinkedListing, UnlinkedListings } from "./records";
-import { plural, pt } from "./counting";
+import { dashOr, plural, pt } from "./counting";
 
 export const QUANTITY_MAX = 999_999;
 
 export const LOGISTICS: Record<string, string> = { full: "Full", flex: "Flex", me2: "Mercado Envios 2", custom: "Própria", unknown: "Desconhecida" };
+
+// A logistics code by its label; one without a label as it came.
+export const logisticsLabel = (mode: string | null) => {
+  const code = mode ?? "unknown";
+  return Object.hasOwn(LOGISTICS, code) ? LOGISTICS[code] : code;
+};
+
 export const PRODUCT_ROW_CAP = 100;
 
 // A whole number from 0 to 999999, digits only after trimming; anything else is refused.
@@ -63,9 +70,9 @@ export function approvedCosts(costs: readonly ProductCost[]): Map<string, Produc
 export type BadgeTone = "positive" | "negative" | "warning";
 
 export function linkBadges(p: Product): { text: string; tone: BadgeTone }[] {
-  const badges: { text: string; tone: BadgeTone }[] = [{ text: `${pt(p.confirmedLinks)} confirmados`, tone: "positive" }];
-  if (p.blockedLinks > 0) badges.push({ text: `${pt(p.blockedLinks)} bloqueados`, tone: "negative" });
-  if (p.needsIncreaseLinks > 0) badges.push({ text: `${pt(p.needsIncreaseLinks)} precisam subir`, tone: "warning" });
+  const badges: { text: string; tone: BadgeTone }[] = [{ text: `${dashOr(p.confirmedLinks)} confirmados`, tone: "positive" }];
+  if (p.blockedLinks !== null && p.blockedLinks > 0) badges.push({ text: `${pt(p.blockedLinks)} bloqueados`, tone: "negative" });
+  if (p.needsIncreaseLinks !== null && p.needsIncreaseLinks > 0) badges.push({ text: `${pt(p.needsIncreaseLinks)} precisam subir`, tone: "warning" });
   if (p.hasOpenOversell) badges.push({ text: "venda sem lastro", tone: "negative" });
   return badges;
 }
@@ -78,7 +85,9 @@ export const FULL_LINK_FOR_PROPOSAL =
   "Este produto tem anúncio confirmado em Full — o Mercado Livre controla esse estoque; ajuste não é oferecido para Full.";
 export const RATIONALE_ERROR = "Justifique a mudança com 10 a 1000 caracteres.";
 
-export const confirmedLinks = (links: readonly LinkListing[]) => links.filter((l) => l.linkStatus === "confirmed");
+// A link whose status did not come counts as confirmed, as the panel's links are unless they say
+// otherwise.
+export const confirmedLinks = (links: readonly LinkListing[]) => links.filter((l) => (l.linkStatus ?? "confirmed") === "confirmed");
 
 // Why a stock proposal is not offered, or null when it is.
 export function proposalBlock(links: readonly LinkListing[]): string | null {
@@ -110,14 +119,14 @@ export const MOVEMENT_KINDS = [
   { value: "manual_adjust", label: "Outro ajuste" },
 ] as const;
 
-const kindLabel = (kind: string) => MOVEMENT_KINDS.find((k) => k.value === kind)?.label ?? kind;
+const kindLabel = (kind: string | null) => MOVEMENT_KINDS.find((k) => k.value === kind)?.label ?? kind ?? "—";
 
 // The movement line's parts: the main text, the oversold note and the reason.
 export function movementLine(m: Movement): { main: string; oversold: string | null; reason: string | null } {
-  const delta = m.delta > 0 ? `+${pt(m.delta)}` : pt(m.delta);
+  const delta = m.delta !== null && m.delta > 0 ? `+${pt(m.delta)}` : dashOr(m.delta);
   return {
-    main: `${kindLabel(m.kind)} · ${delta} → saldo ${m.balanceAfter === null ? "—" : pt(m.balanceAfter)}`,
-    oversold: m.oversoldQuantity > 0 ? ` (sem lastro: ${pt(m.oversoldQuantity)})` : null,
+    main: `${kindLabel(m.kind)} · ${delta} → saldo ${dashOr(m.balanceAfter)}`,
+    oversold: m.oversoldQuantity !== null && m.oversoldQuantity > 0 ? ` (sem lastro: ${pt(m.oversoldQuantity)})` : null,
     reason: m.reason && m.reason.trim() !== "" ? ` — ${m.reason}` : null,
   };
 }
@@ -138,10 +147,10 @@ const days = (n: number | null) => `${n === null ? "—" : pt(n)} ${plural(n ?? 
 export function assumptionsSentence(r: RuptureRisks, dayLabel: (iso: string | null) => string): string {
   const a = r.assumptions;
   const base =
-    `Premissas do cálculo: Janela de ${days(a.days)} (${dayLabel(a.from)} a ${dayLabel(a.to)}); ` +
+    `Premissas do cálculo: Janela de ${days(a.period.days)} (${dayLabel(a.period.from)} a ${dayLabel(a.period.to)}); ` +
     `prazo de reposição de ${days(a.defaultLeadTimeDays)}; estoque de segurança de ${days(a.defaultSafetyStockDays)}; ` +
     `entram na lista os itens com até ${days(a.maxDaysCover)} de cobertura.`;
-  const own = a.configuredPolicyItems;
+  const own = a.configuredPolicyItems ?? 0;
   return own > 0 ? `${base} ${pt(own)} ${plural(own, "item", "itens")} desta lista ${plural(own, "roda", "rodam")} com política própria em vez do padrão.` : base;
 }
 
@@ -158,7 +167,7 @@ export interface ListingGroup {
 
 // Several listings of one SKU first, then single listings with a SKU, then those without; within
 // each, more listings first.
-export function listingGroups(answer: UnlinkedListings): ListingGroup[] {
+export function listingGroups(answer: Pick<UnlinkedListings, "groupedBySku" | "withoutSku">): ListingGroup[] {
   const withSku = answer.groupedBySku
     .filter((g) => g.listings.length > 0)
     .map((g) => ({ id: `sku:${g.sku}`, sku: g.sku, listings: g.listings }));
@@ -184,7 +193,8 @@ export function filterGroups(groups: readonly ListingGroup[], search: string, ki
 }
 
 export function linkTotals(products: readonly Product[]) {
-  const sum = (f: (p: Product) => number) => products.reduce((n, p) => n + f(p), 0);
+  // The known counts: a product whose count did not come adds nothing.
+  const sum = (f: (p: Product) => number | null) => products.reduce((n, p) => n + (f(p) ?? 0), 0);
   return {
     confirmed: sum((p) => p.confirmedLinks),
     suggested: sum((p) => p.suggestedLinks),
@@ -204,23 +214,24 @@ export function selectionFooter(selected: ReadonlySet<string>, groups: readonly 
 }
 
 // The note under a one-group preview: several listings of the SKU share one real quantity.
-export function previewNote(listingCount: number, proposedQuantity: number): string {
+export function previewNote(listingCount: number, proposedQuantity: number | null): string {
   const filled = "Nome e SKU preenchidos a partir do anúncio selecionado.";
   if (listingCount <= 1) return filled;
-  return `${filled} Este SKU tem ${pt(listingCount)} anúncios; o maior estoque entre eles é ${pt(proposedQuantity)} unidades — confirme a quantidade real antes de criar.`;
+  return `${filled} Este SKU tem ${pt(listingCount)} anúncios; o maior estoque entre eles é ${dashOr(proposedQuantity)} unidades — confirme a quantidade real antes de criar.`;
 }
 
 // The included groups of the initial catalogue, each with its checked quantity. An emptied field
 // takes the group's proposed quantity, the one the field opened with (and shows while empty);
-// anything else that is not a valid quantity is refused.
+// anything else that is not a valid quantity is refused, and so is an emptied field of a group
+// whose proposed quantity did not come.
 export function bootstrapGroups(
-  groups: readonly { sku: string; listings: readonly UnlinkedListing[]; proposedQuantity: number }[],
+  groups: readonly { sku: string; listings: readonly UnlinkedListing[]; proposedQuantity: number | null }[],
   quantities: Readonly<Record<string, string>>,
 ): { ok: true; groups: { sku: string; name: null; quantityOnHand: number; listingItemIds: string[] }[] } | { ok: false; error: string } {
   const out = [];
   for (const g of groups) {
     const typed = quantities[g.sku] ?? "";
-    const quantity = typed.trim() === "" ? parseQuantity(String(g.proposedQuantity)) : parseQuantity(typed);
+    const quantity = typed.trim() !== "" ? parseQuantity(typed) : g.proposedQuantity === null ? null : parseQuantity(String(g.proposedQuantity));
     if (quantity === null) return { ok: false, error: groupQuantityError(g.sku) };
     out.push({ sku: g.sku, name: null, quantityOnHand: quantity, listingItemIds: g.listings.map((l) => l.itemId) });
   }

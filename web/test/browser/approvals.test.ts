@@ -2,7 +2,7 @@
 // tabs' counts (exact, at least, not measured), each queue failing alone, the approved cards, the
 // bulk flows (approve all, execute all page by page, clean-up, undo) with the password, the cases
 // without a proposal and the hand-over to the executions screen.
-import type { Page } from "playwright-core";
+import type { Locator, Page } from "playwright-core";
 import { seedProposalQueue } from "../../../tests/fakes/panel/domains/proposals.mjs";
 import type { PanelServer } from "../../../tests/fakes/panel/server.mjs";
 import { describe, expect, it as base, throughRetries } from "../support/fixture";
@@ -418,5 +418,74 @@ describe("handing over", () => {
     await page.getByRole("button", { name: "Executar", exact: true }).click();
     await page.waitForURL(/\/execucoes$/);
     expect(sent(panel, "POST", "/api/admin/proposals/execution-runs")).toHaveLength(1);
+  });
+});
+
+describe("answers the page cannot read", () => {
+  type Body = { proposals: Record<string, unknown>[] };
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+
+  it("draw each queue from what reads, leave out and count what cannot, and fail one queue alone", async ({ open, panel }) => {
+    // A batch member without a kind or a rationale, and a row without an id, in the pending queue.
+    panel.malformOn("GET", "/api/admin/proposals/pending", (body: Body) => ({
+      proposals: [
+        ...body.proposals.map((p) => (p.id === "prop-batch-a" ? { ...p, operationType: null, rationale: null, riskLevel: 3, expiresAt: {} } : p)),
+        { targetTitle: "Sem identidade" },
+      ],
+    }));
+    // An approved proposal whose rationale, account and dates came in other types, and one more without an id.
+    panel.malformOn("GET", "/api/admin/proposals/approved", (body: Body) => ({
+      proposals: [
+        ...body.proposals.map((p) => (p.id === "prop-approved-a" ? { ...p, rationale: null, accountName: { name: "x" }, approvedAt: 17, status: 2 } : p)),
+        { id: "  " },
+      ],
+    }));
+    // The results come as something that is not a list at all.
+    panel.malformOn("GET", "/api/admin/outcome-verifications/pending", () => ({ verifications: { "ver-content": true } }));
+    const page = await open();
+    const pageErrors: string[] = [];
+    page.on("pageerror", (error) => pageErrors.push(error.message));
+    await screen(page).locator("[data-status-strip]").waitFor();
+    const free = async (where: Locator) => expect(await where.innerText()).not.toMatch(/undefined|null|NaN|\[object Object\]/);
+
+    // Pending: the left-out row is counted, the batch opens with the member that lost its kind.
+    const pendingPanel = page.locator("#propostas-panel-pending");
+    await pendingPanel.getByText(LEFT_OUT_ONE).waitFor();
+    const batch = page.locator("tr", { has: page.locator('[data-pending-row="batch:batch-centro"]') });
+    await batch.getByRole("button", { name: "Revisar" }).click();
+    const odd = page.locator('[data-proposal-card="prop-batch-a"]');
+    await odd.getByRole("button", { name: "Aprovar", exact: true }).waitFor();
+    await free(odd);
+    // The batch can still be handed over and confirmed.
+    await batch.getByRole("checkbox").check();
+    await page.locator("[data-selection-bar]").getByRole("button", { name: "Aprovar selecionadas (3)" }).click();
+    await passwordThenConfirm(page, "approve-selected", "senha-da-ana");
+    await dialog(page, "approve-selected").locator('[data-selected-proposal="prop-batch-a"]').waitFor();
+    await free(dialog(page, "approve-selected"));
+    await page.keyboard.press("Escape");
+    await expect.poll(() => dialog(page, "approve-selected").count()).toBe(0);
+
+    // Approved: the row draws its absent account as the dash, its card opens, the other is counted.
+    await tab(page, "approved").click();
+    const approvedPanel = page.locator("#propostas-panel-approved");
+    await approvedPanel.getByText(LEFT_OUT_ONE).waitFor();
+    const row = page.locator("tr", { has: page.locator('[data-approved-row="prop-approved-a"]') });
+    await row.getByRole("button", { name: "Revisar" }).click();
+    const card = page.locator('[data-approved-card="prop-approved-a"]');
+    await card.getByRole("button", { name: "Executar no Mercado Livre" }).waitFor();
+    await free(approvedPanel);
+    expect(await stripText(page, "Aguardando execução")).toBe("AGUARDANDO EXECUÇÃO 4 0 vencida(s)");
+
+    // Results: only this tab fails, in the transport's words, and its counts are not measured.
+    await tab(page, "results").click();
+    await page.locator("#propostas-panel-results").getByText("A API retornou uma resposta inválida.").waitFor();
+    expect(await tab(page, "results").locator("[data-tab-badge]").innerText()).toBe("não medido");
+    await expect.poll(() => page.locator("[data-tab-badge]").allInnerTexts()).toEqual(["13", "4", "não medido", "1"]);
+
+    // The rest of the screen and the navigation stay.
+    await page.locator("[data-rail]").getByRole("link", { name: "Abrir a tratativa" }).waitFor();
+    await page.getByRole("link", { name: "Aprovações" }).first().waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(pageErrors).toEqual([]);
   });
 });

@@ -108,6 +108,47 @@ describe("executions", () => {
     await screen(page).getByText("Falha simulada do servidor.").waitFor();
   });
 
+  it("draws what reads of malformed answers, counts what it left out, and fails the batches alone", async ({ open, panel }) => {
+    seedExecutionRun(panel.state, "finished-with-failures");
+    type Run = { runs: Record<string, unknown>[] };
+    type Detail = { counts: Record<string, unknown>; items: Record<string, unknown>[] };
+    // A run without its id in the list; the followed run with failure groups that are not a list,
+    // a count and an item of other types, and an item that is no record.
+    panel.malformOn("GET", "/api/admin/proposals/execution-runs", (body: Run) => ({ runs: [...body.runs, { status: "running", progress: { done: 1 } }] }));
+    panel.malformOn("GET", "/api/admin/proposals/execution-runs/run-finished", (body: Detail) => ({
+      ...body,
+      failedByReason: "muitas",
+      counts: { ...body.counts, done: "2" },
+      items: [...body.items.map((item, i) => (i === 0 ? { ...item, operationType: null, position: "1", state: 9, targetId: {} } : item)), "x"],
+    }));
+    panel.malformOn("GET", "/api/admin/proposals/batches", () => ({ batches: { "batch-approved": true } }));
+    const page = await open();
+    const pageErrors: string[] = [];
+    page.on("pageerror", (error) => pageErrors.push(error.message));
+
+    const leftOut = "1 registro ficou de fora porque veio incompleto do servidor.";
+    await page.locator("[data-run-list]").getByText(leftOut).waitFor();
+    await detail(page).getByText("Concluído — — feitos e 3 com erro.").waitFor();
+    await detail(page).getByText("— feitos", { exact: true }).waitFor();
+    expect(await detail(page).locator("[data-failure-reasons]").count()).toBe(0);
+    await detail(page).locator("[data-run-items]").getByText(leftOut).waitFor();
+    expect(await detail(page).locator("[data-run-item]").count()).toBe(5);
+    expect(await screen(page).innerText()).not.toMatch(/undefined|null|NaN|\[object Object\]/);
+
+    // The batches fail inside the dialog; choosing a client still works.
+    await screen(page).getByRole("button", { name: "Executar propostas aprovadas" }).click();
+    const dialog = page.locator("[data-enqueue-dialog]");
+    await dialog.getByText("A API retornou uma resposta inválida.").waitFor();
+    await dialog.getByLabel("Tudo que já está aprovado de um cliente").check();
+    await dialog.getByLabel("Cliente", { exact: true }).selectOption("acc-1");
+    expect(await page.getByRole("button", { name: "Continuar" }).isDisabled()).toBe(false);
+    await page.getByRole("button", { name: "Cancelar" }).click();
+
+    await page.getByRole("link", { name: "Aprovações" }).first().waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(pageErrors).toEqual([]);
+  });
+
   it("the top strip's run indicator leads from any screen to the run", async ({ open, panel }) => {
     seedExecutionRun(panel.state, "thirty-items", { frozen: true });
     const page = await open("/");

@@ -155,3 +155,33 @@ describe("approving always in an account", () => {
     expect(signed.body).toEqual({ operationType: "inventory.stock.update", maxActionsPerHour: 12, allAccounts: false });
   });
 });
+
+describe("answers the review pieces cannot read", () => {
+  it("draw a proposal from what reads of it, and fail an unreadable approval and history where they were asked", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/proposals/pending", (body: { proposals: Record<string, unknown>[] }) => ({
+      proposals: body.proposals.map((p) => (p.id === "prop-1" ? { ...p, rationale: null, targetTitle: 5, accountName: null, requestedChange: "x" } : p)),
+    }));
+    panel.malformOn("POST", "/api/admin/proposals/prop-1/approve", () => "ok", { times: 1 });
+    panel.malformOn("GET", "/api/admin/accounts/acc-2/autonomy-policies/measurement", () => [{ operationType: "inventory.stock.update" }]);
+    const page = await open();
+
+    // The listing id stands for the unreadable title; nothing unreadable is drawn.
+    await row(page, "prop-1").getByRole("button", { name: "Revisar" }).click();
+    const c = card(page, "prop-1");
+    expect(await c.getAttribute("aria-label")).toBe("MLB4012345678");
+    expect(await c.innerText()).not.toMatch(/undefined|null|NaN|\[object Object\]/);
+    await c.getByRole("button", { name: "Aprovar", exact: true }).click();
+    await c.getByRole("button", { name: "Confirmar aprovação" }).click();
+    await c.locator("[data-card-error]").getByText("A API retornou uma resposta inválida.").waitFor();
+    expect(await toasts(page)).toContain("error: Não foi possível aprovar a proposta. — A API retornou uma resposta inválida.");
+
+    await review(page, "prop-solo-batch");
+    await card(page, "prop-solo-batch").getByRole("button", { name: "Aprovar sempre nesta conta" }).click();
+    const dialog = page.locator('[data-proposal-dialog="autonomy-policy"]');
+    await dialog.getByText("Não foi possível carregar o histórico agora.").waitFor();
+    await page.keyboard.press("Escape");
+    // The other pieces stay.
+    await card(page, "prop-approved-a").getByRole("button", { name: "Executar no Mercado Livre" }).waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+  });
+});

@@ -4,6 +4,7 @@
 import { useId, useState } from "react";
 import { toast } from "@/core/toasts";
 import { Button } from "@/ui/widgets/button";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PasswordInput } from "@/ui/widgets/password-input";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import {
@@ -17,7 +18,8 @@ import {
 } from "./batches";
 import { proposalTitle, type Proposal } from "./proposal";
 import { DialogStep, ProposalDialog } from "./proposal-dialog";
-import { bulkBadgeTexts, bulkOutcome, bulkSummary, bulkToast, proposalErrorText, readBulkResults, type BulkResultItem } from "./proposal-language";
+import type { BulkResultItem, BulkResults } from "./proposal-answers";
+import { bulkBadgeTexts, bulkOutcome, bulkSummary, bulkToast, proposalErrorText } from "./proposal-language";
 import { CompactChangeCell, ListingTarget, RiskBadge } from "./proposal-views";
 import { useApproveSelected, useApproveSelectedRunning } from "./proposal-queries";
 
@@ -44,7 +46,7 @@ export function ApproveSelectedDialog({ proposals, open = true, onClose }: Appro
   );
 }
 
-type Step = { step: "password" } | { step: "confirm" } | { step: "result"; results: BulkResultItem[] };
+type Step = { step: "password" } | { step: "confirm" } | { step: "result"; results: BulkResults };
 
 export interface ApproveSelectedStepsProps {
   proposals: readonly Proposal[];
@@ -67,9 +69,8 @@ export function ApproveSelectedSteps({ proposals, onClose }: ApproveSelectedStep
     approve.mutate(
       { ids: proposals.map((p) => p.id), password },
       {
-        onSuccess: (answer) => {
-          const results = readBulkResults(answer);
-          const note = bulkToast(bulkSummary(results));
+        onSuccess: ({ results }) => {
+          const note = bulkToast(bulkSummary(results.rows));
           if (note.tone === "error") toast.error(note.message, note.detail);
           else toast.success(note.message);
           setStep({ step: "result", results });
@@ -173,10 +174,18 @@ export function ApproveSelectedSteps({ proposals, onClose }: ApproveSelectedStep
     );
   }
 
-  return <ApproveSelectedResult results={step.results} proposals={proposals} onClose={onClose} />;
+  return <ApproveSelectedResult results={step.results.rows} leftOut={step.results.leftOut} proposals={proposals} onClose={onClose} />;
 }
 
-export function ApproveSelectedResult({ results, proposals, onClose }: { results: readonly BulkResultItem[]; proposals: readonly Proposal[]; onClose: () => void }) {
+export interface ApproveSelectedResultProps {
+  results: readonly BulkResultItem[];
+  // Results the answer held that named no proposal.
+  leftOut?: number;
+  proposals: readonly Proposal[];
+  onClose: () => void;
+}
+
+export function ApproveSelectedResult({ results, leftOut = 0, proposals, onClose }: ApproveSelectedResultProps) {
   const badges = bulkBadgeTexts(bulkSummary(results));
   const byId = new Map(proposals.map((p) => [p.id, p]));
   return (
@@ -201,13 +210,14 @@ export function ApproveSelectedResult({ results, proposals, onClose }: { results
             <li key={`${result.proposalId}-${i}`} data-bulk-result={result.proposalId} data-outcome={result.outcome} className="flex items-start justify-between gap-3 py-2">
               <div className="min-w-0">
                 <p className="line-clamp-2 text-body text-ink">{proposal ? proposalTitle(proposal) : result.proposalId}</p>
-                {result.detail !== "" && <p className="text-caption text-muted">{result.detail}</p>}
+                {result.detail && <p className="text-caption text-muted">{result.detail}</p>}
               </div>
               <StatusBadge tone={outcome.tone}>{outcome.label}</StatusBadge>
             </li>
           );
         })}
       </ul>
+      <LeftOutNote count={leftOut} />
     </DialogStep>
   );
 }

@@ -6,6 +6,7 @@ import { useId, useState } from "react";
 import { toApiError } from "@/api/errors";
 import { identityQuery, isOwnerOrAdmin } from "@/core/identity-queries";
 import { toast } from "@/core/toasts";
+import { MISSING } from "@/ui/format/numbers";
 import { Button } from "@/ui/widgets/button";
 import { Input } from "@/ui/widgets/fields";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -34,8 +35,11 @@ export interface AutonomyPolicyDialogProps {
   onSigned?: () => void;
 }
 
+// The card offers the policy only for a proposal that names its account and a kind the policy covers.
+const accountOf = (proposal: Proposal) => proposal.accountId ?? "";
+
 export function AutonomyPolicyDialog({ proposal, open = true, onClose, onSigned }: AutonomyPolicyDialogProps) {
-  const running = useSignAutonomyRunning(proposal.accountId);
+  const running = useSignAutonomyRunning(accountOf(proposal));
   return (
     <ProposalDialog
       open={open}
@@ -75,7 +79,9 @@ export interface AutonomyPolicyFormProps {
 // The dialog's body, which also stands alone on a test page.
 export function AutonomyPolicyForm({ proposal, onClose, onSigned }: AutonomyPolicyFormProps) {
   const identity = useQuery(identityQuery());
-  const sign = useSignAutonomyPolicy(proposal.accountId);
+  const accountId = accountOf(proposal);
+  const kind = proposal.operationType ?? "";
+  const sign = useSignAutonomyPolicy(accountId);
   const [capText, setCapText] = useState(String(AUTONOMY_CAP_DEFAULT));
   const [allAccounts, setAllAccounts] = useState(false);
   const [signed, setSigned] = useState(false);
@@ -94,7 +100,7 @@ export function AutonomyPolicyForm({ proposal, onClose, onSigned }: AutonomyPoli
   const submit = () => {
     if (!canSign || cap === undefined) return;
     sign.mutate(
-      { operationType: proposal.operationType, maxActionsPerHour: cap, allAccounts: wide },
+      { operationType: kind, maxActionsPerHour: cap, allAccounts: wide },
       {
         onSuccess: () => {
           toast.success("Política assinada — a fila vai executar sozinha as próximas propostas deste tipo.");
@@ -133,7 +139,7 @@ export function AutonomyPolicyForm({ proposal, onClose, onSigned }: AutonomyPoli
         </Button>
       }
     >
-      <History accountId={proposal.accountId} kind={proposal.operationType} />
+      <History accountId={accountId} kind={kind} />
       <div className="space-y-1">
         <label htmlFor={capId} className="block text-caption text-ink">
           Teto de execuções por hora
@@ -169,7 +175,7 @@ export function AutonomyPolicyForm({ proposal, onClose, onSigned }: AutonomyPoli
             />
             Todas as contas desta consultoria, inclusive as conectadas depois
           </label>
-          <p className="text-caption text-muted">{`Sem marcar, a política vale só para ${proposal.accountName}. Restrito a owner/admin.`}</p>
+          <p className="text-caption text-muted">{`Sem marcar, a política vale só para ${proposal.accountName ?? MISSING}. Restrito a owner/admin.`}</p>
         </div>
       )}
       <section className="rounded-sm border border-line p-3">

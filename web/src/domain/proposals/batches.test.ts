@@ -34,7 +34,6 @@ function proposal(id: string, fields: Partial<Proposal> = {}): Proposal {
     rationale: "",
     riskLevel: "normal",
     expiresAt: inMinutes(60),
-    batchId: null,
     ...fields,
   };
 }
@@ -75,7 +74,7 @@ describe("grouping", () => {
     ["only high", ["high", "normal"], "1 de risco alto"],
     ["only fiscal", ["fiscal", "fiscal"], "2 fiscal"],
     ["none of either", ["normal"], ""],
-  ])("risk summary: %s", (_name, risks, text) => {
+  ] as const)("risk summary: %s", (_name, risks, text) => {
     expect(riskSummary(risks.map((riskLevel) => ({ riskLevel })))).toBe(text);
   });
 });

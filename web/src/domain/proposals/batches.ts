@@ -1,7 +1,8 @@
 // The pending table's rows: proposals created together (one batchId) folded into one group row,
 // which proposals can be selected, the check state of the header and of each group, and the texts
 // that count a selection. Pure: time comes in as `now` (epoch milliseconds).
-import { isProposalExpired, type Proposal } from "./proposal";
+import { MISSING } from "@/ui/format/numbers";
+import { isProposalExpired, proposalTitle, type Proposal } from "./proposal";
 import { riskRank } from "./proposal-language";
 
 export type PendingRow =
@@ -36,15 +37,15 @@ export const rowMembers = (row: PendingRow): Proposal[] => (row.kind === "single
 export const rowLead = (row: PendingRow): Proposal => rowMembers(row)[0];
 
 // The highest risk among the members (the first of them on a tie).
-export function rowRisk(row: PendingRow): string {
+export function rowRisk(row: PendingRow): string | undefined {
   return rowMembers(row).reduce((top, p) => (riskRank(p.riskLevel) > riskRank(top) ? p.riskLevel : top), rowLead(row).riskLevel);
 }
 
 export const rowExpired = (row: PendingRow, now: number) => rowMembers(row).some((p) => isProposalExpired(p, now));
 
 // The earliest expiry; readable ones before unreadable.
-export function rowExpiresAt(row: PendingRow): string {
-  const times = rowMembers(row).map((p) => ({ at: Date.parse(p.expiresAt), text: p.expiresAt }));
+export function rowExpiresAt(row: PendingRow): string | undefined {
+  const times = rowMembers(row).map((p) => ({ at: Date.parse(p.expiresAt ?? ""), text: p.expiresAt }));
   const readable = times.filter((t) => Number.isFinite(t.at)).sort((a, b) => a.at - b.at);
   return (readable[0] ?? times[0]).text;
 }
@@ -110,8 +111,7 @@ export const selectionCountText = (n: number) => (n === 1 ? "1 proposta selecion
 export const approveSelectedButtonText = (n: number) => `Aprovar selecionadas (${n})`;
 
 export function selectProposalLabel(proposal: Proposal): string {
-  const title = proposal.targetTitle?.trim();
-  return `Selecionar proposta de ${proposal.accountName} — ${title ? title : proposal.targetId}`;
+  return `Selecionar proposta de ${proposal.accountName ?? MISSING} — ${proposalTitle(proposal)}`;
 }
 
 export const groupCheckLabel = (n: number, allSelected: boolean) =>
@@ -139,7 +139,8 @@ export const approveSelectedIntro = (n: number) => `Serão aprovadas ${selection
 export const approveSelectedQuestion = (n: number) => `Confirma aprovar ${selectionCountText(n)} agora?`;
 export const confirmApproveSelectedText = (n: number) => (n === 1 ? "Confirmar aprovação de 1 proposta" : `Confirmar aprovação de ${n} propostas`);
 
-export const changesPriceOrPromotion = (kind: string) => kind === "listing.price.update" || kind.startsWith("promotion.");
+export const changesPriceOrPromotion = (kind: string | undefined) =>
+  kind !== undefined && (kind === "listing.price.update" || kind.startsWith("promotion."));
 
 // None when no selected proposal touches price or promotion.
 export function priceOrPromotionNote(proposals: readonly Pick<Proposal, "operationType">[]): string | undefined {

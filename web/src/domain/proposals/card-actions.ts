@@ -3,10 +3,12 @@
 // running for its proposal.
 import { useIsMutating, useMutation, useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { useRef } from "react";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
 import type { CardEvent } from "./card-flow";
 import type { Proposal, ReviewState } from "./proposal";
+import { ApprovalAnswer, ExecutionAnswer } from "./proposal-answers";
 import { approvalState, executionEvidence, proposalErrorText } from "./proposal-language";
 import { LOCAL, refreshQueues } from "./proposal-queries";
 
@@ -44,7 +46,7 @@ export function useCardActions(proposal: Proposal, callbacks: CardCallbacks, dis
 
   const approve = useMutation({
     mutationKey: key("approve"),
-    mutationFn: () => panelApi.approveProposal(id),
+    mutationFn: () => panelApi.approveProposal(id).then(reads(ApprovalAnswer)),
     meta: LOCAL,
     onSuccess: (answer) => {
       const next = approvalState(answer);
@@ -56,7 +58,7 @@ export function useCardActions(proposal: Proposal, callbacks: CardCallbacks, dis
   });
   const execute = useMutation({
     mutationKey: key("execute"),
-    mutationFn: () => panelApi.executeProposal(id),
+    mutationFn: () => panelApi.executeProposal(id).then(reads(ExecutionAnswer)),
     meta: LOCAL,
     onSuccess: (answer) => {
       toast.success("Proposta executada no Mercado Livre.");

@@ -3,6 +3,7 @@ import type { ReactNode } from "react";
 import { renderToStaticMarkup } from "react-dom/server";
 import { MemoryRouter } from "react-router";
 import { describe, expect, it } from "vitest";
+import { readAnswer } from "@/api/answer";
 import { identityKey } from "@/core/query-keys";
 import type { Identity } from "@/core/identity-queries";
 import { ApproveSelectedResult, ApproveSelectedSteps } from "./approve-selected-dialog";
@@ -10,6 +11,7 @@ import { AutonomyPolicyForm } from "./autonomy-policy-dialog";
 import { EvidencePanel } from "./evidence-panel";
 import { PendingProposalsTable } from "./pending-table";
 import type { Proposal } from "./proposal";
+import { ProposalQueue } from "./proposal-answers";
 import { askAiPath, ProposalCard } from "./proposal-card";
 import { ChangeLines, CompactChangeCell, KindSentence, ListingTarget, RiskBadge } from "./proposal-views";
 
@@ -44,7 +46,6 @@ function proposal(id: string, fields: Partial<Proposal> = {}): Proposal {
     rationale: "Concorrente mais barato.",
     riskLevel: "normal",
     expiresAt: inMinutes(120),
-    batchId: null,
     ...fields,
   };
 }
@@ -134,7 +135,7 @@ describe("proposal card", () => {
     ["a listed kind at high risk", "promotion.item.indicate", "high", true],
     ["a listed kind that is fiscal", "inventory.stock.update", "fiscal", false],
     ["a kind not listed", "listing.price.update", "normal", false],
-  ])("offers 'Aprovar sempre nesta conta' for %s", (_name, kind, risk, offered) => {
+  ] as const)("offers 'Aprovar sempre nesta conta' for %s", (_name, kind, risk, offered) => {
     const html = render(<ProposalCard proposal={proposal("1", { operationType: kind, riskLevel: risk })} now={NOW} />);
     expect(buttons(html).includes("Aprovar sempre nesta conta")).toBe(offered);
   });
@@ -159,6 +160,19 @@ describe("proposal card", () => {
     expect(text(html)).toContain("Operação sem tradução: x.y");
     expect(html).toContain('aria-label="MLB7"');
     expect(text(html)).toContain("Loja Azul · expira em 2 h");
+  });
+
+  it("draws a row read from a malformed answer with dashes and no action it cannot take", () => {
+    const { rows } = readAnswer(ProposalQueue, [
+      { id: "odd", accountId: 3, accountName: null, operationType: null, targetId: 7, requestedChange: "x", rationale: null, riskLevel: 2, expiresAt: {}, batchId: [] },
+    ]);
+    const table = render(<PendingProposalsTable proposals={rows} engagedIds={new Set()} onRequestApproveSelected={noop} now={NOW} />);
+    const card = render(<ProposalCard proposal={{ ...rows[0], operationType: "listing.publish" }} now={NOW} />);
+    for (const html of [table, card]) expect(text(html)).not.toMatch(/undefined|null|NaN|\[object Object\]/);
+    expect(table).toContain('aria-label="Selecionar proposta de — — —"');
+    // No listing to link to; no account to sign a policy for, even for a kind the policy covers.
+    expect(table).not.toContain("/anuncios?");
+    expect(buttons(card)).toEqual(["Aprovar", "Rejeitar", "Perguntar à IA"]);
   });
 
   it("sends the chat to a new conversation about the proposal", () => {

@@ -10,6 +10,7 @@ export * from "./evidence-panel";
 export * from "./keys";
 export * from "./pending-table";
 export * from "./proposal";
+export * from "./proposal-answers";
 export * from "./proposal-card";
 export * from "./proposal-dialog";
 export * from "./proposal-language";

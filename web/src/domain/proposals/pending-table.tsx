@@ -1,6 +1,7 @@
 // The pending proposals as a table: batches folded into one row, selection of what can still be
 // approved, each row opening into its card(s), and the bar that hands the selection on.
 import { useState } from "react";
+import { MISSING } from "@/ui/format/numbers";
 import { DataTable, type Column } from "@/ui/table/data-table";
 import { NARROW_WINDOW_QUERY, useMediaQuery } from "@/ui/table/use-media-query";
 import { Button } from "@/ui/widgets/button";
@@ -172,7 +173,12 @@ function columns(ctx: RowContext, header: { checked: boolean; indeterminate: boo
       headerClassName: "w-10",
     },
     { key: "listing", header: "Anúncio", cell: (row) => <ListingCell row={row} />, sort: (row) => proposalTitle(rowLead(row)) },
-    { key: "account", header: "Conta", cell: (row) => <span className="text-caption text-ink">{rowLead(row).accountName}</span>, sort: (row) => rowLead(row).accountName },
+    {
+      key: "account",
+      header: "Conta",
+      cell: (row) => <span className="text-caption text-ink">{rowLead(row).accountName ?? MISSING}</span>,
+      sort: (row) => rowLead(row).accountName ?? null,
+    },
     { key: "change", header: "Mudança", cell: (row) => <ChangeCell row={row} /> },
     { key: "rationale", header: "Justificativa", cell: (row) => <RationaleCell row={row} /> },
     { key: "risk", header: "Risco", cell: (row) => <RiskCell row={row} now={ctx.now} />, sort: (row) => riskRank(rowRisk(row)) },
@@ -181,7 +187,7 @@ function columns(ctx: RowContext, header: { checked: boolean; indeterminate: boo
       header: "Expira",
       cell: (row) => <ExpiryCell row={row} now={ctx.now} />,
       sort: (row) => {
-        const at = Date.parse(rowExpiresAt(row));
+        const at = Date.parse(rowExpiresAt(row) ?? "");
         return Number.isFinite(at) ? at : null;
       },
     },
@@ -219,7 +225,7 @@ function StackedRow({ row, ctx, props }: { row: PendingRow; ctx: RowContext; pro
           <ListingCell row={row} />
         </div>
       </div>
-      <p className="text-caption text-ink">{rowLead(row).accountName}</p>
+      <p className="text-caption text-ink">{rowLead(row).accountName ?? MISSING}</p>
       <ChangeCell row={row} />
       <RationaleCell row={row} />
       <div className="flex flex-wrap items-start justify-between gap-3">

@@ -4,6 +4,7 @@
 import { useState } from "react";
 import { useNavigate } from "react-router";
 import type { ChatSearch } from "@/domain/labels/chat-drafts";
+import { MISSING } from "@/ui/format/numbers";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
@@ -11,9 +12,10 @@ import { Textarea } from "@/ui/widgets/fields";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { AutonomyPolicyDialog } from "./autonomy-policy-dialog";
 import { EvidencePanel } from "./evidence-panel";
-import { hasTitle, isProposalExpired, proposalTitle, type CardStep, type Proposal, type ReviewState } from "./proposal";
+import { hasText, hasTitle, isProposalExpired, proposalTitle, type CardStep, type Proposal, type ReviewState } from "./proposal";
 import {
   allowedActions,
+  awaitingOthersText,
   dateTimeText,
   expiryText,
   offersAutonomy,
@@ -53,7 +55,7 @@ function ReviewPanel({ review }: { review: ReviewState }) {
     case "awaiting_others":
       return (
         <p data-review-panel="awaiting_others" className="text-body text-ink">
-          {`Você aprovou — ${review.approvalCount} de ${review.requiredApprovals} aprovações. Falta outra pessoa aprovar antes de poder executar.`}
+          {awaitingOthersText(review.approvalCount, review.requiredApprovals)}
         </p>
       );
     case "approved":
@@ -136,7 +138,7 @@ export function ProposalCard({ proposal, onEngage, onSettled, onDismiss, now: fi
   const finished = review === "executed" || review === "rejected";
 
   const title = proposalTitle(proposal);
-  const subLine = [proposal.accountName, hasTitle(proposal) ? proposal.targetId : undefined].filter(Boolean).join(" · ");
+  const subLine = [proposal.accountName ?? MISSING, hasTitle(proposal) ? proposal.targetId : undefined].filter(Boolean).join(" · ");
   const expiry = expiryText(proposal.expiresAt, now);
   const expiresAt = dateTimeText(proposal.expiresAt);
 
@@ -173,7 +175,7 @@ export function ProposalCard({ proposal, onEngage, onSettled, onDismiss, now: fi
       </header>
 
       <ChangeLines kind={proposal.operationType} requestedChange={proposal.requestedChange} previousValues={proposal.previousValues} />
-      {proposal.rationale.trim() !== "" && (
+      {hasText(proposal.rationale) && (
         <p className="line-clamp-2 text-body text-muted" title={proposal.rationale}>
           {proposal.rationale}
         </p>
@@ -199,7 +201,7 @@ export function ProposalCard({ proposal, onEngage, onSettled, onDismiss, now: fi
               Aprovar
             </Button>
           )}
-          {offersAutonomy(proposal.operationType, proposal.riskLevel, allowed.approve) && (
+          {hasText(proposal.accountId) && offersAutonomy(proposal.operationType, proposal.riskLevel, allowed.approve) && (
             <Button size="sm" variant="unselected" disabled={busy} onClick={() => setAutonomyOpen(true)}>
               Aprovar sempre nesta conta
             </Button>

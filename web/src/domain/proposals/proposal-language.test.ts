@@ -5,6 +5,7 @@ import {
   allowedActions,
   approvalState,
   autonomyHistoryText,
+  awaitingOthersText,
   autonomyStatement,
   bulkBadgeTexts,
   bulkOutcome,
@@ -27,7 +28,6 @@ import {
   offersAutonomy,
   parseAutonomyCap,
   proposalErrorText,
-  readBulkResults,
   rejectionCounter,
   riskLabel,
   riskRank,
@@ -37,6 +37,7 @@ import {
   visibleLines,
   waitingText,
 } from "./proposal-language";
+import type { BulkResultItem } from "./proposal-answers";
 
 // Intl writes a no-break space between "R$" and the figure.
 const R$ = (figure: string) => `R$\u00a0${figure}`;
@@ -271,21 +272,17 @@ describe("rejection", () => {
 });
 
 describe("bulk results", () => {
-  const results = readBulkResults({
-    results: [
-      { proposalId: "p1", outcome: "approved", detail: "ok" },
-      { proposalId: "p2", outcome: "awaiting_others", detail: "1 de 2" },
-      { proposalId: "p3", outcome: "error", detail: "expirou" },
-      { proposalId: "p4", outcome: "weird" },
-      "garbage",
-    ],
-  });
+  // As the answer reads them: an outcome it could not read is absent.
+  const results: BulkResultItem[] = [
+    { proposalId: "p1", outcome: "approved", detail: "ok" },
+    { proposalId: "p2", outcome: "awaiting_others", detail: "1 de 2" },
+    { proposalId: "p3", outcome: "error", detail: "expirou" },
+    { proposalId: "p4", outcome: "weird" },
+    { proposalId: "p5" },
+  ];
 
-  it("reads the items and counts each outcome", () => {
-    expect(results).toHaveLength(4);
-    expect(results[3]).toEqual({ proposalId: "p4", outcome: "weird", detail: "" });
-    expect(bulkSummary(results)).toEqual({ approved: 1, awaiting: 1, errors: 2, total: 4 });
-    expect(readBulkResults(null)).toEqual([]);
+  it("counts each outcome, an unknown or absent one as an error", () => {
+    expect(bulkSummary(results)).toEqual({ approved: 1, awaiting: 1, errors: 3, total: 5 });
   });
 
   it("labels outcomes, and writes the badges and toast", () => {
@@ -296,8 +293,8 @@ describe("bulk results", () => {
       { label: "Erro", tone: "negative" },
     ]);
     const summary = bulkSummary(results);
-    expect(bulkBadgeTexts(summary)).toEqual({ approved: "1 aprovada(s)", awaiting: "1 aguardando outras aprovações", errors: "2 com erro" });
-    expect(bulkToast(summary)).toEqual({ tone: "error", message: "2 de 4 propostas não foram aprovadas.", detail: "Veja o detalhe de cada uma abaixo." });
+    expect(bulkBadgeTexts(summary)).toEqual({ approved: "1 aprovada(s)", awaiting: "1 aguardando outras aprovações", errors: "3 com erro" });
+    expect(bulkToast(summary)).toEqual({ tone: "error", message: "3 de 5 propostas não foram aprovadas.", detail: "Veja o detalhe de cada uma abaixo." });
     expect(bulkToast(bulkSummary(results.slice(0, 2)))).toEqual({ tone: "success", message: "2 propostas processadas." });
   });
 });
@@ -321,12 +318,13 @@ describe("card actions", () => {
   it("reads the approval answer", () => {
     expect(approvalState({ status: "approved", approvalCount: 2, requiredApprovals: 2 })).toEqual({ state: "approved" });
     expect(approvalState({ status: "pending", approvalCount: 1, requiredApprovals: 2 })).toEqual({ state: "awaiting_others", approvalCount: 1, requiredApprovals: 2 });
-    expect(approvalState(undefined)).toEqual({ state: "awaiting_others", approvalCount: 0, requiredApprovals: 0 });
+    // Counts the answer did not say are drawn as the dash, not as zeros.
+    expect(approvalState({})).toEqual({ state: "awaiting_others", approvalCount: undefined, requiredApprovals: undefined });
+    expect(awaitingOthersText(undefined, undefined)).toBe("Você aprovou — — de — aprovações. Falta outra pessoa aprovar antes de poder executar.");
   });
 
   it("keeps the execution's evidence without its ok", () => {
     expect(executionEvidence({ ok: true, uploaded: 3 })).toEqual({ uploaded: 3 });
-    expect(executionEvidence("done")).toEqual({});
   });
 
   it.each([
@@ -372,13 +370,13 @@ describe("autonomy policy", () => {
     expect(canSignAutonomy("20", true, true)).toBe(false);
   });
 
-  it("reads the kind's measurement row, zeros when absent", () => {
+  it("reads the kind's measurement row, zeros when the kind has none, the dash for a count it lacks", () => {
     const answer = { rows: [{ operationType: "listing.publish", approvedCount: 9, autoApprovedCount: 2, executedCount: 7, failedCount: 1 }] };
     expect(autonomyHistoryText(measurementRow(answer, "listing.publish"))).toBe(
       "9 propostas deste tipo foram aprovadas — todas sem alteração humana (o sistema não tem um caminho de editar antes de aprovar). " +
         "Dessas, 2 já foram executadas sozinhas por uma política anterior, 7 foram executadas no total e 1 falharam.",
     );
     expect(measurementRow(answer, "other")).toEqual({ operationType: "other", approvedCount: 0, autoApprovedCount: 0, executedCount: 0, failedCount: 0 });
-    expect(measurementRow({ rows: "nope" }, "other").approvedCount).toBe(0);
+    expect(autonomyHistoryText(measurementRow({ rows: [{ operationType: "k", approvedCount: 3 }] }, "k"))).toMatch(/^3 propostas .* Dessas, — já foram .*, — foram executadas no total e — falharam\.$/);
   });
 });

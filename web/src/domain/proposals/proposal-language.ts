@@ -7,6 +7,7 @@ import { longDayLabel } from "@/ui/format/dates";
 import { formatCount, formatMoney, formatNumber, formatPercent, isFiniteNumber, MISSING } from "@/ui/format/numbers";
 import type { Tone } from "@/ui/widgets/tone";
 import type { ReviewState } from "./proposal";
+import type { Approval, BulkResultItem, Measurement } from "./proposal-answers";
 
 const has = (table: object, key: string) => Object.hasOwn(table, key);
 const isRecord = (value: unknown): value is Record<string, unknown> =>
@@ -54,10 +55,16 @@ export const ACTION_KINDS: Readonly<Record<string, { label: string; sentence: st
 
 export type KindSentenceText = { known: true; text: string } | { known: false; key: string };
 
-export const kindShortLabel = (kind: string): string => (has(ACTION_KINDS, kind) ? ACTION_KINDS[kind].label : kind);
+// An absent kind is the dash, not a key to translate.
+export function kindShortLabel(kind: string | undefined): string {
+  if (kind === undefined) return MISSING;
+  return has(ACTION_KINDS, kind) ? ACTION_KINDS[kind].label : kind;
+}
 
-export const kindSentence = (kind: string): KindSentenceText =>
-  has(ACTION_KINDS, kind) ? { known: true, text: ACTION_KINDS[kind].sentence } : { known: false, key: kind };
+export function kindSentence(kind: string | undefined): KindSentenceText {
+  if (kind === undefined) return { known: true, text: MISSING };
+  return has(ACTION_KINDS, kind) ? { known: true, text: ACTION_KINDS[kind].sentence } : { known: false, key: kind };
+}
 
 export const UNTRANSLATED_KIND_TOOLTIP =
   'Tipo de operação sem tradução nesta versão do app — abra "Revisar" para ver o identificador técnico completo.';
@@ -375,18 +382,18 @@ function flooredSpan(minutes: number): string {
   return `${Math.floor(minutes / DAY_MIN)} d`;
 }
 
-export function expiryText(expiresAt: string, now: number): string {
-  const at = Date.parse(expiresAt);
+export function expiryText(expiresAt: string | undefined, now: number): string {
+  const at = Date.parse(expiresAt ?? "");
   if (!Number.isFinite(at)) return MISSING;
   const d = at - now;
   const span = roundedSpan(Math.round(Math.abs(d) / MINUTE_MS));
   return d <= 0 ? `expirada há ${span}` : `expira em ${span}`;
 }
 
-export const expiryTooltip = (expiresAt: string) => dateTimeText(expiresAt);
+export const expiryTooltip = (expiresAt: string | undefined) => dateTimeText(expiresAt);
 
-export function waitingText(approvedAt: string, now: number): string {
-  const at = Date.parse(approvedAt);
+export function waitingText(approvedAt: string | undefined, now: number): string {
+  const at = Date.parse(approvedAt ?? "");
   if (!Number.isFinite(at)) return MISSING;
   const minutes = Math.floor(Math.max(0, now - at) / MINUTE_MS);
   return `aguardando execução há ${flooredSpan(minutes)}`;
@@ -451,27 +458,10 @@ export function validateRejection(category: string | null | undefined, reason: s
 
 // ---- Bulk outcomes ------------------------------------------------------------------------------
 
-export interface BulkResultItem {
-  proposalId: string;
-  outcome: "approved" | "awaiting_others" | "error" | string;
-  detail: string;
-}
-
-export function bulkOutcome(outcome: string): { label: string; tone: Tone } {
+export function bulkOutcome(outcome: string | undefined): { label: string; tone: Tone } {
   if (outcome === "approved") return { label: "Aprovada", tone: "positive" };
   if (outcome === "awaiting_others") return { label: "Aguardando outras aprovações", tone: "warning" };
   return { label: "Erro", tone: "negative" };
-}
-
-// The answer's `results`, each record read defensively.
-export function readBulkResults(answer: unknown): BulkResultItem[] {
-  const list = isRecord(answer) ? answer.results : undefined;
-  if (!Array.isArray(list)) return [];
-  return list.filter(isRecord).map((item) => ({
-    proposalId: typeof item.proposalId === "string" ? item.proposalId : String(item.proposalId ?? ""),
-    outcome: typeof item.outcome === "string" ? item.outcome : "error",
-    detail: typeof item.detail === "string" ? item.detail : "",
-  }));
 }
 
 export interface BulkSummary {
@@ -519,16 +509,16 @@ export function allowedActions(review: ReviewState["state"], expired: boolean): 
   };
 }
 
-export function approvalState(answer: unknown): ReviewState {
-  const record = isRecord(answer) ? answer : {};
-  if (record.status === "approved") return { state: "approved" };
-  const count = (value: unknown) => (isFiniteNumber(value) ? value : 0);
-  return { state: "awaiting_others", approvalCount: count(record.approvalCount), requiredApprovals: count(record.requiredApprovals) };
+export function approvalState(answer: Approval): ReviewState {
+  if (answer.status === "approved") return { state: "approved" };
+  return { state: "awaiting_others", approvalCount: answer.approvalCount, requiredApprovals: answer.requiredApprovals };
 }
 
+export const awaitingOthersText = (approvalCount: number | undefined, requiredApprovals: number | undefined) =>
+  `Você aprovou — ${approvalCount ?? MISSING} de ${requiredApprovals ?? MISSING} aprovações. Falta outra pessoa aprovar antes de poder executar.`;
+
 // What an execution answered, without its `ok`, for the evidence panel.
-export function executionEvidence(answer: unknown): Record<string, unknown> {
-  if (!isRecord(answer)) return {};
+export function executionEvidence(answer: Readonly<Record<string, unknown>>): Record<string, unknown> {
   const { ok: _ok, ...rest } = answer;
   return rest;
 }
@@ -537,8 +527,8 @@ export function executionEvidence(answer: unknown): Record<string, unknown> {
 
 export const AUTONOMY_KINDS: readonly string[] = ["promotion.item.indicate", "listing.content.update", "inventory.stock.update", "listing.publish"];
 
-export const offersAutonomy = (kind: string, risk: string, approveAllowed: boolean) =>
-  approveAllowed && AUTONOMY_KINDS.includes(kind) && risk !== "fiscal";
+export const offersAutonomy = (kind: string | undefined, risk: string | undefined, approveAllowed: boolean) =>
+  approveAllowed && kind !== undefined && AUTONOMY_KINDS.includes(kind) && risk !== "fiscal";
 
 export const AUTONOMY_CAP_DEFAULT = 20;
 export const AUTONOMY_CAP_MAX = 10_000;
@@ -552,46 +542,42 @@ export function parseAutonomyCap(text: string): number | undefined {
   return n >= 1 && n <= AUTONOMY_CAP_MAX ? n : undefined;
 }
 
-export function autonomyStatement(kind: string, allAccounts: boolean, capText: string): string {
+export function autonomyStatement(kind: string | undefined, allAccounts: boolean, capText: string): string {
   const scope = allAccounts ? "todas as contas desta consultoria, inclusive as conectadas depois" : "esta conta";
   const cap = parseAutonomyCap(capText) ?? AUTONOMY_CAP_DEFAULT;
   return (
-    `Autorizo a execução automática, sem aprovação individual, de propostas do tipo "${kind}" em ${scope}, ` +
+    `Autorizo a execução automática, sem aprovação individual, de propostas do tipo "${kind ?? MISSING}" em ${scope}, ` +
     `até ${cap} ação(ões) por hora. A autorização vale até ser revogada. ` +
     "Operações fiscais e operações que exigem mais de uma aprovação nunca são cobertas por esta política."
   );
 }
 
-export const autonomyDescription = (kind: string, accountName: string) =>
-  `${kindShortLabel(kind)} — ${accountName}. A partir de agora, propostas iguais a esta nesta conta executam sozinhas, sem pedir aprovação uma por uma.`;
+export const autonomyDescription = (kind: string | undefined, accountName: string | undefined) =>
+  `${kindShortLabel(kind)} — ${accountName ?? MISSING}. A partir de agora, propostas iguais a esta nesta conta executam sozinhas, sem pedir aprovação uma por uma.`;
 
 export interface MeasurementRow {
   operationType: string;
-  approvedCount: number;
-  autoApprovedCount: number;
-  executedCount: number;
-  failedCount: number;
+  approvedCount?: number;
+  autoApprovedCount?: number;
+  executedCount?: number;
+  failedCount?: number;
 }
 
-// The kind's row of the measurement answer, zeros when it is absent.
-export function measurementRow(answer: unknown, kind: string): MeasurementRow {
-  const rows = isRecord(answer) && Array.isArray(answer.rows) ? answer.rows.filter(isRecord) : [];
-  const row = rows.find((r) => r.operationType === kind) ?? {};
-  const n = (value: unknown) => (isFiniteNumber(value) ? value : 0);
-  return {
-    operationType: kind,
-    approvedCount: n(row.approvedCount),
-    autoApprovedCount: n(row.autoApprovedCount),
-    executedCount: n(row.executedCount),
-    failedCount: n(row.failedCount),
-  };
+// The kind's row of the measurement, zeros when the kind has none; a count it could not read is
+// absent.
+export function measurementRow(answer: Measurement, kind: string): MeasurementRow {
+  const row = answer.rows.find((r) => r.operationType === kind);
+  if (!row) return { operationType: kind, approvedCount: 0, autoApprovedCount: 0, executedCount: 0, failedCount: 0 };
+  return { ...row, operationType: kind };
 }
+
+const count = (n: number | undefined) => (n === undefined ? MISSING : String(n));
 
 export const autonomyHistoryText = (row: MeasurementRow) =>
-  `${row.approvedCount} propostas deste tipo foram aprovadas — todas sem alteração humana (o sistema não tem um caminho de editar antes de aprovar). ` +
-  `Dessas, ${row.autoApprovedCount} já foram executadas sozinhas por uma política anterior, ${row.executedCount} foram executadas no total e ${row.failedCount} falharam.`;
+  `${count(row.approvedCount)} propostas deste tipo foram aprovadas — todas sem alteração humana (o sistema não tem um caminho de editar antes de aprovar). ` +
+  `Dessas, ${count(row.autoApprovedCount)} já foram executadas sozinhas por uma política anterior, ${count(row.executedCount)} foram executadas no total e ${count(row.failedCount)} falharam.`;
 
-export const autonomySignedText = (kind: string) =>
+export const autonomySignedText = (kind: string | undefined) =>
   `Próximas propostas de "${kindShortLabel(kind)}" nesta conta são aprovadas e executadas sozinhas, dentro do teto e sem passar fiscal ou dupla aprovação. ` +
   "Revogar é um clique, a qualquer momento, no Raio X desta conta.";
 

@@ -1,16 +1,17 @@
 // The requests of the review pieces. Every write here shows its own failure texts, so the global
 // failure toast is suppressed; writes refresh what they change by key prefix.
 import { queryOptions, useIsMutating, useMutation, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { proposalKeys } from "./keys";
-import type { Proposal } from "./proposal";
+import { BulkAnswer, MeasurementAnswer, ProposalQueue, type ProposalRows } from "./proposal-answers";
 
 export const AUTONOMY_WINDOW_DAYS = 30;
 
 export const autonomyMeasurementQuery = (accountId: string) =>
   queryOptions({
     queryKey: proposalKeys.autonomyMeasurement(accountId, AUTONOMY_WINDOW_DAYS),
-    queryFn: () => panelApi.autonomyPolicyMeasurement(accountId, AUTONOMY_WINDOW_DAYS),
+    queryFn: () => panelApi.autonomyPolicyMeasurement(accountId, AUTONOMY_WINDOW_DAYS).then(reads(MeasurementAnswer)),
     retry: false,
   });
 
@@ -35,9 +36,11 @@ export function useApproveSelected() {
   const client = useQueryClient();
   return useMutation({
     mutationKey: APPROVE_SELECTED_MUTATION,
-    mutationFn: ({ ids, password }: { ids: string[]; password: string }) => panelApi.approveSelectedProposals(ids, password),
+    mutationFn: ({ ids, password }: { ids: string[]; password: string }) =>
+      panelApi.approveSelectedProposals(ids, password).then(reads(BulkAnswer)),
     meta: LOCAL,
-    onSuccess: () => void refreshQueues(client),
+    // An answer that could not be read may follow approvals that happened: the queues are asked again.
+    onSettled: () => void refreshQueues(client),
   });
 }
 
@@ -56,17 +59,25 @@ export function useSignAutonomyPolicy(accountId: string) {
 export const PENDING_PROPOSALS_LIMIT = 50;
 export const APPROVED_PROPOSALS_LIMIT = 50;
 
-const proposalList = (answer: unknown): Proposal[] => (Array.isArray(answer) ? (answer as Proposal[]) : []);
+// Each queue is cached as read (the rows and how many were left out); most readers want the rows.
+const rows = (queue: ProposalRows) => queue.rows;
 
-export const pendingProposalsQuery = () =>
+const pendingRows = () =>
   queryOptions({
     queryKey: proposalKeys.pending(),
-    queryFn: async () => proposalList(await panelApi.proposalsPending<unknown>(PENDING_PROPOSALS_LIMIT)),
+    queryFn: () => panelApi.proposalsPending<unknown>(PENDING_PROPOSALS_LIMIT).then(reads(ProposalQueue)),
     retry: false,
   });
 
-export const approvedProposalsQuery = () =>
+const approvedRows = () =>
   queryOptions({
     queryKey: proposalKeys.approvedAwaitingExecution(),
-    queryFn: async () => proposalList(await panelApi.proposalsApprovedAwaitingExecution<unknown>(APPROVED_PROPOSALS_LIMIT)),
+    queryFn: () => panelApi.proposalsApprovedAwaitingExecution<unknown>(APPROVED_PROPOSALS_LIMIT).then(reads(ProposalQueue)),
   });
+
+export const pendingProposalsQuery = () => queryOptions({ ...pendingRows(), select: rows });
+export const approvedProposalsQuery = () => queryOptions({ ...approvedRows(), select: rows });
+
+// The same queues with the count of what was left out, for a section that says it.
+export const pendingProposalRowsQuery = pendingRows;
+export const approvedProposalRowsQuery = approvedRows;

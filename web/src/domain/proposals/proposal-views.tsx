@@ -1,5 +1,6 @@
 // The small pieces every proposal view shares: the kind's label and sentence, the change as lines
 // or as a compact cell, the risk badge and the listing the proposal acts on.
+import { MISSING } from "@/ui/format/numbers";
 import { cx } from "@/ui/widgets/class-names";
 import { ListingThumbnail, ListingTitleLine } from "@/ui/widgets/listing-title";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -19,7 +20,7 @@ import {
   type ChangeLine,
 } from "./proposal-language";
 
-export function KindLabel({ kind, className }: { kind: string; className?: string }) {
+export function KindLabel({ kind, className }: { kind: string | undefined; className?: string }) {
   return (
     <span data-kind={kind} className={className}>
       {kindShortLabel(kind)}
@@ -30,7 +31,13 @@ export function KindLabel({ kind, className }: { kind: string; className?: strin
 // "compact" in tables and lists, "card" on the proposal card.
 export type KindSentenceVariant = "compact" | "card";
 
-export function KindSentence({ kind, variant = "compact", className }: { kind: string; variant?: KindSentenceVariant; className?: string }) {
+export interface KindSentenceProps {
+  kind: string | undefined;
+  variant?: KindSentenceVariant;
+  className?: string;
+}
+
+export function KindSentence({ kind, variant = "compact", className }: KindSentenceProps) {
   const sentence = kindSentence(kind);
   if (sentence.known) {
     return (
@@ -77,7 +84,7 @@ export function BeforeAfter({ before, after, label }: { before?: string; after: 
 }
 
 export interface ChangeProps {
-  kind: string;
+  kind: string | undefined;
   requestedChange: Readonly<Record<string, unknown>> | null | undefined;
   previousValues?: Readonly<Record<string, unknown>> | null;
 }
@@ -162,7 +169,8 @@ export function RiskBadge({ risk, expired = false }: { risk: string | null | und
 }
 
 export interface ListingTargetProps {
-  targetId: string;
+  // Absent when the proposal did not say it: drawn as the dash, with no link.
+  targetId: string | undefined;
   title?: string | null;
   thumbnailUrl?: string | null;
   sku?: string | null;
@@ -171,7 +179,10 @@ export interface ListingTargetProps {
 }
 
 export function ListingTarget({ targetId, title, thumbnailUrl, sku, link = false }: ListingTargetProps) {
-  return <ListingTitleLine itemId={targetId} title={title} thumbnailUrl={thumbnailUrl} sellerSku={sku} linkToListing={link} />;
+  const known = targetId !== undefined && targetId.trim() !== "";
+  return (
+    <ListingTitleLine itemId={known ? targetId : MISSING} title={title} thumbnailUrl={thumbnailUrl} sellerSku={sku} linkToListing={link && known} />
+  );
 }
 
 // The card header's picture.

@@ -2,13 +2,14 @@
 // category and reason before the rejection is sent.
 import { useReducer, useState } from "react";
 import { useCardActions, type CardCallbacks } from "./card-actions";
-import { cardFlow, initialFlowOf } from "./card-flow";
-import type { CardStep, Proposal } from "./proposal";
+import { cardFlow, initialCardFlow } from "./card-flow";
+import { initialReviewState, type CardStep, type Proposal, type ReviewState } from "./proposal";
 import { validateRejection } from "./proposal-language";
 
-export function useProposalCard(proposal: Proposal, callbacks: CardCallbacks) {
+// `initial`: the review state a queue knows its proposals are in, whatever their own status says.
+export function useProposalCard(proposal: Proposal, callbacks: CardCallbacks, initial?: ReviewState) {
   // The review state lives as long as the card: the table keys each row, so a row that moves keeps it.
-  const [flow, dispatch] = useReducer(cardFlow, proposal, initialFlowOf);
+  const [flow, dispatch] = useReducer(cardFlow, initial ?? initialReviewState(proposal), initialCardFlow);
   const actions = useCardActions(proposal, callbacks, dispatch);
   const [category, setCategory] = useState<string | null>(null);
   const [reason, setReason] = useState("");

@@ -2,6 +2,7 @@
 // run goes to the server's queue. Each row of a run writes to the client's marketplace account.
 import { useIsMutating, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useId, useState } from "react";
+import { reads } from "@/api/answer";
 import { toApiError } from "@/api/errors";
 import { panelApi } from "@/api/panel";
 import { firstText, type Account } from "@/core/accounts";
@@ -9,16 +10,19 @@ import { accountsQuery } from "@/core/identity-queries";
 import { kindShortLabel } from "@/domain/proposals/proposal-language";
 import { proposalKeys } from "@/domain/proposals/keys";
 import { DialogStep } from "@/domain/proposals/proposal-dialog";
+import { MISSING } from "@/ui/format/numbers";
 import { Button } from "@/ui/widgets/button";
 import { EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { Select } from "@/ui/widgets/fields";
 import { ModalDialog } from "@/ui/widgets/modal-dialog";
 import { PasswordInput } from "@/ui/widgets/password-input";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { approvedBatchesQuery, withEnqueuedRun } from "./execution-runs";
 import { runKeys } from "./keys";
-import { batchName, batchOperationSummary, batchRiskSummary, batchRunBlocker, noun, type ApprovedBatch, type ExecutionRun } from "./run-texts";
+import { RunDetailShape, type ApprovedBatchRows, type RunDetail, type RunRows } from "./run-answers";
+import { batchName, batchOperationSummary, batchRiskSummary, batchRunBlocker, countText, noun, type ApprovedBatch } from "./run-texts";
 
 type Scope = "batch" | "account";
 
@@ -27,15 +31,15 @@ export const enqueueAccountName = (account: Account): string =>
   firstText(account.label, account.name, account.clientName, account.nickname)?.trim() ?? account.id;
 
 export function batchApprovalLine(batch: ApprovedBatch): string {
-  const approved = batch.approved ?? 0;
-  const total = batch.total ?? 0;
-  return `${batch.accountName ?? ""} · ${approved} de ${total} ${noun(total, "proposta aprovada", "propostas aprovadas")}`;
+  const { approved, total } = batch;
+  const words = noun(total ?? 0, "proposta aprovada", "propostas aprovadas");
+  return `${batch.accountName ?? MISSING} · ${countText(approved)} de ${countText(total)} ${words}`;
 }
 
 export function enqueueDestination(scope: Scope, batch: ApprovedBatch | undefined, account: Account | undefined): string {
   if (scope === "batch" && batch) {
-    const approved = batch.approved ?? 0;
-    return `Vai para a fila: ${batchName(batch)} — ${approved} ${noun(approved, "anúncio aprovado", "anúncios aprovados")}.`;
+    const { approved } = batch;
+    return `Vai para a fila: ${batchName(batch)} — ${countText(approved)} ${noun(approved ?? 0, "anúncio aprovado", "anúncios aprovados")}.`;
   }
   return `Vai para a fila: tudo que já está aprovado de ${account ? enqueueAccountName(account) : "o cliente escolhido"}.`;
 }
@@ -43,7 +47,7 @@ export function enqueueDestination(scope: Scope, batch: ApprovedBatch | undefine
 export interface EnqueueDialogProps {
   open: boolean;
   onClose: () => void;
-  onEnqueued: (run: ExecutionRun) => void;
+  onEnqueued: (run: RunDetail) => void;
 }
 
 const ENQUEUE_MUTATION = ["proposal-execution-runs", "enqueue"] as const;
@@ -77,7 +81,7 @@ function EnqueueSteps({ onClose, onEnqueued }: Omit<EnqueueDialogProps, "open">)
   const batches = useQuery(approvedBatchesQuery());
   const accounts = useQuery(accountsQuery());
 
-  const batch = batches.data?.find((b) => b.batchId === batchId);
+  const batch = batches.data?.rows.find((b) => b.batchId === batchId);
   const account = accounts.data?.find((a) => a.id === accountId);
   const canContinue = scope === "batch" ? batch !== undefined && (batch.approved ?? 0) > 0 : accountId !== "";
 
@@ -88,13 +92,16 @@ function EnqueueSteps({ onClose, onEnqueued }: Omit<EnqueueDialogProps, "open">)
         scope === "batch" && batch
           ? { currentPassword: password, batchId: batch.batchId, accountId: batch.accountId }
           : { currentPassword: password, accountId, label: account ? enqueueAccountName(account) : undefined },
-      ) as Promise<ExecutionRun>,
+      ).then(reads(RunDetailShape)),
     meta: { errorHandledLocally: true },
-    onSuccess: (run) => {
-      client.setQueryData(runKeys.run(run.runId), run);
-      client.setQueryData<ExecutionRun[]>(runKeys.list(), (list) => withEnqueuedRun(list, run));
+    // An answer that could not be read may follow a run that was queued: the lists are asked again.
+    onSettled: () => {
       void client.invalidateQueries({ queryKey: runKeys.list() });
       void client.invalidateQueries({ queryKey: proposalKeys.all() });
+    },
+    onSuccess: (run) => {
+      client.setQueryData(runKeys.run(run.runId), run);
+      client.setQueryData<RunRows>(runKeys.list(), (list) => withEnqueuedRun(list, run));
       onEnqueued(run);
     },
   });
@@ -185,7 +192,7 @@ function EnqueueSteps({ onClose, onEnqueued }: Omit<EnqueueDialogProps, "open">)
 }
 
 interface BatchChoiceProps {
-  query: { isPending: boolean; error: unknown; data: ApprovedBatch[] | undefined };
+  query: { isPending: boolean; error: unknown; data: ApprovedBatchRows | undefined };
   chosen: string | null;
   onChoose: (batchId: string) => void;
 }
@@ -194,9 +201,14 @@ function BatchChoice({ query, chosen, onChoose }: BatchChoiceProps) {
   const idBase = useId();
   if (query.isPending) return <LoadingCard label="Carregando lotes…" />;
   if (query.error) return <LoadErrorCard error={query.error} />;
-  const batches = query.data ?? [];
+  const { rows: batches, leftOut } = query.data ?? { rows: [], leftOut: 0 };
   if (batches.length === 0) {
-    return <EmptyState title="Nenhum lote com propostas aprovadas aguardando execução." description="Aprove um lote na fila de Aprovações e ele aparece aqui." />;
+    return (
+      <>
+        <EmptyState title="Nenhum lote com propostas aprovadas aguardando execução." description="Aprove um lote na fila de Aprovações e ele aparece aqui." />
+        <LeftOutNote count={leftOut} />
+      </>
+    );
   }
   return (
     <fieldset className="flex flex-col gap-2" data-batch-choice="">
@@ -253,6 +265,7 @@ function BatchChoice({ query, chosen, onChoose }: BatchChoiceProps) {
           </label>
         );
       })}
+      <LeftOutNote count={leftOut} />
     </fieldset>
   );
 }

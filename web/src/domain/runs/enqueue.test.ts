@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { batchApprovalLine, enqueueAccountName, enqueueDestination } from "./enqueue-dialog";
 import { withEnqueuedRun } from "./execution-runs";
-import type { ExecutionRun } from "./run-texts";
+import type { RunDetail } from "./run-answers";
 
 describe("putting a run in the queue", () => {
   it("puts the new run's summary first and drops its older entry", () => {
-    const run: ExecutionRun = {
+    const run: RunDetail = {
       runId: "r2",
       status: "queued",
       createdAt: "2026-12-16T10:00:00Z",
@@ -13,13 +13,15 @@ describe("putting a run in the queue", () => {
       total: 3,
       counts: { queued: 3 },
       progress: { done: 0, total: 3, percent: 0 },
-      items: [{ state: "queued", position: 1 }],
-      failedByReason: [],
+      items: { rows: [{ state: "queued", position: 1 }], leftOut: 0 },
+      failedByReason: { rows: [], leftOut: 0 },
     };
-    const list = withEnqueuedRun([{ runId: "r1", status: "finished" }, { runId: "r2", status: "queued" }], run);
-    expect(list.map((r) => r.runId)).toEqual(["r2", "r1"]);
-    expect(list[0]).toEqual({ runId: "r2", status: "queued", createdAt: "2026-12-16T10:00:00Z", scope: { batchId: "b1" }, total: 3, counts: { queued: 3 }, progress: { done: 0, total: 3, percent: 0 } });
-    expect(withEnqueuedRun(undefined, run)).toHaveLength(1);
+    const list = withEnqueuedRun({ rows: [{ runId: "r1", status: "finished" }, { runId: "r2", status: "queued" }], leftOut: 1 }, run);
+    expect(list.rows.map((r) => r.runId)).toEqual(["r2", "r1"]);
+    expect(list.rows[0]).toEqual({ runId: "r2", status: "queued", createdAt: "2026-12-16T10:00:00Z", scope: { batchId: "b1" }, total: 3, counts: { queued: 3 }, progress: { done: 0, total: 3, percent: 0 } });
+    // The runs the list left out stay counted.
+    expect(list.leftOut).toBe(1);
+    expect(withEnqueuedRun(undefined, run)).toEqual({ rows: [expect.objectContaining({ runId: "r2" })], leftOut: 0 });
   });
 
   it.each([
@@ -35,5 +37,7 @@ describe("putting a run in the queue", () => {
     expect(enqueueAccountName({ id: "x", label: " ", name: "", clientName: "Casa & Jardim", nickname: "CASAJARDIM" })).toBe("Casa & Jardim");
     expect(batchApprovalLine({ batchId: "b", accountName: "Loja Centro", approved: 1, total: 1 })).toBe("Loja Centro · 1 de 1 proposta aprovada");
     expect(batchApprovalLine({ batchId: "b", accountName: "Loja Centro", approved: 0, total: 3 })).toBe("Loja Centro · 0 de 3 propostas aprovadas");
+    // What the batch did not say is the dash, not a zero.
+    expect(batchApprovalLine({ batchId: "b" })).toBe("— · — de — propostas aprovadas");
   });
 });

@@ -1,5 +1,6 @@
 // The words for proposal execution runs: phase, sentence, scope, items, failure origin, stopping
 // and batches. Shared by the top strip's run indicator and the executions screen.
+import { MISSING } from "@/ui/format/numbers";
 import type { Tone } from "@/ui/widgets/tone";
 
 export type ItemState = "queued" | "running" | "done" | "failed" | "cancelled";
@@ -14,22 +15,20 @@ export interface RunCounts {
 }
 
 export interface RunItem {
-  state: ItemState | string;
-  position: number;
-  [key: string]: unknown;
+  state?: ItemState | string;
+  position?: number;
 }
 
+// What these words read of a run: the list's summary and the detail both are one.
 export interface ExecutionRun {
   runId: string;
-  status: string;
+  status?: string;
   counts?: RunCounts;
   progress?: { done?: number; total?: number; percent?: number };
   total?: number;
   finishedAt?: string | null;
   createdAt?: string;
   scope?: { label?: string | null; batchId?: string | null; accountId?: string | null };
-  items?: RunItem[];
-  [key: string]: unknown;
 }
 
 // A count the server may leave out or send unreadable reads as 0.
@@ -49,6 +48,16 @@ export function runProgress(run: ExecutionRun): { done: number; total: number; p
   const p = run.progress ?? {};
   return { done: countOf(p.done), total: countOf(p.total ?? run.total), percent: Math.min(100, Math.max(0, countOf(p.percent))) };
 }
+
+// The figures as drawn: a count the run did not say is the dash, not a zero.
+export const countText = (n: number | undefined) => (typeof n === "number" && Number.isFinite(n) ? String(n) : MISSING);
+
+export const runProgressText = (run: ExecutionRun) => `${countText(run.progress?.done)} de ${countText(run.progress?.total ?? run.total)}`;
+
+export const runPercentText = (run: ExecutionRun) => {
+  const percent = run.progress?.percent;
+  return typeof percent === "number" && Number.isFinite(percent) ? `${Math.min(100, Math.max(0, percent))}%` : MISSING;
+};
 
 export function runPhase(run: ExecutionRun): RunPhase {
   const c = counts(run);
@@ -86,19 +95,18 @@ export function joinWithAnd(parts: string[]): string {
 
 export function runSentence(run: ExecutionRun): string {
   const c = counts(run);
+  const said = run.counts ?? {};
   switch (runPhase(run)) {
     case "queued": {
-      const total = countOf(run.total ?? run.progress?.total);
-      return `${total} ${noun(total, "anúncio", "anúncios")} na fila — o Quorvane vai começar em instantes.`;
+      const total = run.total ?? run.progress?.total;
+      return `${countText(total)} ${noun(countOf(total), "anúncio", "anúncios")} na fila — o Quorvane vai começar em instantes.`;
     }
-    case "running": {
-      const p = runProgress(run);
-      return `Executando ${p.done} de ${p.total} — você pode sair desta tela, o trabalho continua.`;
-    }
+    case "running":
+      return `Executando ${runProgressText(run)} — você pode sair desta tela, o trabalho continua.`;
     case "nothing_executed":
       return "Cancelado antes de começar — nada foi alterado no Mercado Livre.";
     case "finished": {
-      const parts = [`${c.done} ${noun(c.done, "feito", "feitos")}`];
+      const parts = [`${countText(said.done)} ${noun(countOf(said.done), "feito", "feitos")}`];
       if (c.failed > 0) parts.push(`${c.failed} com erro`);
       if (c.cancelled > 0) parts.push(`${c.cancelled} ${noun(c.cancelled, "cancelado", "cancelados")} antes de começar`);
       return `Concluído — ${joinWithAnd(parts)}.`;
@@ -124,20 +132,21 @@ const ITEM_STATES: Record<ItemState, { label: string; tone: Tone; rank: number }
 
 const itemInfo = (state: string) => (Object.hasOwn(ITEM_STATES, state) ? ITEM_STATES[state as ItemState] : undefined);
 
-export function itemStateLabel(state: string): string {
+export function itemStateLabel(state: string | undefined): string {
+  if (state === undefined) return MISSING;
   return itemInfo(state)?.label ?? state;
 }
 
-export function itemStateTone(state: string): Tone {
-  return itemInfo(state)?.tone ?? "neutral";
+export function itemStateTone(state: string | undefined): Tone {
+  return (state !== undefined && itemInfo(state)?.tone) || "neutral";
 }
 
 export const RUN_ITEMS_SHOWN = 25;
 
 // Failed first, then running, queued, done and cancelled, each in queue order; at most 25 unless
 // all are asked for, with how many stay hidden.
-export function orderedRunItems<T extends RunItem>(items: T[], showAll = false): { shown: T[]; hidden: number } {
-  const rank = (item: T) => itemInfo(item.state)?.rank ?? Object.keys(ITEM_STATES).length;
+export function orderedRunItems<T extends RunItem>(items: readonly T[], showAll = false): { shown: T[]; hidden: number } {
+  const rank = (item: T) => (item.state !== undefined ? itemInfo(item.state)?.rank : undefined) ?? Object.keys(ITEM_STATES).length;
   const sorted = [...items].sort((a, b) => rank(a) - rank(b) || countOf(a.position) - countOf(b.position));
   const shown = showAll ? sorted : sorted.slice(0, RUN_ITEMS_SHOWN);
   return { shown, hidden: sorted.length - shown.length };
@@ -192,7 +201,7 @@ export interface ApprovedBatch {
   approved?: number;
   pendingApproval?: number;
   total?: number;
-  operationTypes?: { operationType: string; count: number }[];
+  operationTypes?: { operationType?: string; count?: number }[];
   riskCounts?: { fiscal?: number; high?: number };
 }
 
@@ -215,7 +224,8 @@ export function batchName(batch: ApprovedBatch): string {
 export function batchOperationSummary(batch: ApprovedBatch, operationLabel: (operationType: string) => string): string | null {
   const types = batch.operationTypes ?? [];
   if (types.length === 0) return null;
-  const first = `${types[0].count} × ${operationLabel(types[0].operationType)}`;
+  const { count, operationType } = types[0];
+  const first = `${count ?? MISSING} × ${operationType === undefined ? MISSING : operationLabel(operationType)}`;
   const others = types.length - 1;
   return others > 0 ? `${first} e mais ${others} ${noun(others, "tipo", "tipos")}` : first;
 }

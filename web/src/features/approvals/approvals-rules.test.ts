@@ -115,9 +115,13 @@ describe("clean-up words", () => {
     expect(cleanupSummary(answer)).toBe(text);
   });
 
-  it("reads the answer, dropping counts that are not positive numbers", () => {
-    expect(readCleanupAnswer({ deleted: 2, byStatus: { expired: 2, rejected: 0, failed: "1" } })).toEqual({ deleted: 2, byStatus: { expired: 2 } });
-    expect(readCleanupAnswer(null)).toEqual({ deleted: 0, byStatus: {} });
+  it("keeps the counts above zero, and without a total adds up what was deleted", () => {
+    expect(readCleanupAnswer({ deleted: 2, byStatus: { expired: 2, rejected: 0, failed: undefined } })).toEqual({ deleted: 2, byStatus: { expired: 2 } });
+    expect(readCleanupAnswer({ byStatus: { expired: 3, rejected: 1, execution_interrupted: 2 } })).toEqual({
+      deleted: 4,
+      byStatus: { expired: 3, rejected: 1, execution_interrupted: 2 },
+    });
+    expect(readCleanupAnswer({})).toEqual({ deleted: 0, byStatus: {} });
   });
 });
 

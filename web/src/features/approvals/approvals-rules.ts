@@ -2,7 +2,9 @@
 // legends, the clean-up's words and summary, and the undo rule per kind. Pure: time comes in as
 // `now` (epoch milliseconds).
 import { isProposalExpired, type Proposal } from "@/domain/proposals/proposal";
+import { MISSING } from "@/ui/format/numbers";
 import type { Tone } from "@/ui/widgets/tone";
+import type { CleanupResult } from "./approvals-answers";
 
 export const QUEUE_LIMIT = 50;
 
@@ -75,7 +77,7 @@ export function tabBadge(count: QueueCount): { text: string; muted: boolean } | 
 
 export const expiredPendingCount = (pending: readonly Proposal[], now: number) =>
   pending.filter((p) => {
-    const at = Date.parse(p.expiresAt);
+    const at = Date.parse(p.expiresAt ?? "");
     return Number.isFinite(at) && at <= now;
   }).length;
 
@@ -237,16 +239,14 @@ export interface CleanupAnswer {
   byStatus: Record<string, number>;
 }
 
-export function readCleanupAnswer(answer: unknown): CleanupAnswer {
-  const record = typeof answer === "object" && answer !== null ? (answer as Record<string, unknown>) : {};
-  const deleted = typeof record.deleted === "number" && Number.isFinite(record.deleted) ? record.deleted : 0;
+// The counts above zero; without a readable total, what the deletable statuses add up to.
+export function readCleanupAnswer(answer: CleanupResult): CleanupAnswer {
   const byStatus: Record<string, number> = {};
-  if (typeof record.byStatus === "object" && record.byStatus !== null) {
-    for (const [status, n] of Object.entries(record.byStatus as Record<string, unknown>)) {
-      if (typeof n === "number" && Number.isFinite(n) && n > 0) byStatus[status] = n;
-    }
+  for (const [status, n] of Object.entries(answer.byStatus ?? {})) {
+    if (n !== undefined && n > 0) byStatus[status] = n;
   }
-  return { deleted, byStatus };
+  const deletable = Object.entries(byStatus).filter(([status]) => entryOf(status)?.closes !== true);
+  return { deleted: answer.deleted ?? deletable.reduce((sum, [, n]) => sum + n, 0), byStatus };
 }
 
 const proposalsWord = (n: number) => (n === 1 ? "proposta" : "propostas");
@@ -286,16 +286,16 @@ export type UndoRule = { kind: "reverse"; label: string } | { kind: "pause"; lab
 export const STOCK_NO_UNDO =
   "Devolver a quantidade anterior depois de vendas pode vender o que não existe — ajuste o estoque mestre, e a próxima proposta recalcula a partir dele.";
 
-export function undoRule(kind: string): UndoRule {
+export function undoRule(kind: string | undefined): UndoRule {
   if (kind === "listing.content.update" || kind === "promotion.item.indicate") return { kind: "reverse", label: "Desfazer" };
   if (kind === "listing.publish") return { kind: "pause", label: "Pausar o anúncio" };
   if (kind === "inventory.stock.update") return { kind: "none", reason: STOCK_NO_UNDO };
-  return { kind: "none", reason: `A operação "${kind}" não tem desfazer definido nesta versão — nenhuma ação será tentada.` };
+  return { kind: "none", reason: `A operação "${kind ?? MISSING}" não tem desfazer definido nesta versão — nenhuma ação será tentada.` };
 }
 
-export const hasUndo = (kind: string) => undoRule(kind).kind !== "none";
+export const hasUndo = (kind: string | undefined) => undoRule(kind).kind !== "none";
 
-export function undoOutcome(outcome: string): { label: string; tone: Tone } {
+export function undoOutcome(outcome: string | undefined): { label: string; tone: Tone } {
   if (outcome === "reversed") return { label: "Desfeito", tone: "positive" };
   if (outcome === "paused") return { label: "Pausado", tone: "positive" };
   if (outcome === "skipped_irreversible") return { label: "Sem desfazer", tone: "warning" };
@@ -316,7 +316,7 @@ export function undoPublicationNote(publications: number): string | null {
 
 export const undoConfirmButton = (n: number) => (n === 1 ? "Confirmar desfazer de 1 proposta" : `Confirmar desfazer de ${n} propostas`);
 
-export function undoToast(outcomes: readonly string[]): { tone: "success" | "error"; message: string; detail?: string } {
+export function undoToast(outcomes: readonly (string | undefined)[]): { tone: "success" | "error"; message: string; detail?: string } {
   const n = outcomes.length;
   const done = outcomes.filter((o) => o === "reversed" || o === "paused").length;
   const errors = outcomes.filter((o) => o !== "reversed" && o !== "paused" && o !== "skipped_irreversible").length;

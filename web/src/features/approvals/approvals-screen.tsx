@@ -4,6 +4,7 @@
 import { useQuery, type UseQueryResult } from "@tanstack/react-query";
 import { useState, type ReactNode } from "react";
 import { Link, useNavigate } from "react-router";
+import type { Rows } from "@/api/answer";
 import type { CaseSummary } from "@/domain/cases/case";
 import { CaseCard, DueLine } from "@/domain/cases/case-card";
 import { casePath } from "@/domain/cases/case-path";
@@ -11,14 +12,16 @@ import { casePriorityLabel, caseSourceLabel } from "@/domain/cases/case-labels";
 import { ApproveSelectedDialog } from "@/domain/proposals/approve-selected-dialog";
 import { useEngagedProposals } from "@/domain/proposals/engaged-proposals";
 import { isProposalExpired, type Proposal } from "@/domain/proposals/proposal";
-import { APPROVED_QUEUE_ONLY, approvedProposalsQuery, pendingProposalsQuery } from "@/domain/proposals/proposal-queries";
+import { APPROVED_QUEUE_ONLY, approvedProposalRowsQuery, pendingProposalRowsQuery } from "@/domain/proposals/proposal-queries";
 import { PendingProposalsTable } from "@/domain/proposals/pending-table";
 import { useNow } from "@/domain/proposals/use-now";
 import { EnqueueDialog } from "@/domain/runs/enqueue-dialog";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { QueryStatePlaceholder } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { cx } from "@/ui/widgets/class-names";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonCardStack, SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -56,10 +59,14 @@ const TABS: { key: Tab; label: string }[] = [
 
 const CASES_SHOWN = 5;
 
-const listState = (query: UseQueryResult<readonly unknown[]>): ListState => ({
+// What the request returned counts against its limit, the rows left out included.
+const fetchedOf = (data: readonly unknown[] | Rows<unknown> | undefined) =>
+  data === undefined ? 0 : "rows" in data ? data.rows.length + data.leftOut : data.length;
+
+const listState = (query: UseQueryResult<readonly unknown[] | Rows<unknown>>): ListState => ({
   loading: query.isPending,
   failed: query.isError,
-  fetched: query.data?.length ?? 0,
+  fetched: fetchedOf(query.data),
 });
 
 function StripCard({ label, count, legend }: { label: string; count: QueueCount; legend: string }) {
@@ -137,21 +144,21 @@ export function ApprovalsScreen() {
   const pendingEngaged = useEngagedProposals();
   const approvedEngaged = useEngagedProposals(APPROVED_QUEUE_ONLY);
 
-  const pending = useQuery(pendingProposalsQuery());
-  const approved = useQuery(approvedProposalsQuery());
+  const pending = useQuery(pendingProposalRowsQuery());
+  const approved = useQuery(approvedProposalRowsQuery());
   const verifications = useQuery(verificationsQuery());
   const cases = useQuery(openCasesQuery());
 
-  const pendingShown = pendingEngaged.merge(pending.data ?? []);
-  const approvedShown = visibleApproved(approved.data ?? [], pendingEngaged.engaged, approvedEngaged.engaged);
+  const pendingShown = pendingEngaged.merge(pending.data?.rows ?? []);
+  const approvedShown = visibleApproved(approved.data?.rows ?? [], pendingEngaged.engaged, approvedEngaged.engaged);
   const noProposal = withoutProposal(cases.data ?? []);
-  const fetchedApproved = approved.data ?? [];
+  const fetchedApproved = approved.data?.rows ?? [];
 
   const pendingCount = queueCount(listState(pending), pendingShown.length, COUNT_REASONS.pending);
   const approvedCount = queueCount(listState(approved), approvedShown.length, COUNT_REASONS.approved);
   const highCount = queueCount(listState(pending), highRiskCount(pendingShown), COUNT_REASONS.highRisk);
   const casesCount = queueCount(listState(cases), noProposal.length, COUNT_REASONS.cases);
-  const resultsCount = queueCount(listState(verifications), verifications.data?.length ?? 0, COUNT_REASONS.results);
+  const resultsCount = queueCount(listState(verifications), verifications.data?.rows.length ?? 0, COUNT_REASONS.results);
   const badges: Record<Tab, QueueCount> = { pending: pendingCount, approved: approvedCount, results: resultsCount, cases: casesCount };
 
   const close = () => setDialog(null);
@@ -196,12 +203,14 @@ export function ApprovalsScreen() {
           ))}
         </div>
       ) : (
-        <div className="grid gap-3 sm:grid-cols-2 xl:grid-cols-4" data-status-strip="">
-          <StripCard label="Pendentes" count={pendingCount} legend={pendingLegend(expiredPendingCount(pendingShown, now))} />
-          <StripCard label="Aguardando execução" count={approvedCount} legend={approvedLegend(expiredApprovedCount(approvedShown, now))} />
-          <StripCard label="Alto risco" count={highCount} legend={highRiskLegend(highRiskCount(pendingShown), pendingShown.length)} />
-          <StripCard label="Sem proposta" count={casesCount} legend={CASES_LEGEND} />
-        </div>
+        <SectionBoundary>
+          <div className="grid gap-3 sm:grid-cols-2 xl:grid-cols-4" data-status-strip="">
+            <StripCard label="Pendentes" count={pendingCount} legend={pendingLegend(expiredPendingCount(pendingShown, now))} />
+            <StripCard label="Aguardando execução" count={approvedCount} legend={approvedLegend(expiredApprovedCount(approvedShown, now))} />
+            <StripCard label="Alto risco" count={highCount} legend={highRiskLegend(highRiskCount(pendingShown), pendingShown.length)} />
+            <StripCard label="Sem proposta" count={casesCount} legend={CASES_LEGEND} />
+          </div>
+        </SectionBoundary>
       )}
 
       <div className="grid gap-5 xl:grid-cols-[minmax(0,1fr)_20rem]">
@@ -242,22 +251,25 @@ export function ApprovalsScreen() {
             ) : pending.isError ? (
               <QueryStatePlaceholder state="error" error={pending.error} emptyTitle="" />
             ) : (
-              <PendingProposalsTable
-                proposals={pendingShown}
-                engagedIds={pendingEngaged.engagedIds}
-                onEngage={pendingEngaged.onEngage}
-                onSettled={pendingEngaged.onSettled}
-                onDismiss={pendingEngaged.onDismiss}
-                onRequestApproveSelected={(chosen) => {
-                  setHandedOver(chosen);
-                  setDialog("approve-selected");
-                }}
-              />
+              <SectionBoundary>
+                <PendingProposalsTable
+                  proposals={pendingShown}
+                  engagedIds={pendingEngaged.engagedIds}
+                  onEngage={pendingEngaged.onEngage}
+                  onSettled={pendingEngaged.onSettled}
+                  onDismiss={pendingEngaged.onDismiss}
+                  onRequestApproveSelected={(chosen) => {
+                    setHandedOver(chosen);
+                    setDialog("approve-selected");
+                  }}
+                />
+                <LeftOutNote count={pending.data.leftOut} />
+              </SectionBoundary>
             )}
           </div>
 
           <div role="tabpanel" id="propostas-panel-approved" aria-labelledby="propostas-tab-approved" hidden={tab !== "approved"}>
-            {(approved.isPending || approved.isError || approvedShown.length > 0) && (
+            {(approved.isPending || approved.isError || approvedShown.length > 0 || (approved.data?.leftOut ?? 0) > 0) && (
               <div className="space-y-3" data-approved-queue="">
                 <h3 className="text-heading text-ink">Aprovadas — aguardando execução</h3>
                 {approved.isPending ? (
@@ -265,20 +277,25 @@ export function ApprovalsScreen() {
                 ) : approved.isError ? (
                   <QueryStatePlaceholder state="error" error={approved.error} emptyTitle="" />
                 ) : (
-                  <ApprovedTable
-                    proposals={approvedShown}
-                    now={now}
-                    onEngage={approvedEngaged.onEngage}
-                    onSettled={approvedEngaged.onSettled}
-                    onDismiss={approvedEngaged.onDismiss}
-                  />
+                  <SectionBoundary>
+                    <ApprovedTable
+                      proposals={approvedShown}
+                      now={now}
+                      onEngage={approvedEngaged.onEngage}
+                      onSettled={approvedEngaged.onSettled}
+                      onDismiss={approvedEngaged.onDismiss}
+                    />
+                    <LeftOutNote count={approved.data.leftOut} />
+                  </SectionBoundary>
                 )}
               </div>
             )}
           </div>
 
           <div role="tabpanel" id="propostas-panel-results" aria-labelledby="propostas-tab-results" hidden={tab !== "results"}>
-            <ResultsSection query={verifications} />
+            <SectionBoundary>
+              <ResultsSection query={verifications} />
+            </SectionBoundary>
           </div>
 
           <div role="tabpanel" id="propostas-panel-cases" aria-labelledby="propostas-tab-cases" hidden={tab !== "cases"}>
@@ -301,7 +318,7 @@ export function ApprovalsScreen() {
                   emptyDescription="Todo caso aberto no momento já tem uma proposta vinculada ou já está em tratativa."
                 />
               ) : (
-                <>
+                <SectionBoundary>
                   <div className="grid gap-3 lg:grid-cols-2">
                     {noProposal.slice(0, CASES_SHOWN).map((c) => (
                       <CaseCard key={c.id} item={c} now={now} />
@@ -310,18 +327,21 @@ export function ApprovalsScreen() {
                   <Link to="/sinais" className="text-body text-accent-ink hover:underline">
                     ver todos os sinais →
                   </Link>
-                </>
+                </SectionBoundary>
               )}
             </section>
           </div>
         </section>
-        <Rail query={cases} cases={noProposal} now={now} />
+        <SectionBoundary>
+          <Rail query={cases} cases={noProposal} now={now} />
+        </SectionBoundary>
       </div>
 
-      <ApproveAllDialog open={dialog === "approve-all"} count={pending.data?.length ?? 0} onClose={close} />
+      {/* The server approves and executes what its queue holds, the rows left out here included. */}
+      <ApproveAllDialog open={dialog === "approve-all"} count={fetchedOf(pending.data)} onClose={close} />
       <ExecuteAllDialog
         open={dialog === "execute-all"}
-        count={fetchedApproved.length}
+        count={fetchedOf(approved.data)}
         expired={fetchedApproved.filter((p) => isProposalExpired(p, now)).length}
         onClose={close}
       />

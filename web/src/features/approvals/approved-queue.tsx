@@ -3,12 +3,13 @@
 // rejected; an expired one can no longer be executed.
 import { useState } from "react";
 import { EvidencePanel } from "@/domain/proposals/evidence-panel";
-import { isProposalExpired, proposalTitle, type Proposal } from "@/domain/proposals/proposal";
+import { hasText, isProposalExpired, proposalTitle, type Proposal, type ReviewState } from "@/domain/proposals/proposal";
 import { dateTimeText, riskRank, waitingText } from "@/domain/proposals/proposal-language";
 import { RejectForm } from "@/domain/proposals/proposal-card";
 import { ChangeLines, CompactChangeCell, ListingTarget, ProposalThumbnail, RiskBadge } from "@/domain/proposals/proposal-views";
 import { APPROVED_QUEUE_ONLY } from "@/domain/proposals/proposal-queries";
 import { useProposalCard } from "@/domain/proposals/use-proposal-card";
+import { MISSING } from "@/ui/format/numbers";
 import { DataTable, type Column } from "@/ui/table/data-table";
 import { NARROW_WINDOW_QUERY, useMediaQuery } from "@/ui/table/use-media-query";
 import { Button } from "@/ui/widgets/button";
@@ -17,6 +18,7 @@ import { cx } from "@/ui/widgets/class-names";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 
 const isInterrupted = (p: Proposal) => p.status === "execution_interrupted";
+const APPROVED_START: ReviewState = { state: "approved" };
 
 export const INTERRUPTED_NOTICE =
   'Uma tentativa anterior de executar esta proposta parou no meio: parte da alteração pode já estar aplicada no Mercado Livre. Por isso ela não pode ser rejeitada — execute de novo para reconciliar. Se decidir não executar, encerre-a em "Excluir propostas antigas", marcando "Interrompidas no meio".';
@@ -35,7 +37,7 @@ function StatusBadges({ proposal, expired }: { proposal: Proposal; expired: bool
 }
 
 function timingText(proposal: Proposal, now: number, expired: boolean): string {
-  const waiting = waitingText(proposal.approvedAt ?? "", now);
+  const waiting = waitingText(proposal.approvedAt, now);
   return expired ? `${waiting} · expirou em ${dateTimeText(proposal.expiresAt)}` : waiting;
 }
 
@@ -48,7 +50,12 @@ export interface ApprovedCardProps {
 }
 
 export function ApprovedCard({ proposal, now, onEngage, onSettled, onDismiss }: ApprovedCardProps) {
-  const { flow, actions, busy, start, reject, rejection } = useProposalCard(proposal, { onEngage, onSettled, onDismiss, queues: APPROVED_QUEUE_ONLY });
+  // In this queue a proposal passed approval, whatever status it came with.
+  const { flow, actions, busy, start, reject, rejection } = useProposalCard(
+    proposal,
+    { onEngage, onSettled, onDismiss, queues: APPROVED_QUEUE_ONLY },
+    APPROVED_START,
+  );
   const { category, setCategory, reason, setReason, formError } = rejection;
   const expired = isProposalExpired(proposal, now);
   const interrupted = isInterrupted(proposal);
@@ -73,7 +80,7 @@ export function ApprovedCard({ proposal, now, onEngage, onSettled, onDismiss }: 
         <div className="min-w-0 flex-1 space-y-1">
           <h3 className="line-clamp-2 text-body font-semibold text-ink">{title}</h3>
           <p className="text-caption text-muted">
-            {proposal.accountName}
+            {proposal.accountName ?? MISSING}
             {" · "}
             <span className={cx(expired && "text-negative")} data-timing="">
               {timingText(proposal, now, expired)}
@@ -82,7 +89,7 @@ export function ApprovedCard({ proposal, now, onEngage, onSettled, onDismiss }: 
         </div>
       </header>
       <ChangeLines kind={proposal.operationType} requestedChange={proposal.requestedChange} previousValues={proposal.previousValues} />
-      {proposal.rationale.trim() !== "" && <p className="line-clamp-2 text-body text-muted">{proposal.rationale}</p>}
+      {hasText(proposal.rationale) && <p className="line-clamp-2 text-body text-muted">{proposal.rationale}</p>}
 
       {awaiting && interrupted && (
         <div data-notice="interrupted" className="space-y-2 rounded-sm border border-warning p-3 text-body text-warning">
@@ -195,7 +202,7 @@ export function ApprovedTable({ proposals, now, onEngage, onSettled, onDismiss }
         title={expired ? `expirou em ${dateTimeText(p.expiresAt)}` : dateTimeText(p.expiresAt)}
         className={cx("text-caption whitespace-nowrap", expired ? "text-negative" : "text-ink")}
       >
-        {waitingText(p.approvedAt ?? "", now)}
+        {waitingText(p.approvedAt, now)}
       </span>
     );
   };
@@ -210,7 +217,12 @@ export function ApprovedTable({ proposals, now, onEngage, onSettled, onDismiss }
       ),
       sort: (p) => proposalTitle(p),
     },
-    { key: "account", header: "Conta", cell: (p) => <span className="text-caption text-ink">{p.accountName}</span>, sort: (p) => p.accountName },
+    {
+      key: "account",
+      header: "Conta",
+      cell: (p) => <span className="text-caption text-ink">{p.accountName ?? MISSING}</span>,
+      sort: (p) => p.accountName ?? null,
+    },
     { key: "change", header: "Mudança", cell: (p) => <CompactChangeCell kind={p.operationType} requestedChange={p.requestedChange} previousValues={p.previousValues} /> },
     {
       key: "rationale",
@@ -246,7 +258,7 @@ export function ApprovedTable({ proposals, now, onEngage, onSettled, onDismiss }
       mobileRow={(p) => (
         <div data-stacked-approved={p.id} className="space-y-2">
           <ListingTarget targetId={p.targetId} title={p.targetTitle} thumbnailUrl={p.targetThumbnailUrl} />
-          <p className="text-caption text-ink">{p.accountName}</p>
+          <p className="text-caption text-ink">{p.accountName ?? MISSING}</p>
           <StatusBadges proposal={p} expired={isProposalExpired(p, now)} />
           {waiting(p)}
           {reviewButton(p)}

@@ -3,13 +3,16 @@
 // page by page, and the dialog cannot be closed while it runs.
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { useEffect, useState, type ReactNode } from "react";
+import { NO_ROWS, reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
 import { DialogStep } from "@/domain/proposals/proposal-dialog";
-import { bulkBadgeTexts, bulkOutcome, bulkSummary, proposalErrorText, readBulkResults, type BulkResultItem } from "@/domain/proposals/proposal-language";
+import { BulkAnswer, type BulkResults } from "@/domain/proposals/proposal-answers";
+import { bulkBadgeTexts, bulkOutcome, bulkSummary, proposalErrorText } from "@/domain/proposals/proposal-language";
 import { LOCAL, refreshQueues } from "@/domain/proposals/proposal-queries";
 import { Button } from "@/ui/widgets/button";
 import { cx } from "@/ui/widgets/class-names";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { TONE_TEXT } from "@/ui/widgets/tone";
 import {
@@ -94,18 +97,21 @@ function ApproveAllSteps({ count, onClose, onRunning }: { count: number; onClose
   const [step, setStep] = useState<"password" | "confirm" | "result">("password");
   const [password, setPassword] = useState("");
   const [failure, setFailure] = useState<string | null>(null);
-  const [results, setResults] = useState<BulkResultItem[]>([]);
+  const [results, setResults] = useState<BulkResults>(NO_ROWS);
   const approve = useMutation({
-    mutationFn: () => panelApi.approveAllProposals(password),
+    mutationFn: () => panelApi.approveAllProposals(password).then(reads(BulkAnswer)),
     meta: LOCAL,
     onMutate: () => {
       setFailure(null);
       onRunning(true);
     },
-    onSettled: () => onRunning(false),
-    onSuccess: (answer) => {
+    // An answer that could not be read may follow approvals that happened: the queues are asked again.
+    onSettled: () => {
+      onRunning(false);
       void refreshQueues(client);
-      setResults(readBulkResults(answer));
+    },
+    onSuccess: (answer) => {
+      setResults(answer.results);
       setPassword("");
       setStep("result");
     },
@@ -146,7 +152,7 @@ function ApproveAllSteps({ count, onClose, onRunning }: { count: number; onClose
       </DialogStep>
     );
   }
-  const badges = bulkBadgeTexts(bulkSummary(results));
+  const badges = bulkBadgeTexts(bulkSummary(results.rows));
   return (
     <DialogStep step="result" actions={<Button onClick={onClose}>Fechar</Button>}>
       <div className="flex flex-wrap gap-3">
@@ -154,16 +160,17 @@ function ApproveAllSteps({ count, onClose, onRunning }: { count: number; onClose
         <StatusBadge tone="warning">{badges.awaiting}</StatusBadge>
         <StatusBadge tone="negative">{badges.errors}</StatusBadge>
       </div>
-      {results.length === 0 ? (
+      {results.rows.length === 0 && results.leftOut === 0 ? (
         <p className="text-body text-muted">Nenhuma proposta pendente foi processada.</p>
       ) : (
         <ul className="divide-y divide-line">
-          {results.map((r, i) => {
+          {results.rows.map((r, i) => {
             const outcome = bulkOutcome(r.outcome);
-            return <OutcomeRow key={`${r.proposalId}-${i}`} name={r.proposalId} detail={r.detail} mono {...outcome} data={{ "data-bulk-result": r.proposalId }} />;
+            return <OutcomeRow key={`${r.proposalId}-${i}`} name={r.proposalId} detail={r.detail ?? ""} mono {...outcome} data={{ "data-bulk-result": r.proposalId }} />;
           })}
         </ul>
       )}
+      <LeftOutNote count={results.leftOut} />
     </DialogStep>
   );
 }
@@ -196,7 +203,7 @@ type ExecuteStep =
   | { step: "password" }
   | { step: "confirm" }
   | { step: "running"; progress: ExecuteAllProgress | null }
-  | { step: "result"; results: ExecuteResult[]; stop: StopReason; message: string | null; executed: number; failed: number };
+  | { step: "result"; results: ExecuteResult[]; leftOut: number; stop: StopReason; message: string | null; executed: number; failed: number };
 
 function ExecuteAllSteps({ count, expired, onClose, onRunning }: { count: number; expired: number; onClose: () => void; onRunning: (running: boolean) => void }) {
   const client = useQueryClient();
@@ -222,8 +229,8 @@ function ExecuteAllSteps({ count, expired, onClose, onRunning }: { count: number
     }
     // The password is not kept once the run is over.
     setPassword("");
-    const { results, stop, message, progress } = outcome;
-    setStep({ step: "result", results, stop, message, executed: progress.executed, failed: progress.failed });
+    const { results, leftOut, stop, message, progress } = outcome;
+    setStep({ step: "result", results, leftOut, stop, message, executed: progress.executed, failed: progress.failed });
   };
 
   // Follows a loop this dialog did not start. The one that started it refreshes the queues and
@@ -327,14 +334,17 @@ function ExecuteAllSteps({ count, expired, onClose, onRunning }: { count: number
       <p className={cx("text-body", step.stop === "drained" ? "text-muted" : "text-negative")} data-stop={step.stop}>
         {stopText(step.stop, step.message)}
       </p>
-      {step.results.length === 0 && <p className="text-body text-muted">Nenhuma proposta aguardando execução foi processada.</p>}
+      {step.results.length === 0 && step.leftOut === 0 && (
+        <p className="text-body text-muted">Nenhuma proposta aguardando execução foi processada.</p>
+      )}
       {errors.length > 0 && (
         <ul className="divide-y divide-line">
           {errors.map((r) => (
-            <OutcomeRow key={r.proposalId} name={r.proposalId} detail={r.detail} label="Erro" tone="negative" mono data={{ "data-execute-error": r.proposalId }} />
+            <OutcomeRow key={r.proposalId} name={r.proposalId} detail={r.detail ?? ""} label="Erro" tone="negative" mono data={{ "data-execute-error": r.proposalId }} />
           ))}
         </ul>
       )}
+      <LeftOutNote count={step.leftOut} />
     </DialogStep>
   );
 }

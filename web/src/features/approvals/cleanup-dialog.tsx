@@ -2,6 +2,7 @@
 // password (deleting is for good), then the summary of what was deleted and what was closed.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useId, useState } from "react";
+import { reads } from "@/api/answer";
 import { toApiError } from "@/api/errors";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
@@ -26,6 +27,7 @@ import {
   readCleanupAnswer,
   type CleanupStatus,
 } from "./approvals-rules";
+import { CleanupAnswer } from "./approvals-answers";
 import { cleanupCountQuery } from "./approvals-queries";
 import { BulkDialog, DialogFailure, PasswordField } from "./dialog-parts";
 import { approvalKeys } from "./keys";
@@ -62,18 +64,21 @@ function CleanupSteps({ onClose, onRunning }: { onClose: () => void; onRunning: 
   const interrupted = statuses.includes("execution_interrupted");
 
   const cleanup = useMutation({
-    mutationFn: () => panelApi.runProposalCleanup(statuses, accountId || undefined, password),
+    mutationFn: () => panelApi.runProposalCleanup(statuses, accountId || undefined, password).then(reads(CleanupAnswer)),
     meta: LOCAL,
     onMutate: () => {
       setFailure(null);
       onRunning(true);
     },
-    onSettled: () => onRunning(false),
+    // An answer that could not be read may follow a clean-up that happened: the queues are asked again.
+    onSettled: () => {
+      onRunning(false);
+      void refreshQueues(client);
+      void client.invalidateQueries({ queryKey: approvalKeys.deletableCounts() });
+    },
     onSuccess: (answer) => {
       const text = cleanupSummary(readCleanupAnswer(answer));
       toast.success("Limpeza concluída.", text);
-      void refreshQueues(client);
-      void client.invalidateQueries({ queryKey: approvalKeys.deletableCounts() });
       setPassword("");
       setSummary(text);
       setStep("result");

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
+import { INVALID_ANSWER_MESSAGE } from "@/api/answer";
 import { ApiError } from "@/api/errors";
 import { executeAll, isExecuteAllRunning, progressText, runningExecuteAll, type ExecuteResult } from "./execute-all-loop";
 
@@ -39,6 +40,24 @@ describe("executing the approved queue page by page", () => {
     expect(midway).toMatchObject({ ok: true, stop: "failed", message: "Servidor fora do ar.", progress: { processed: 2, total: 60 } });
     const first = await executeAll(pages([new ApiError("Senha atual incorreta.", { status: 403 })]).fn, 2);
     expect(first).toMatchObject({ ok: false, error: { message: "Senha atual incorreta." } });
+  });
+
+  it.each([
+    ["a first page that cannot be read fails whole", [null], { ok: false, error: { message: INVALID_ANSWER_MESSAGE } }],
+    [
+      "a later page that cannot be read ends it, keeping the earlier ones",
+      [{ results: [ok("a")] }, ["a"]],
+      { ok: true, stop: "failed", message: INVALID_ANSWER_MESSAGE, leftOut: 0, progress: { processed: 1 } },
+    ],
+    [
+      "results naming no proposal are counted apart, not executed twice",
+      [{ results: [ok("a"), { outcome: "executed" }] }, { results: "nada" }],
+      { ok: true, stop: "drained", leftOut: 1, progress: { processed: 1, executed: 1 } },
+    ],
+    ["a page of nothing it can tell apart stops the loop", [{ results: [{ outcome: "executed" }, null] }], { ok: true, stop: "stalled", leftOut: 2, progress: { processed: 0 } }],
+  ])("reads each page: %s", async (_name, answers, outcome) => {
+    let call = 0;
+    expect(await executeAll(async () => (call < answers.length ? answers[call++] : { results: [] }), 2)).toMatchObject(outcome);
   });
 
   it("refuses a second loop while one runs, and frees the page when it ends however it ends", async () => {

@@ -2,17 +2,16 @@
 // takes the next page of the queue on each call, so the loop ends when a page comes back empty
 // (drained) or holds only proposals already seen (stalled: an interrupted one keeps returning),
 // and a failure midway keeps what the earlier pages did. One loop at a time in the whole page.
+import { readAnswer } from "@/api/answer";
 import { toApiError } from "@/api/errors";
+import { BulkAnswer, type BulkResultItem } from "@/domain/proposals/proposal-answers";
 
 export const EXECUTE_ALL_PAGE_SIZE = 10;
 
 export const EXECUTE_ALL_BUSY = 'Já existe um "Executar todas" em andamento. Espere ele terminar antes de disparar outro.';
 
-export interface ExecuteResult {
-  proposalId: string;
-  outcome: "executed" | "error" | string;
-  detail: string;
-}
+// `outcome` is "executed" or "error".
+export type ExecuteResult = BulkResultItem;
 
 export type StopReason = "drained" | "stalled" | "failed";
 
@@ -26,20 +25,9 @@ export interface ExecuteAllProgress {
 }
 
 export type ExecuteAllOutcome =
-  | { ok: true; results: ExecuteResult[]; stop: StopReason; message: string | null; progress: ExecuteAllProgress }
+  // `leftOut`: results over all pages that named no proposal.
+  | { ok: true; results: ExecuteResult[]; leftOut: number; stop: StopReason; message: string | null; progress: ExecuteAllProgress }
   | { ok: false; error: unknown };
-
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
-
-export function readExecuteResults(answer: unknown): ExecuteResult[] {
-  const list = isRecord(answer) ? answer.results : undefined;
-  if (!Array.isArray(list)) return [];
-  return list.filter(isRecord).map((item) => ({
-    proposalId: typeof item.proposalId === "string" ? item.proposalId : String(item.proposalId ?? ""),
-    outcome: typeof item.outcome === "string" ? item.outcome : "error",
-    detail: typeof item.detail === "string" ? item.detail : "",
-  }));
-}
 
 export function progressOf(results: readonly ExecuteResult[], pages: number, knownTotal: number): ExecuteAllProgress {
   const executed = results.filter((r) => r.outcome === "executed").length;
@@ -87,29 +75,34 @@ export async function executeAll(
 export const isExecuteAllRunning = () => running !== null;
 export const runningExecuteAll = () => running;
 
+const readPage = (answer: unknown) => readAnswer(BulkAnswer, answer).results;
+
 async function loop(callPage: () => Promise<unknown>, knownTotal: number, onProgress: (progress: ExecuteAllProgress) => void): Promise<ExecuteAllOutcome> {
   const seen = new Set<string>();
   const results: ExecuteResult[] = [];
+  let leftOut = 0;
   let pages = 0;
   for (;;) {
-    let answer: unknown;
+    let page: ReturnType<typeof readPage>;
+    // A page whose answer cannot be read fails like one that did not come.
     try {
-      answer = await callPage();
+      page = readPage(await callPage());
     } catch (error) {
       if (results.length === 0) return { ok: false, error };
-      return { ok: true, results, stop: "failed", message: toApiError(error).message, progress: progressOf(results, pages, knownTotal) };
+      return { ok: true, results, leftOut, stop: "failed", message: toApiError(error).message, progress: progressOf(results, pages, knownTotal) };
     }
     pages++;
-    const page = readExecuteResults(answer);
-    const fresh = page.filter((r) => !seen.has(r.proposalId));
+    leftOut += page.leftOut;
+    const fresh = page.rows.filter((r) => !seen.has(r.proposalId));
     for (const r of fresh) {
       seen.add(r.proposalId);
       results.push(r);
     }
     const progress = progressOf(results, pages, knownTotal);
     onProgress(progress);
-    if (page.length === 0) return { ok: true, results, stop: "drained", message: null, progress };
-    if (fresh.length === 0) return { ok: true, results, stop: "stalled", message: null, progress };
+    if (page.rows.length === 0 && page.leftOut === 0) return { ok: true, results, leftOut, stop: "drained", message: null, progress };
+    // Nothing new, or nothing that could be told apart: the queue is not seen to move.
+    if (fresh.length === 0) return { ok: true, results, leftOut, stop: "stalled", message: null, progress };
   }
 }
 

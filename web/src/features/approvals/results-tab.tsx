@@ -5,16 +5,21 @@ import { useMutation, useQueryClient, type UseQueryResult } from "@tanstack/reac
 import { ArrowDown, ArrowRight, ArrowUp } from "lucide-react";
 import { useState } from "react";
 import { Link } from "react-router";
+import { reads } from "@/api/answer";
 import { toApiError } from "@/api/errors";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
+import { hasText } from "@/domain/proposals/proposal";
+import { BulkAnswer, type BulkResultItem } from "@/domain/proposals/proposal-answers";
 import { kindShortLabel, STOCK_MODES } from "@/domain/proposals/proposal-language";
 import { DialogStep } from "@/domain/proposals/proposal-dialog";
 import { LOCAL } from "@/domain/proposals/proposal-queries";
 import { ListingThumbnail } from "@/ui/widgets/listing-title";
 import { QueryStatePlaceholder } from "@/ui/query-state";
+import { MISSING } from "@/ui/format/numbers";
 import { Button } from "@/ui/widgets/button";
 import { Card, EmptyState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import {
@@ -28,14 +33,17 @@ import {
   undoToast,
   withoutSignalToggle,
 } from "./approvals-rules";
-import type { OutcomeVerification } from "./approvals-queries";
+import type { OutcomeVerification, VerificationRows } from "./approvals-answers";
 import { BulkDialog, DialogFailure, OutcomeRow, PasswordField } from "./dialog-parts";
 import { approvalKeys } from "./keys";
 
-const itemName = (v: OutcomeVerification) => v.itemTitle ?? v.itemId;
+const itemName = (v: OutcomeVerification) => (hasText(v.itemTitle) ? v.itemTitle : hasText(v.itemId) ? v.itemId : MISSING);
 
-function Tile({ label, before, after }: { label: string; before: number | null; after: number | null }) {
-  if (before === null || after === null) {
+// Undoing needs the proposal the result measured, and a kind with an undo.
+const undoOf = (v: OutcomeVerification) => (hasText(v.proposalId) ? undoRule(v.operationType) : undefined);
+
+function Tile({ label, before, after }: { label: string; before: number | undefined; after: number | undefined }) {
+  if (before === undefined || after === undefined) {
     return (
       <div className="rounded-sm border border-line p-2" data-tile={label}>
         <p className="text-caption text-muted">{label}</p>
@@ -70,9 +78,11 @@ function VerificationCard({ verification: v, selected, onSelect, onUndo, onEngag
   const client = useQueryClient();
   const [seen, setSeen] = useState(v.status === "acknowledged");
   const [failure, setFailure] = useState<string | null>(null);
-  const rule = undoRule(v.operationType);
+  const rule = undoOf(v);
+  const undoable = rule !== undefined && rule.kind !== "none";
+  const accountId = v.accountId;
   const acknowledge = useMutation({
-    mutationFn: () => panelApi.acknowledgeOutcomeVerification(v.id, v.accountId),
+    mutationFn: (account: string) => panelApi.acknowledgeOutcomeVerification(v.id, account),
     meta: LOCAL,
     onMutate: () => {
       setFailure(null);
@@ -91,17 +101,20 @@ function VerificationCard({ verification: v, selected, onSelect, onUndo, onEngag
   });
   const acknowledged = seen || v.status === "acknowledged";
   const mode = v.stockMode && Object.hasOwn(STOCK_MODES, v.stockMode) ? STOCK_MODES[v.stockMode] : v.stockMode;
+  // Marking it seen names its account; without one the card cannot offer it.
+  const canAcknowledge = !acknowledged && hasText(accountId);
+  const { title, message } = v.description ?? {};
 
   return (
-    <Card as="article" kind="grade" density="compact" aria-label={v.description.title || itemName(v)} data-verification={v.id} className="space-y-2">
+    <Card as="article" kind="grade" density="compact" aria-label={title || itemName(v)} data-verification={v.id} className="space-y-2">
       <div className="flex items-start gap-3">
-        {rule.kind !== "none" && (
+        {undoable && (
           <input type="checkbox" className="mt-1" checked={selected} onChange={() => onSelect(v.id)} aria-label={`Selecionar para desfazer — ${itemName(v)}`} />
         )}
         <ListingThumbnail url={v.itemThumbnailUrl} alt={itemName(v)} />
         <div className="min-w-0 flex-1 space-y-1">
-          <h3 className="text-body font-semibold text-ink">{v.description.title}</h3>
-          <p className="text-caption text-muted">{`${v.accountName} · ${itemName(v)}`}</p>
+          <h3 className="text-body font-semibold text-ink">{title}</h3>
+          <p className="text-caption text-muted">{`${v.accountName ?? MISSING} · ${itemName(v)}`}</p>
           <div className="flex flex-wrap items-center gap-2">
             <span className="text-caption text-ink">{kindShortLabel(v.operationType)}</span>
             {mode && <StatusBadge tone="neutral">{`Tipo de estoque: ${mode}`}</StatusBadge>}
@@ -113,22 +126,22 @@ function VerificationCard({ verification: v, selected, onSelect, onUndo, onEngag
         <Tile label="Visitas" before={v.visitsBefore} after={v.visitsAfter} />
         <Tile label="Vendas" before={v.salesUnitsBefore} after={v.salesUnitsAfter} />
       </div>
-      {v.description.message && <p className="text-body text-ink">{v.description.message}</p>}
-      {rule.kind === "none" && <p className="text-caption text-muted" data-no-undo="">{`Sem desfazer: ${rule.reason}`}</p>}
+      {message && <p className="text-body text-ink">{message}</p>}
+      {rule?.kind === "none" && <p className="text-caption text-muted" data-no-undo="">{`Sem desfazer: ${rule.reason}`}</p>}
       {failure && (
         <p role="alert" className="rounded-sm border border-negative p-2 text-body text-negative">
           {failure}
         </p>
       )}
-      {(rule.kind !== "none" || !acknowledged) && (
+      {(undoable || canAcknowledge) && (
         <div className="flex flex-wrap gap-2">
-          {rule.kind !== "none" && (
+          {undoable && (
             <Button size="sm" variant="secondary" onClick={() => onUndo(v)}>
               {rule.label}
             </Button>
           )}
-          {!acknowledged && (
-            <Button size="sm" variant="ghost" disabled={acknowledge.isPending} onClick={() => acknowledge.mutate()}>
+          {canAcknowledge && (
+            <Button size="sm" variant="ghost" disabled={acknowledge.isPending} onClick={() => acknowledge.mutate(accountId)}>
               {acknowledge.isPending ? "Marcando…" : "Marcar como vista"}
             </Button>
           )}
@@ -139,12 +152,13 @@ function VerificationCard({ verification: v, selected, onSelect, onUndo, onEngag
 }
 
 function SimpleCard({ verification: v, onUndo }: { verification: OutcomeVerification; onUndo: (v: OutcomeVerification) => void }) {
-  const rule = undoRule(v.operationType);
+  const rule = undoOf(v);
+  const { title, message } = v.description ?? {};
   return (
     <Card as="article" kind="grade" density="compact" data-verification-flat={v.id} className="space-y-1">
-      <h3 className="text-body font-semibold text-ink">{v.description.title}</h3>
-      {v.description.message && <p className="text-body text-muted">{v.description.message}</p>}
-      {rule.kind !== "none" && (
+      <h3 className="text-body font-semibold text-ink">{title}</h3>
+      {message && <p className="text-body text-muted">{message}</p>}
+      {rule !== undefined && rule.kind !== "none" && (
         <Button size="sm" variant="secondary" onClick={() => onUndo(v)}>
           {rule.label}
         </Button>
@@ -154,7 +168,7 @@ function SimpleCard({ verification: v, onUndo }: { verification: OutcomeVerifica
 }
 
 export interface ResultsSectionProps {
-  query: UseQueryResult<OutcomeVerification[]>;
+  query: UseQueryResult<VerificationRows>;
   // When another screen shows only the first few.
   displayLimit?: number;
 }
@@ -166,7 +180,7 @@ export function ResultsSection({ query, displayLimit }: ResultsSectionProps) {
   const [undoing, setUndoing] = useState<OutcomeVerification[] | null>(null);
   const [showFlat, setShowFlat] = useState(false);
 
-  const fetched = query.data ?? [];
+  const fetched = query.data?.rows ?? [];
   const ids = new Set(fetched.map((v) => v.id));
   const all = [...fetched, ...[...engaged.values()].filter((v) => !ids.has(v.id))];
   const withSignal = all.filter((v) => v.hasMeasurableSignal);
@@ -178,11 +192,12 @@ export function ResultsSection({ query, displayLimit }: ResultsSectionProps) {
       if (!next.delete(id)) next.add(id);
       return next;
     });
-  const chosen = withSignal.filter((v) => selected.has(v.id) && undoRule(v.operationType).kind !== "none");
+  const chosen = withSignal.filter((v) => selected.has(v.id) && (undoOf(v)?.kind ?? "none") !== "none");
   const shown = displayLimit !== undefined ? withSignal.slice(0, displayLimit) : withSignal;
   const hidden = withSignal.length - shown.length;
 
-  if (!query.isPending && !query.error && withSignal.length === 0 && flat.length === 0) return null;
+  const leftOut = query.data?.leftOut ?? 0;
+  if (!query.isPending && !query.error && withSignal.length === 0 && flat.length === 0 && leftOut === 0) return null;
 
   const openUndo = (list: OutcomeVerification[]) => {
     list.forEach(engage);
@@ -215,10 +230,12 @@ export function ResultsSection({ query, displayLimit }: ResultsSectionProps) {
             </Card>
           )}
           {withSignal.length === 0 ? (
-            <EmptyState
-              title="Nenhuma com variação perceptível ainda"
-              description="Há verificações prontas, mas nenhuma mudou de forma perceptível nos 7 dias — ver abaixo."
-            />
+            flat.length > 0 && (
+              <EmptyState
+                title="Nenhuma com variação perceptível ainda"
+                description="Há verificações prontas, mas nenhuma mudou de forma perceptível nos 7 dias — ver abaixo."
+              />
+            )
           ) : (
             <div className="grid gap-3 lg:grid-cols-2">
               {shown.map((v) => (
@@ -243,6 +260,7 @@ export function ResultsSection({ query, displayLimit }: ResultsSectionProps) {
               )}
             </div>
           )}
+          <LeftOutNote count={leftOut} />
         </>
       )}
       <UndoDialog
@@ -268,44 +286,34 @@ function UndoDialog({ verifications, open, onClose }: { verifications: OutcomeVe
   );
 }
 
-interface UndoResult {
-  proposalId: string;
-  outcome: string;
-  detail: string;
-}
-
-function readUndoResults(answer: unknown): UndoResult[] {
-  const list = typeof answer === "object" && answer !== null ? (answer as { results?: unknown }).results : undefined;
-  if (!Array.isArray(list)) return [];
-  return list
-    .filter((r): r is Record<string, unknown> => typeof r === "object" && r !== null)
-    .map((r) => ({ proposalId: String(r.proposalId ?? ""), outcome: typeof r.outcome === "string" ? r.outcome : "error", detail: typeof r.detail === "string" ? r.detail : "" }));
-}
-
 function UndoSteps({ verifications, onClose, onRunning }: { verifications: OutcomeVerification[]; onClose: () => void; onRunning: (running: boolean) => void }) {
   const client = useQueryClient();
   const [password, setPassword] = useState("");
   const [failure, setFailure] = useState<string | null>(null);
-  const [results, setResults] = useState<UndoResult[] | null>(null);
+  const [results, setResults] = useState<{ rows: BulkResultItem[]; leftOut: number } | null>(null);
   const n = verifications.length;
+  // Only results that name their proposal are offered for undo.
+  const proposalIds = verifications.flatMap((v) => (hasText(v.proposalId) ? [v.proposalId] : []));
   const publications = verifications.filter((v) => undoRule(v.operationType).kind === "pause").length;
   const note = undoPublicationNote(publications);
   const undo = useMutation({
-    mutationFn: () => panelApi.undoProposals(verifications.map((v) => v.proposalId), password),
+    mutationFn: () => panelApi.undoProposals(proposalIds, password).then(reads(BulkAnswer)),
     meta: LOCAL,
     onMutate: () => {
       setFailure(null);
       onRunning(true);
     },
-    onSettled: () => onRunning(false),
-    onSuccess: (answer) => {
+    // An answer that could not be read may follow undos that happened: the results are asked again.
+    onSettled: () => {
+      onRunning(false);
       void client.invalidateQueries({ queryKey: approvalKeys.verifications() });
-      const list = readUndoResults(answer);
-      const summary = undoToast(list.map((r) => r.outcome));
+    },
+    onSuccess: ({ results: read }) => {
+      const summary = undoToast(read.rows.map((r) => r.outcome));
       if (summary.tone === "error") toast.error(summary.message, summary.detail);
       else toast.success(summary.message);
       setPassword("");
-      setResults(list);
+      setResults(read);
     },
     // The password stays, to try again.
     onError: (error) => {
@@ -320,14 +328,15 @@ function UndoSteps({ verifications, onClose, onRunning }: { verifications: Outco
     return (
       <DialogStep step="result" actions={<Button onClick={onClose}>Fechar</Button>}>
         <ul className="divide-y divide-line">
-          {results.map((r, i) => {
+          {results.rows.map((r, i) => {
             const v = byProposal.get(r.proposalId);
             const outcome = undoOutcome(r.outcome);
             return (
-              <OutcomeRow key={`${r.proposalId}-${i}`} name={v ? itemName(v) : r.proposalId} detail={r.detail} {...outcome} data={{ "data-undo-result": r.proposalId }} />
+              <OutcomeRow key={`${r.proposalId}-${i}`} name={v ? itemName(v) : r.proposalId} detail={r.detail ?? ""} {...outcome} data={{ "data-undo-result": r.proposalId }} />
             );
           })}
         </ul>
+        <LeftOutNote count={results.leftOut} />
       </DialogStep>
     );
   }
@@ -337,7 +346,7 @@ function UndoSteps({ verifications, onClose, onRunning }: { verifications: Outco
       className="flex min-h-0 flex-col"
       onSubmit={(event) => {
         event.preventDefault();
-        if (password !== "" && !undo.isPending && n > 0) undo.mutate();
+        if (password !== "" && !undo.isPending && proposalIds.length > 0) undo.mutate();
       }}
     >
       <DialogStep
@@ -347,7 +356,7 @@ function UndoSteps({ verifications, onClose, onRunning }: { verifications: Outco
             <Button variant="ghost" disabled={undo.isPending} onClick={onClose}>
               Cancelar
             </Button>
-            <Button type="submit" disabled={password === "" || undo.isPending || n === 0}>
+            <Button type="submit" disabled={password === "" || undo.isPending || proposalIds.length === 0}>
               {undo.isPending ? "Desfazendo…" : undoConfirmButton(n)}
             </Button>
           </>

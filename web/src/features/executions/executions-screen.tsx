@@ -3,23 +3,33 @@
 import { useQuery } from "@tanstack/react-query";
 import { useState } from "react";
 import { EnqueueDialog } from "@/domain/runs/enqueue-dialog";
-import { proposalExecutionRunQuery, proposalExecutionRunsQuery } from "@/domain/runs/execution-runs";
-import { runPhase, runPhaseLabel, runPhaseTone, runProgress, runScopeLabel, type ExecutionRun } from "@/domain/runs/run-texts";
+import { proposalExecutionRunQuery, proposalExecutionRunRowsQuery } from "@/domain/runs/execution-runs";
+import type { RunSummary } from "@/domain/runs/run-answers";
+import { runPhase, runPhaseLabel, runPhaseTone, runProgressText, runScopeLabel } from "@/domain/runs/run-texts";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { formatDateTime } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { cx } from "@/ui/widgets/class-names";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { RunDetail } from "./run-detail";
 import { selectedRunId } from "./selected-run";
 
-function RunList({ runs, selected, onSelect }: { runs: ExecutionRun[]; selected: string | null; onSelect: (runId: string) => void }) {
+interface RunListProps {
+  runs: readonly RunSummary[];
+  // Runs the list held without an id.
+  leftOut: number;
+  selected: string | null;
+  onSelect: (runId: string) => void;
+}
+
+function RunList({ runs, leftOut, selected, onSelect }: RunListProps) {
   return (
     <nav aria-label="Disparos recentes" className="flex flex-col gap-2" data-run-list="">
       <h2 className="text-label text-muted uppercase">Disparos recentes</h2>
       {runs.map((run) => {
-        const progress = runProgress(run);
         const current = run.runId === selected;
         return (
           <button
@@ -37,10 +47,11 @@ function RunList({ runs, selected, onSelect }: { runs: ExecutionRun[]; selected:
               <span className="min-w-0 text-body font-semibold text-ink">{runScopeLabel(run.scope)}</span>
               <StatusBadge tone={runPhaseTone(run)}>{runPhaseLabel(runPhase(run))}</StatusBadge>
             </span>
-            <span className="font-mono text-caption text-muted">{`${progress.done} de ${progress.total} · ${formatDateTime(run.createdAt)}`}</span>
+            <span className="font-mono text-caption text-muted">{`${runProgressText(run)} · ${formatDateTime(run.createdAt)}`}</span>
           </button>
         );
       })}
+      <LeftOutNote count={leftOut} />
     </nav>
   );
 }
@@ -57,7 +68,7 @@ function SelectedRun({ runId }: { runId: string }) {
 export function ExecutionsScreen() {
   const [picked, setPicked] = useState<string | null>(null);
   const [enqueueOpen, setEnqueueOpen] = useState(false);
-  const runs = useQuery(proposalExecutionRunsQuery());
+  const runs = useQuery(proposalExecutionRunRowsQuery());
   const enqueueButton = <Button onClick={() => setEnqueueOpen(true)}>Executar propostas aprovadas</Button>;
 
   return (
@@ -71,17 +82,19 @@ export function ExecutionsScreen() {
       {/* A run just put in the queue is followed even before the list knows it. */}
       <QueryState
         query={runs}
-        isEmpty={(list) => selectedRunId(picked, list) === null}
+        isEmpty={(list) => selectedRunId(picked, list.rows) === null && list.leftOut === 0}
         loadingLabel="Carregando disparos…"
         emptyTitle="Nenhum disparo ainda"
         emptyDescription="Um disparo aparece aqui quando você manda executar propostas já aprovadas — por lote, por cliente ou as que escolher. Enquanto ele roda você pode usar o app normalmente."
         emptyAction={enqueueButton}
       >
         {(list) => {
-          const selected = selectedRunId(picked, list);
+          const selected = selectedRunId(picked, list.rows);
           return (
             <div className="grid gap-6 md:grid-cols-[18rem_minmax(0,1fr)]">
-              <RunList runs={list} selected={selected} onSelect={setPicked} />
+              <SectionBoundary>
+                <RunList runs={list.rows} leftOut={list.leftOut} selected={selected} onSelect={setPicked} />
+              </SectionBoundary>
               {selected ? <SelectedRun runId={selected} /> : null}
             </div>
           );

@@ -17,5 +17,7 @@ describe("the followed run", () => {
   it("counts failures and causes with their own words", () => {
     expect(failureSummary([{ count: 1 }])).toBe("1 falha em 1 causa. Resolver a causa resolve todas as linhas dela de uma vez.");
     expect(failureSummary([{ count: 3 }, { count: 2 }])).toBe("5 falhas em 2 causas. Resolver a causa resolve todas as linhas dela de uma vez.");
+    // A group whose count could not be read leaves the total unknown, not short.
+    expect(failureSummary([{ count: 3 }, {}])).toBe("— falhas em 2 causas. Resolver a causa resolve todas as linhas dela de uma vez.");
   });
 });

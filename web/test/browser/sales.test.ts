@@ -208,6 +208,36 @@ describe("sales overview", () => {
   });
 });
 
+describe("answers the screen cannot fully read", () => {
+  type Body = Record<string, any>;
+
+  it("a section whose answer is not its record fails alone; mistyped fields are dashes, products without an id are left out", async ({ open, panel }) => {
+    panel.malformOn("GET", OVERVIEW, (body: Body) => ({ ...body, totals: { ...body.totals, units: "9" }, stalled: { rows: "nenhum", total: "2" } }));
+    panel.malformOn("GET", PRODUCTS, (body: Body) => {
+      delete body.rows[0].itemId;
+      body.rows[1].revenue = { value: 10 };
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/sales/breakdown", (body: Body) => body.rows);
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/listing-classification", () => null);
+    const page = await open();
+
+    await page.locator("[data-category-card]").getByText("A API retornou uma resposta inválida.").waitFor();
+    await figure(page, "revenue").getByText("R$\u00a045.230,50").waitFor();
+    expect(await figure(page, "units").locator("[data-metric]").innerText()).toBe("—");
+    await products(page).getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+    expect(await products(page).locator("tbody tr").count()).toBe(49);
+    expect(await products(page).locator("tbody").innerText()).not.toMatch(/NaN|undefined|\[object Object\]/);
+
+    await page.getByRole("tab", { name: "Produtos parados" }).click();
+    await page.locator("[data-stalled-products]").waitFor();
+    await page.getByRole("tab", { name: "Curvas A/B/C/E" }).click();
+    await page.locator("[data-curves-tab]").getByText("A API retornou uma resposta inválida.").waitFor();
+    await page.locator("[data-concentration-card]").waitFor();
+    await page.getByRole("navigation").first().waitFor();
+  });
+});
+
 describe("products tab", () => {
   const rows = (page: Page) => products(page).locator("tbody tr");
 

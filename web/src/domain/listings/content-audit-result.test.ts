@@ -12,7 +12,9 @@ describe("content audit result", () => {
       limitation: null,
     });
     expect(result).toMatchObject({ itemId: "MLB1", score: 72, scoreCoverage: "partial", pictures: null, subStatus: ["picture_download_pending"] });
-    expect(readContentAudit(null)).toMatchObject({ itemId: "", score: null, title: null, findings: [], subStatus: [] });
+    expect(readContentAudit({})).toMatchObject({ itemId: "", score: null, title: null, findings: [], subStatus: [] });
+    // An answer that is not a record fails the audit instead of reading as an empty one.
+    for (const answer of [null, [], "ok"]) expect(() => readContentAudit(answer)).toThrow("A API retornou uma resposta inválida.");
   });
 
   it("orders findings high, medium, low, unknown last, keeping the server's order within one", () => {

@@ -1,6 +1,6 @@
 // The content audit of one listing as the server scores it: a proxy of the marketplace's quality
 // score, never the official one. The listings detail and the studio both show it.
-import { asList, asRecord, numberOrNull, textOrNull } from "@/domain/sales/records";
+import { asList, asRecord, numberOrNull, recordAnswer, textOrNull } from "@/domain/sales/records";
 import type { Label } from "@/domain/labels/tone";
 
 export interface AuditFinding {
@@ -27,7 +27,7 @@ export interface ContentAuditResult {
 const text = (value: unknown) => (typeof value === "string" ? value : "");
 
 export function readContentAudit(answer: unknown): ContentAuditResult {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   const coverage = asRecord(a.coverage);
   return {
     itemId: text(a.itemId),

@@ -2,7 +2,7 @@
 // cache entry, one shape).
 import { queryOptions } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
-import { asList, asRecord, numberOrNull, textOrNull } from "@/domain/sales/records";
+import { asList, numberOrNull, recordAnswer, textOrNull } from "@/domain/sales/records";
 
 export interface StoredCost {
   itemId: string;
@@ -21,7 +21,7 @@ export const productCostsQuery = (accountId: string) =>
   queryOptions({
     queryKey: productCostsKey(accountId),
     queryFn: async () =>
-      asList(asRecord(await panelApi.productCosts(accountId)).costs)
+      asList(recordAnswer(await panelApi.productCosts(accountId)).costs)
         .filter((c) => textOrNull(c.itemId) !== null)
         .map(
           (c): StoredCost => ({

@@ -1,7 +1,7 @@
 // The listing's description as last captured, or why there is none.
 import { useQuery } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
-import { asRecord, textOrNull } from "@/domain/sales/records";
+import { recordAnswer, textOrNull } from "@/domain/sales/records";
 import { formatDateTime } from "@/ui/format/dates";
 import { EmptyState, LoadErrorCard } from "@/ui/widgets/card";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -10,7 +10,7 @@ import { pricingKeys } from "./keys";
 export function DescriptionPanel({ accountId, itemId }: { accountId: string; itemId: string }) {
   const query = useQuery({
     queryKey: pricingKeys.description(accountId, itemId),
-    queryFn: async () => asRecord(await panelApi.listingDescription(accountId, itemId)),
+    queryFn: async () => recordAnswer(await panelApi.listingDescription(accountId, itemId)),
   });
   if (query.isPending) return <p role="status" className="text-caption text-muted">Buscando descrição…</p>;
   if (query.isError) return <LoadErrorCard error={query.error} bare />;

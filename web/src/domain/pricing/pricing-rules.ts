@@ -1,6 +1,6 @@
 // The listing price simulation: what blocks a price, the official fee's badge, and the price that
 // keeps a target margin with today's commission and tax. Nothing here is sent to the marketplace.
-import { asRecord, numberOrNull, textOrNull } from "@/domain/sales/records";
+import { numberOrNull, recordAnswer, textOrNull } from "@/domain/sales/records";
 import { parseDecimalText } from "@/ui/format/decimal-text";
 
 export const PRICING_BLOCKERS: Readonly<Record<string, { title: string; description: string }>> = {
@@ -49,7 +49,7 @@ export interface PricedListing {
 export type Pricing = PricedListing | { priced: false; missing: string[] };
 
 export function readPricing(answer: unknown): Pricing {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   if (a.priced !== true) return { priced: false, missing: (Array.isArray(a.missing) ? a.missing : []).filter((m): m is string => typeof m === "string") };
   const n = (key: string) => numberOrNull(a[key]);
   return {

@@ -17,7 +17,7 @@ const NO_DETAIL = "sem detalhe registrado no momento";
 export function adsWriteBlockMessage(answer: unknown): string | null {
   const list = typeof answer === "object" && answer !== null ? (answer as { capabilities?: unknown }).capabilities : undefined;
   if (!Array.isArray(list)) return null;
-  const capability = (list as Capability[]).find((c) => c?.key === ADS_WRITE_KEY);
+  const capability = (list as unknown[]).find((c): c is Capability => typeof c === "object" && c !== null && (c as Capability).key === ADS_WRITE_KEY);
   if (capability?.classification !== "not_available") return null;
   const limits = Array.isArray(capability.knownLimits)
     ? capability.knownLimits.filter((limit): limit is string => typeof limit === "string" && limit.trim() !== "")

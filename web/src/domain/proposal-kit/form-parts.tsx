@@ -163,7 +163,7 @@ export function ProposalResult({ created, onAnother }: { created: CreatedProposa
   return (
     <div data-proposal-result="" className="space-y-2">
       <StatusBadge tone="positive">Proposta criada</StatusBadge>
-      <p className="font-mono text-body text-ink">{created.id}</p>
+      <p className="font-mono text-body text-ink">{created.id.trim() === "" ? "—" : created.id}</p>
       {created.nextStep !== null && <p className="text-body text-muted">{created.nextStep}</p>}
       <Button size="sm" variant="secondary" onClick={onAnother}>
         Criar outra proposta

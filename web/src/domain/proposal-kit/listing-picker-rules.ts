@@ -1,4 +1,5 @@
 // What the listing picker searches for and how it shows what it found.
+import { id, listOf, num, object, readAnswer, text, v } from "@/api/answer";
 import { formatMoney, isFiniteNumber } from "@/ui/format/numbers";
 
 export const PICKER_MIN_CHARACTERS = 2;
@@ -42,11 +43,20 @@ export function pickerRowDetail(listing: PickerListing): string {
   return `${listing.itemId} · ${sku ? `SKU ${sku}` : "sem SKU"} · ${listingStatusLabel(listing.status)} · ${quantity} un. · ${cost}`;
 }
 
-export function readPickerListings(answer: unknown): PickerListing[] {
-  const list = Array.isArray(answer) ? answer : (answer as { listings?: unknown } | null)?.listings;
-  if (!Array.isArray(list)) return [];
-  return list.filter((l): l is PickerListing => typeof l === "object" && l !== null && typeof (l as PickerListing).itemId === "string");
-}
+// A listing is picked by its id; one without it is not offered. The answer is the list itself or a
+// record holding it; anything else fails the search.
+const PickerRows = listOf(
+  object({ itemId: id(), title: text(), sellerSku: text(), thumbnailUrl: text(), status: text(), availableQuantity: num(), unitCost: num() }),
+);
+export const PickerListingsAnswer = v.union([
+  v.pipe(v.array(v.unknown()), PickerRows),
+  v.pipe(
+    object({ listings: PickerRows }),
+    v.transform((a) => a.listings),
+  ),
+]);
+
+export const readPickerListings = (answer: unknown): PickerListing[] => readAnswer(PickerListingsAnswer, answer);
 
 export type PickerView =
   | { kind: "nothing" }

@@ -1,6 +1,7 @@
 // Sending a proposal: the idempotency key held across retries, the failure toast under the
 // form's subject, and the created proposal for the result panel.
 import { useMutation } from "@tanstack/react-query";
+import { object, readAnswer, v, type Read } from "@/api/answer";
 import { useIdempotencyKeys } from "./idempotency";
 
 export interface ProposalRequest {
@@ -14,18 +15,16 @@ export interface SentProposal extends ProposalRequest {
   idempotencyKey: string;
 }
 
-export interface CreatedProposal {
-  id: string;
-  nextStep: string | null;
-}
+// The proposal is created whatever its answer carries: an id or next step that cannot be read is
+// absent ("" and null), but an answer that is not a record is the send's failure.
+export const CreatedProposalAnswer = object({
+  id: v.fallback(v.pipe(v.union([v.string(), v.pipe(v.number(), v.finite())]), v.transform(String)), ""),
+  nextStep: v.fallback(v.nullable(v.pipe(v.string(), v.check((s) => s.trim() !== ""))), null),
+});
 
-export function readCreatedProposal(answer: unknown): CreatedProposal {
-  const record = (typeof answer === "object" && answer !== null ? answer : {}) as Record<string, unknown>;
-  return {
-    id: typeof record.id === "string" || typeof record.id === "number" ? String(record.id) : "",
-    nextStep: typeof record.nextStep === "string" && record.nextStep.trim() !== "" ? record.nextStep : null,
-  };
-}
+export type CreatedProposal = Read<typeof CreatedProposalAnswer>;
+
+export const readCreatedProposal = (answer: unknown): CreatedProposal => readAnswer(CreatedProposalAnswer, answer);
 
 export interface ProposalSubmitOptions {
   send: (proposal: SentProposal) => Promise<unknown>;

@@ -1,10 +1,13 @@
-// The sales answers as the screens read them. The server's records reach the page as `unknown`;
-// these readers keep only what has the expected type, so a missing field is absent, never zero.
+// The sales answers as the screens read them, each by a declared shape checked where it arrives. An
+// answer that is not the record a screen reads fails as its request; inside it a field of the wrong
+// type is absent (null), never zero, and a row without what identifies it is left out and counted.
+import { id, listOf, object, readAnswer, rowsField, NO_ROWS, v, type Read, type Shape } from "@/api/answer";
 
 export type UnknownRecord = Record<string, unknown>;
 
-export const asRecord = (value: unknown): UnknownRecord =>
-  typeof value === "object" && value !== null && !Array.isArray(value) ? (value as UnknownRecord) : {};
+const isRecord = (value: unknown): value is UnknownRecord => typeof value === "object" && value !== null && !Array.isArray(value);
+
+export const asRecord = (value: unknown): UnknownRecord => (isRecord(value) ? value : {});
 
 export const asList = (value: unknown): UnknownRecord[] => (Array.isArray(value) ? value.map(asRecord) : []);
 
@@ -16,142 +19,83 @@ export const textOrNull = (value: unknown): string | null => (typeof value === "
 export const textList = (value: unknown): string[] =>
   Array.isArray(value) ? value.filter((v): v is string => typeof v === "string" && v.trim() !== "") : [];
 
-export interface DailySalesRow {
-  date: string;
-  revenue: number | null;
-  units: number | null;
-  orders: number | null;
-  conversionRate: number | null;
-}
+// An answer read field by field by its own reader: it must be a record, or the request fails.
+export const recordAnswer = (answer: unknown): UnknownRecord => readAnswer(v.custom<UnknownRecord>(isRecord), answer);
 
-export function readDailyRows(value: unknown): DailySalesRow[] {
-  return asList(value).map((row) => ({
-    date: typeof row.date === "string" ? row.date : "",
-    revenue: numberOrNull(row.revenue),
-    units: numberOrNull(row.units),
-    orders: numberOrNull(row.orders),
-    conversionRate: numberOrNull(row.conversionRate),
-  }));
-}
+// Fields as these screens hold an absent value: null. A blank text is no text.
+export const label = () => v.fallback(v.nullable(v.pipe(v.string(), v.check((s) => s.trim() !== ""))), null);
+export const amount = () => v.fallback(v.nullable(v.pipe(v.number(), v.finite())), null);
+// A yes that must come as true.
+export const isTrue = () => v.fallback(v.boolean(), false);
+// A text whose absence the screen draws as "" (a day, a reason).
+export const word = () => v.fallback(v.string(), "");
+// The non-blank texts of a list (limitations, notes).
+export const texts = () => listOf(id());
+// A part read field by field: missing or not a record, every field is absent.
+export const part = <E extends v.ObjectEntries>(entries: E) => {
+  const shape = v.object(entries);
+  return v.fallback(v.pipe(v.unknown(), v.transform(asRecord), shape), () => v.parse(shape, {}));
+};
+// A part the screen draws only when it came: missing or not a record, it is null.
+export const partOrNull = <E extends v.ObjectEntries>(entries: E) => v.fallback(v.nullable(object(entries)), null);
+// A list of rows beside other parts of an answer: missing or not a list, it has no rows.
+export const rowsAt = <T>(item: Shape<T>) => v.fallback(rowsField(item), NO_ROWS);
 
-export interface ConcentrationCurve {
-  curve: string;
-  items: number | null;
-  revenueSharePercent: number | null;
-}
+const DailyRow = object({ date: word(), revenue: amount(), units: amount(), orders: amount(), conversionRate: amount() });
+export type DailySalesRow = Read<typeof DailyRow>;
+export const DailyRows = listOf(DailyRow);
+export const readDailyRows = (value: unknown): DailySalesRow[] => readAnswer(DailyRows, value);
 
-export interface Concentration {
-  totalItems: number | null;
-  itemsForHalfRevenue: number | null;
-  curves: ConcentrationCurve[];
-  cumulative: { position: number; sharePercent: number | null }[];
-  topItemSharePercent: number | null;
-  truncated: boolean;
-}
+const Concentration = object({
+  totalItems: amount(),
+  itemsForHalfRevenue: amount(),
+  curves: listOf(object({ curve: word(), items: amount(), revenueSharePercent: amount() })),
+  // A point without its position cannot be placed on the curve.
+  cumulative: listOf(object({ position: v.pipe(v.number(), v.finite()), sharePercent: amount() })),
+  topItemSharePercent: amount(),
+  truncated: isTrue(),
+});
+export type Concentration = Read<typeof Concentration>;
+export type ConcentrationCurve = Concentration["curves"][number];
+export const ConcentrationPart = v.fallback(v.nullable(Concentration), null);
+export const readConcentration = (value: unknown): Concentration | null => readAnswer(ConcentrationPart, value);
 
-export function readConcentration(value: unknown): Concentration | null {
-  if (typeof value !== "object" || value === null) return null;
-  const c = asRecord(value);
-  return {
-    totalItems: numberOrNull(c.totalItems),
-    itemsForHalfRevenue: numberOrNull(c.itemsForHalfRevenue),
-    curves: asList(c.curves).map((curve) => ({
-      curve: typeof curve.curve === "string" ? curve.curve : "",
-      items: numberOrNull(curve.items),
-      revenueSharePercent: numberOrNull(curve.revenueSharePercent),
-    })),
-    cumulative: asList(c.cumulative)
-      .filter((point) => numberOrNull(point.position) !== null)
-      .map((point) => ({ position: point.position as number, sharePercent: numberOrNull(point.sharePercent) })),
-    topItemSharePercent: numberOrNull(c.topItemSharePercent),
-    truncated: c.truncated === true,
-  };
-}
+const StalledRow = object({
+  itemId: label(),
+  title: label(),
+  sellerSku: label(),
+  thumbnailUrl: label(),
+  reason: word(),
+  availableQuantity: amount(),
+  previousUnits: amount(),
+  previousRevenue: amount(),
+  previousCancelledUnits: amount(),
+  previousCancelledRevenue: amount(),
+  previousRefundedRevenue: amount(),
+  lastSaleDate: label(),
+});
+export type StalledProduct = Read<typeof StalledRow>;
+export const StalledPart = part({ rows: listOf(StalledRow), total: amount() });
+export const readStalled = (value: unknown): { rows: StalledProduct[]; total: number | null } => readAnswer(StalledPart, value);
 
-export interface StalledProduct {
-  itemId: string | null;
-  title: string | null;
-  sellerSku: string | null;
-  thumbnailUrl: string | null;
-  reason: string;
-  availableQuantity: number | null;
-  previousUnits: number | null;
-  previousRevenue: number | null;
-  previousCancelledUnits: number | null;
-  previousCancelledRevenue: number | null;
-  previousRefundedRevenue: number | null;
-  lastSaleDate: string | null;
-}
-
-export function readStalled(value: unknown): { rows: StalledProduct[]; total: number | null } {
-  const stalled = asRecord(value);
-  return {
-    rows: asList(stalled.rows).map((row) => ({
-      itemId: textOrNull(row.itemId),
-      title: textOrNull(row.title),
-      sellerSku: textOrNull(row.sellerSku),
-      thumbnailUrl: textOrNull(row.thumbnailUrl),
-      reason: typeof row.reason === "string" ? row.reason : "",
-      availableQuantity: numberOrNull(row.availableQuantity),
-      previousUnits: numberOrNull(row.previousUnits),
-      previousRevenue: numberOrNull(row.previousRevenue),
-      previousCancelledUnits: numberOrNull(row.previousCancelledUnits),
-      previousCancelledRevenue: numberOrNull(row.previousCancelledRevenue),
-      previousRefundedRevenue: numberOrNull(row.previousRefundedRevenue),
-      lastSaleDate: textOrNull(row.lastSaleDate),
-    })),
-    total: numberOrNull(stalled.total),
-  };
-}
-
-// A listing of the classification, behind the products and curves tables.
-export interface ClassifiedListingRow {
-  itemId: string | null;
-  title: string | null;
-  thumbnailUrl: string | null;
-  revenue90d: number | null;
-  units90d: number | null;
-  curve: string | null;
-  modality: string | null;
-  tags: { campeaoDeVendas?: boolean; maisVendido?: boolean; vendeuEParou?: boolean; nuncaVendeu?: boolean };
-}
-
-export function readClassification(answer: unknown): ClassifiedListingRow[] {
-  return asList(asRecord(answer).listings).map((row) => {
-    const tags = asRecord(row.tags);
-    return {
-      itemId: textOrNull(row.itemId),
-      title: textOrNull(row.title),
-      thumbnailUrl: textOrNull(row.thumbnailUrl),
-      revenue90d: numberOrNull(row.revenue90d),
-      units90d: numberOrNull(row.units90d),
-      curve: textOrNull(row.curve),
-      modality: textOrNull(row.modality),
-      tags: {
-        campeaoDeVendas: tags.campeaoDeVendas === true,
-        maisVendido: tags.maisVendido === true,
-        vendeuEParou: tags.vendeuEParou === true,
-        nuncaVendeu: tags.nuncaVendeu === true,
-      },
-    };
-  });
-}
+// A listing of the classification, behind the products and curves tables. The tables find a
+// listing by its id, so one without it is left out.
+const ClassifiedListing = object({
+  itemId: id(),
+  title: label(),
+  thumbnailUrl: label(),
+  revenue90d: amount(),
+  units90d: amount(),
+  curve: label(),
+  modality: label(),
+  tags: part({ campeaoDeVendas: isTrue(), maisVendido: isTrue(), vendeuEParou: isTrue(), nuncaVendeu: isTrue() }),
+});
+export type ClassifiedListingRow = Omit<Read<typeof ClassifiedListing>, "tags"> & { tags: Partial<Read<typeof ClassifiedListing>["tags"]> };
+export const ClassificationAnswer = object({ listings: rowsAt(ClassifiedListing) });
+export const readClassification = (answer: unknown) => readAnswer(ClassificationAnswer, answer).listings;
 
 // A product of the financial overview, for the margin of a listing.
-export interface FinancialProduct {
-  itemId: string;
-  recognizedRevenue: number | null;
-  costKnown: boolean;
-  contributionBeforeAds: number | null;
-}
-
-export function readFinancialProducts(answer: unknown): FinancialProduct[] {
-  return asList(asRecord(answer).products)
-    .filter((row) => textOrNull(row.itemId) !== null)
-    .map((row) => ({
-      itemId: row.itemId as string,
-      recognizedRevenue: numberOrNull(row.recognizedRevenue),
-      costKnown: row.costKnown === true,
-      contributionBeforeAds: numberOrNull(row.contributionBeforeAds),
-    }));
-}
+const FinancialProduct = object({ itemId: id(), recognizedRevenue: amount(), costKnown: isTrue(), contributionBeforeAds: amount() });
+export type FinancialProduct = Read<typeof FinancialProduct>;
+const FinancialProducts = object({ products: listOf(FinancialProduct) });
+export const readFinancialProducts = (answer: unknown): FinancialProduct[] => readAnswer(FinancialProducts, answer).products;

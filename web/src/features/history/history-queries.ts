@@ -1,13 +1,13 @@
 // The history screen's requests and how their answers are read: a missing figure stays absent.
 import { queryOptions } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
-import { asList, asRecord, numberOrNull, textList, textOrNull } from "@/domain/sales/records";
+import { asList, asRecord, numberOrNull, recordAnswer, textList, textOrNull } from "@/domain/sales/records";
 import type { ResolvedRange } from "@/ui/charts/period";
 import type { AccountHistory } from "./evolution-rules";
 import { historyKeys } from "./keys";
 
 export function readAccountHistory(answer: unknown): AccountHistory {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   return {
     accountName: textOrNull(asRecord(a.account).name),
     dateFrom: textOrNull(a.dateFrom),
@@ -55,7 +55,7 @@ export interface SimulationResult {
 }
 
 export function readSimulation(answer: unknown): SimulationResult {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   const inventory = asRecord(a.inventory);
   return {
     id: typeof a.id === "number" ? String(a.id) : textOrNull(a.id),

@@ -3,7 +3,7 @@
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { Link } from "react-router";
 import { panelApi } from "@/api/panel";
-import { asRecord, numberOrNull } from "@/domain/sales/records";
+import { numberOrNull, recordAnswer } from "@/domain/sales/records";
 import { formatCount } from "@/ui/format/numbers";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardDescription, CardTitle, LoadErrorCard } from "@/ui/widgets/card";
@@ -15,7 +15,7 @@ export function FeeWarmUpCard({ accountId, coverage }: { accountId: string; cove
   const client = useQueryClient();
   const warm = useMutation({
     mutationFn: async () => {
-      const a = asRecord(await panelApi.warmCategoryFees(accountId));
+      const a = recordAnswer(await panelApi.warmCategoryFees(accountId));
       const n = (value: unknown) => numberOrNull(value) ?? 0;
       return warmUpText(n(a.pairsFetchedLive), n(a.pairsAlreadyCached), n(a.pairsFailed));
     },

@@ -2,7 +2,7 @@
 // wrong type is absent, never zero.
 import { queryOptions } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
-import { asList, asRecord, numberOrNull, textOrNull, type UnknownRecord } from "@/domain/sales/records";
+import { asList, asRecord, numberOrNull, recordAnswer, textOrNull, type UnknownRecord } from "@/domain/sales/records";
 import { listingsKeys, type ListingsFilter } from "./keys";
 import { feePairKey, LISTINGS_PAGE_SIZE, type CategoryFee, type ChannelGroup, type LogisticGroups } from "./listings-rules";
 
@@ -71,7 +71,7 @@ export interface ListingsPage {
 }
 
 export function readListingsPage(answer: unknown, offset: number): ListingsPage {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   const pagination = asRecord(a.pagination);
   const totals = asRecord(a.totals);
   const rows = asList(a.listings).map(readListing).filter((row) => row.itemId !== "");
@@ -107,7 +107,7 @@ export interface FeeCoverage {
 }
 
 export function readFeeCoverage(answer: unknown): FeeCoverage {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   const coverage = asRecord(a.coverage);
   const fees = new Map<string, CategoryFee>();
   for (const pair of asList(a.pairs)) {
@@ -140,7 +140,7 @@ export interface PendingProposal {
 
 export function readPendingByItem(answer: unknown): Map<string, PendingProposal[]> {
   const byItem = new Map<string, PendingProposal[]>();
-  for (const [itemId, list] of Object.entries(asRecord(asRecord(answer).byItem))) {
+  for (const [itemId, list] of Object.entries(asRecord(recordAnswer(answer).byItem))) {
     byItem.set(
       itemId,
       asList(list).map((p) => ({ id: text(p.id), operationType: text(p.operationType), riskLevel: textOrNull(p.riskLevel), expiresAt: textOrNull(p.expiresAt) })),
@@ -196,7 +196,7 @@ export interface ListingDetail {
 }
 
 export function readListingDetail(answer: unknown): ListingDetail {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   const traffic = asRecord(a.traffic);
   const ads = asRecord(a.ads);
   const channel = asRecord(a.channel);
@@ -263,7 +263,7 @@ export interface ListingHistory {
 }
 
 export function readListingHistory(answer: unknown): ListingHistory {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   return {
     dateFrom: text(a.dateFrom),
     dateTo: text(a.dateTo),
@@ -297,7 +297,7 @@ export interface BuyBoxHistory {
 }
 
 export function readBuyBox(answer: unknown): BuyBoxHistory {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   return {
     coverage: textOrNull(a.coverage),
     points: asList(a.points).map((p) => ({
@@ -338,7 +338,7 @@ export interface ListingOperations {
 const idText = (value: unknown) => (typeof value === "number" ? String(value) : textOrNull(value));
 
 export function readOperations(answer: unknown): ListingOperations {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   const inventory = asRecord(a.inventory);
   const item = asRecord(a.item);
   return {

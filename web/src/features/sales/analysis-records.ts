@@ -1,313 +1,209 @@
-// The answers of the categories, seasonality and forecast screens as they read them: a field of the
-// wrong type is absent (null), never zero.
-import { asList, asRecord, numberOrNull, textOrNull, type UnknownRecord } from "@/domain/sales/records";
+// The answers of the categories, seasonality and forecast screens as they read them: each answer
+// must be the record the screen reads, or the request fails; inside it a field of the wrong type is
+// absent (null), never zero, and a goal without its id (which its actions need) is left out.
+import { listOf, object, readAnswer, v, type Read } from "@/api/answer";
+import { amount, isTrue, label, part, partOrNull, rowsAt, texts, word } from "@/domain/sales/records";
 
-const texts = (value: unknown): string[] =>
-  Array.isArray(value) ? value.filter((line): line is string => typeof line === "string" && line.trim() !== "") : [];
-// A label may be an empty text: that is a segment without a synchronised name.
-const keyOrNull = (value: unknown): string | null => (typeof value === "string" && value !== "" ? value : null);
+// A segment's key may be an empty text: that is a segment without a synchronised name.
+const key = () => v.fallback(v.nullable(v.pipe(v.string(), v.nonEmpty())), null);
 
-export interface BreakdownSegment {
-  key: string | null;
-  label: string | null;
-  path: string[];
-  revenue: number | null;
-  revenueSharePercent: number | null;
-  units: number | null;
-  items: number | null;
-  orders: number | null;
-  margin: { contributionPercent: number | null } | null;
-  adSpend: { investment: number | null; tacosPercent: number | null } | null;
-  trend: string | null;
-  revenueChangePercent: number | null;
-}
-
-const recordOrNull = (value: unknown): UnknownRecord | null =>
-  typeof value === "object" && value !== null && !Array.isArray(value) ? (value as UnknownRecord) : null;
-
-function readSegment(row: UnknownRecord): BreakdownSegment {
-  const margin = recordOrNull(row.margin);
-  const adSpend = recordOrNull(row.adSpend);
-  return {
-    key: keyOrNull(row.key),
-    label: textOrNull(row.label),
-    path: asList(row.path).flatMap((part) => (typeof part.name === "string" && part.name.trim() !== "" ? [part.name] : [])),
-    revenue: numberOrNull(row.revenue),
-    revenueSharePercent: numberOrNull(row.revenueSharePercent),
-    units: numberOrNull(row.units),
-    items: numberOrNull(row.items),
-    orders: numberOrNull(row.orders),
-    margin: margin && { contributionPercent: numberOrNull(margin.contributionPercent) },
-    adSpend: adSpend && { investment: numberOrNull(adSpend.investment), tacosPercent: numberOrNull(adSpend.tacosPercent) },
-    trend: textOrNull(row.trend),
-    revenueChangePercent: numberOrNull(row.revenueChangePercent),
-  };
-}
-
-export function readBreakdown(answer: unknown) {
-  const a = asRecord(answer);
-  const totals = asRecord(a.totals);
-  const pagination = asRecord(a.pagination);
-  const unclassified = recordOrNull(a.unclassified);
-  return {
-    dimensionLabel: textOrNull(a.dimensionLabel),
-    accountName: textOrNull(asRecord(a.account).name),
-    rows: asList(a.rows).map(readSegment),
-    unclassified: unclassified && {
-      revenue: numberOrNull(unclassified.revenue),
-      revenueSharePercent: numberOrNull(unclassified.revenueSharePercent),
-      orders: numberOrNull(unclassified.orders),
-    },
-    totals: {
-      revenue: numberOrNull(totals.revenue),
-      units: numberOrNull(totals.units),
-      orders: numberOrNull(totals.orders),
-      distinctKeys: numberOrNull(totals.distinctKeys),
-    },
-    classifiedPercent: numberOrNull(asRecord(a.coverage).classifiedPercent),
-    pagination: {
-      limit: numberOrNull(pagination.limit),
-      matched: numberOrNull(pagination.matched),
-      nextOffset: numberOrNull(pagination.nextOffset),
-      hasMore: pagination.hasMore === true,
-    },
-    limitations: texts(a.limitations),
-  };
-}
-
-export type BreakdownAnswer = ReturnType<typeof readBreakdown>;
-
-export interface SoldListing {
-  itemId: string | null;
-  title: string | null;
-  thumbnailUrl: string | null;
-  units: number | null;
-  revenue: number | null;
-}
-
-const readSoldListing = (row: UnknownRecord): SoldListing => ({
-  itemId: textOrNull(row.itemId),
-  title: textOrNull(row.title),
-  thumbnailUrl: textOrNull(row.thumbnailUrl),
-  units: numberOrNull(row.units),
-  revenue: numberOrNull(row.revenue),
+const Segment = object({
+  key: key(),
+  label: label(),
+  path: v.pipe(
+    listOf(object({ name: label() })),
+    v.transform((parts) => parts.flatMap((p) => (p.name === null ? [] : [p.name]))),
+  ),
+  revenue: amount(),
+  revenueSharePercent: amount(),
+  units: amount(),
+  items: amount(),
+  orders: amount(),
+  margin: partOrNull({ contributionPercent: amount() }),
+  adSpend: partOrNull({ investment: amount(), tacosPercent: amount() }),
+  trend: label(),
+  revenueChangePercent: amount(),
 });
+export type BreakdownSegment = Read<typeof Segment>;
 
-export const readTopListings = (answer: unknown): SoldListing[] => asList(asRecord(answer).listings).map(readSoldListing);
+export const BreakdownAnswer = v.pipe(
+  object({
+    dimensionLabel: label(),
+    account: part({ name: label() }),
+    rows: listOf(Segment),
+    unclassified: partOrNull({ revenue: amount(), revenueSharePercent: amount(), orders: amount() }),
+    totals: part({ revenue: amount(), units: amount(), orders: amount(), distinctKeys: amount() }),
+    coverage: part({ classifiedPercent: amount() }),
+    pagination: part({ limit: amount(), matched: amount(), nextOffset: amount(), hasMore: isTrue() }),
+    limitations: texts(),
+  }),
+  v.transform(({ account, coverage, ...a }) => ({ ...a, accountName: account.name, classifiedPercent: coverage.classifiedPercent })),
+);
+export type BreakdownAnswer = Read<typeof BreakdownAnswer>;
+export const readBreakdown = (answer: unknown): BreakdownAnswer => readAnswer(BreakdownAnswer, answer);
 
-export interface SeasonMonth {
-  month: string;
-  complete: boolean;
-  revenue: number | null;
-  orders: number | null;
-  units: number | null;
-  tacosPercent: number | null;
-  champion: { title: string | null; curve: string | null; modality: string | null } | null;
-  yearOverYearPercent: number | null;
-}
+const SoldListing = object({ itemId: label(), title: label(), thumbnailUrl: label(), units: amount(), revenue: amount() });
+export type SoldListing = Read<typeof SoldListing>;
 
-export interface SeasonWeekday {
-  isoWeekday: number | null;
-  weekdayLabel: string | null;
-  avgRevenue: number | null;
-  sharePercent: number | null;
-  daysObserved: number | null;
-  reliable: boolean;
-}
+export const TopListingsAnswer = v.pipe(object({ listings: listOf(SoldListing) }), v.transform((a) => a.listings));
+export const readTopListings = (answer: unknown): SoldListing[] => readAnswer(TopListingsAnswer, answer);
 
-export function readSeasonality(answer: unknown) {
-  const a = asRecord(answer);
-  const history = asRecord(a.history);
-  return {
-    monthly: asList(a.monthly).map((m): SeasonMonth => {
-      const champion = recordOrNull(m.champion);
-      return {
-        month: typeof m.month === "string" ? m.month : "",
-        complete: m.complete === true,
-        revenue: numberOrNull(m.revenue),
-        orders: numberOrNull(m.orders),
-        units: numberOrNull(m.units),
-        tacosPercent: numberOrNull(m.tacosPercent),
-        champion: champion && { title: textOrNull(champion.title), curve: textOrNull(champion.curve), modality: textOrNull(champion.modality) },
-        yearOverYearPercent: numberOrNull(m.yearOverYearPercent),
-      };
-    }),
-    comparableMonths: Array.isArray(a.comparableMonths) ? a.comparableMonths : [],
-    monthsObserved: numberOrNull(history.monthsObserved),
-    firstOrderDate: textOrNull(history.firstOrderDate),
-    weekday: asList(a.weekday).map(
-      (w): SeasonWeekday => ({
-        isoWeekday: numberOrNull(w.isoWeekday),
-        weekdayLabel: textOrNull(w.weekdayLabel),
-        avgRevenue: numberOrNull(w.avgRevenue),
-        sharePercent: numberOrNull(w.sharePercent),
-        daysObserved: numberOrNull(w.daysObserved),
-        reliable: w.reliable === true,
-      }),
-    ),
-    limitations: texts(a.limitations),
-    accountName: textOrNull(asRecord(a.account).name),
-  };
-}
+const SeasonMonth = object({
+  month: word(),
+  complete: isTrue(),
+  revenue: amount(),
+  orders: amount(),
+  units: amount(),
+  tacosPercent: amount(),
+  champion: partOrNull({ title: label(), curve: label(), modality: label() }),
+  yearOverYearPercent: amount(),
+});
+export type SeasonMonth = Read<typeof SeasonMonth>;
 
-export type Seasonality = ReturnType<typeof readSeasonality>;
+const SeasonWeekday = object({
+  isoWeekday: amount(),
+  weekdayLabel: label(),
+  avgRevenue: amount(),
+  sharePercent: amount(),
+  daysObserved: amount(),
+  reliable: isTrue(),
+});
+export type SeasonWeekday = Read<typeof SeasonWeekday>;
 
-export function readSeasonMonth(answer: unknown) {
-  const a = asRecord(answer);
-  const summary = asRecord(a.summary);
-  return {
-    summary: {
-      units: numberOrNull(summary.units),
-      orders: numberOrNull(summary.orders),
-      revenue: numberOrNull(summary.revenue),
-      tacosPercent: numberOrNull(summary.tacosPercent),
-      adsMissing: summary.adsCoverage === "missing",
-    },
-    daily: asList(a.daily).map((d) => ({
-      date: typeof d.date === "string" ? d.date : "",
-      units: numberOrNull(d.units),
-      orders: numberOrNull(d.orders),
-      revenue: numberOrNull(d.revenue),
-    })),
-    limitations: texts(a.limitations),
-  };
-}
+export const SeasonalityAnswer = v.pipe(
+  object({
+    monthly: listOf(SeasonMonth),
+    comparableMonths: v.fallback(v.array(v.unknown()), []),
+    history: part({ monthsObserved: amount(), firstOrderDate: label() }),
+    weekday: listOf(SeasonWeekday),
+    limitations: texts(),
+    account: part({ name: label() }),
+  }),
+  v.transform(({ history, account, ...a }) => ({
+    ...a,
+    monthsObserved: history.monthsObserved,
+    firstOrderDate: history.firstOrderDate,
+    accountName: account.name,
+  })),
+);
+export type Seasonality = Read<typeof SeasonalityAnswer>;
+export const readSeasonality = (answer: unknown): Seasonality => readAnswer(SeasonalityAnswer, answer);
 
-export type SeasonMonthDetail = ReturnType<typeof readSeasonMonth>;
+export const SeasonMonthAnswer = v.pipe(
+  object({
+    summary: part({ units: amount(), orders: amount(), revenue: amount(), tacosPercent: amount(), adsCoverage: label() }),
+    daily: listOf(object({ date: word(), units: amount(), orders: amount(), revenue: amount() })),
+    limitations: texts(),
+  }),
+  v.transform(({ summary: { adsCoverage, ...summary }, ...a }) => ({ ...a, summary: { ...summary, adsMissing: adsCoverage === "missing" } })),
+);
+export type SeasonMonthDetail = Read<typeof SeasonMonthAnswer>;
+export const readSeasonMonth = (answer: unknown): SeasonMonthDetail => readAnswer(SeasonMonthAnswer, answer);
 
-export function readSeasonWeekday(answer: unknown) {
-  const a = asRecord(answer);
-  return { weekdayLabel: textOrNull(a.weekdayLabel), listings: asList(a.listings).map(readSoldListing), limitations: texts(a.limitations) };
-}
+export const SeasonWeekdayAnswer = object({ weekdayLabel: label(), listings: listOf(SoldListing), limitations: texts() });
+export const readSeasonWeekday = (answer: unknown) => readAnswer(SeasonWeekdayAnswer, answer);
 
-export interface SalesGoal {
-  id: string;
-  period: string;
-  targetAmount: number | null;
-  revenueToDate: number | null;
-  level: string | null;
-  periodStart: string | null;
-  periodEnd: string | null;
-  progress: { percentComplete: number | null; paceStatus: string | null; projectedClose: number | null; projectedGap: number | null };
-}
-
-function readGoal(g: UnknownRecord): SalesGoal {
-  const progress = asRecord(g.progress);
-  return {
-    id: typeof g.id === "string" || typeof g.id === "number" ? String(g.id) : "",
-    period: typeof g.period === "string" ? g.period : "",
-    targetAmount: numberOrNull(g.targetAmount),
-    revenueToDate: numberOrNull(g.revenueToDate),
-    level: textOrNull(g.level),
-    periodStart: textOrNull(g.periodStart),
-    periodEnd: textOrNull(g.periodEnd),
-    progress: {
-      percentComplete: numberOrNull(progress.percentComplete),
-      paceStatus: textOrNull(progress.paceStatus),
-      projectedClose: numberOrNull(progress.projectedClose),
-      projectedGap: numberOrNull(progress.projectedGap),
-    },
-  };
-}
-
-export const readGoals = (answer: unknown): SalesGoal[] => asList(asRecord(answer).goals).map(readGoal).filter((g) => g.id !== "");
-
-export function readSuggestedLevels(answer: unknown) {
-  const a = asRecord(answer);
-  return {
-    conservador: numberOrNull(a.conservador),
-    medio: numberOrNull(a.medio),
-    agressivo: numberOrNull(a.agressivo),
-    mediumGrowthPercent: numberOrNull(a.mediumGrowthPercent),
-    aggressiveGrowthPercent: numberOrNull(a.aggressiveGrowthPercent),
-    limitations: texts(a.limitations),
-    method: textOrNull(a.method),
-  };
-}
-
-export type SuggestedLevels = ReturnType<typeof readSuggestedLevels>;
-
-export interface PlanAllocation {
-  itemId: string | null;
-  title: string | null;
-  thumbnailUrl: string | null;
-  curve: string | null;
-  allocatedRevenue: number | null;
-  allocatedUnits: number | null;
-  availableStock: number | null;
-  needsPurchase: boolean;
-  purchaseQuantitySuggested: number | null;
-  stockConstraint: { limited: boolean; note: string | null };
-}
-
-export function readProductPlan(answer: unknown) {
-  const a = asRecord(answer);
-  const plan = asRecord(a.plan);
-  return {
-    goal: readGoal(asRecord(a.goal)),
-    gap: numberOrNull(plan.gap),
-    unallocatedGap: numberOrNull(plan.unallocatedGap),
-    allocations: asList(plan.allocations).map((row): PlanAllocation => {
-      const constraint = asRecord(row.stockConstraint);
-      return {
-        itemId: textOrNull(row.itemId),
-        title: textOrNull(row.title),
-        thumbnailUrl: textOrNull(row.thumbnailUrl),
-        curve: textOrNull(row.curve),
-        allocatedRevenue: numberOrNull(row.allocatedRevenue),
-        allocatedUnits: numberOrNull(row.allocatedUnits),
-        availableStock: numberOrNull(row.availableStock),
-        needsPurchase: row.needsPurchase === true,
-        purchaseQuantitySuggested: numberOrNull(row.purchaseQuantitySuggested),
-        stockConstraint: { limited: constraint.limited === true, note: textOrNull(constraint.note) },
-      };
-    }),
-    excluded: asList(plan.excluded).map((row) => ({ itemId: textOrNull(row.itemId) ?? "—", reason: textOrNull(row.reason) ?? "—" })),
-    limitations: texts(plan.limitations),
-    method: textOrNull(plan.method),
-  };
-}
-
-export type ProductPlan = ReturnType<typeof readProductPlan>;
-
-const horizonPart = (value: unknown) => {
-  const part = asRecord(value);
-  return { revenueToDate: numberOrNull(part.revenueToDate), projectedClose: numberOrNull(part.projectedClose) };
+const goalFields = {
+  period: word(),
+  targetAmount: amount(),
+  revenueToDate: amount(),
+  level: label(),
+  periodStart: label(),
+  periodEnd: label(),
+  progress: part({ percentComplete: amount(), paceStatus: label(), projectedClose: amount(), projectedGap: amount() }),
 };
+// A goal is deleted and planned by its id, which may come as a number.
+const goalId = () => v.pipe(v.union([v.string(), v.pipe(v.number(), v.finite())]), v.transform(String), v.check((s) => s.trim() !== ""));
+const Goal = object({ id: goalId(), ...goalFields });
+export type SalesGoal = Read<typeof Goal>;
 
-export function readHorizon(answer: unknown) {
-  const a = asRecord(answer);
-  const year = asRecord(a.year);
-  return {
-    week: horizonPart(a.week),
-    month: horizonPart(a.month),
-    year: horizonPart(a.year),
-    monthlyBreakdown: asList(year.monthlyBreakdown).map((m) => ({
-      month: typeof m.month === "string" ? m.month : "",
-      revenueToDate: numberOrNull(m.revenueToDate),
-      projectedRemaining: numberOrNull(m.projectedRemaining),
-      projectedTotal: numberOrNull(m.projectedTotal),
-    })),
-    reconciliationGap: numberOrNull(year.reconciliationGap),
-    lowConfidence: a.confidence === "low",
-    limitations: texts(a.limitations),
-  };
-}
+export const GoalsAnswer = v.pipe(object({ goals: rowsAt(Goal) }), v.transform((a) => a.goals));
+export const readGoals = (answer: unknown) => readAnswer(GoalsAnswer, answer);
 
-export type HorizonForecast = ReturnType<typeof readHorizon>;
+export const SuggestedLevelsAnswer = object({
+  conservador: amount(),
+  medio: amount(),
+  agressivo: amount(),
+  mediumGrowthPercent: amount(),
+  aggressiveGrowthPercent: amount(),
+  limitations: texts(),
+  method: label(),
+});
+export type SuggestedLevels = Read<typeof SuggestedLevelsAnswer>;
+export const readSuggestedLevels = (answer: unknown): SuggestedLevels => readAnswer(SuggestedLevelsAnswer, answer);
 
-export function readForecast(answer: unknown) {
-  const a = asRecord(answer);
-  return {
-    horizonDays: numberOrNull(a.horizonDays),
-    baseDays: numberOrNull(a.baseDays),
-    daysObserved: numberOrNull(a.daysObserved),
-    projectedRevenue: numberOrNull(a.projectedRevenue),
-    dailyAverage: numberOrNull(a.dailyAverage),
-    lowConfidence: a.confidence === "low",
-    limitations: texts(a.limitations),
-    method: textOrNull(a.method),
-  };
-}
+const Allocation = object({
+  itemId: label(),
+  title: label(),
+  thumbnailUrl: label(),
+  curve: label(),
+  allocatedRevenue: amount(),
+  allocatedUnits: amount(),
+  availableStock: amount(),
+  needsPurchase: isTrue(),
+  purchaseQuantitySuggested: amount(),
+  stockConstraint: part({ limited: isTrue(), note: label() }),
+});
+export type PlanAllocation = Read<typeof Allocation>;
 
-export type ShortForecast = ReturnType<typeof readForecast>;
+const orDash = () => v.pipe(label(), v.transform((value) => value ?? "—"));
+
+export const ProductPlanAnswer = v.pipe(
+  object({
+    // The plan's own goal is drawn, not acted on: its id may be missing.
+    goal: part({ id: v.fallback(goalId(), ""), ...goalFields }),
+    plan: part({
+      gap: amount(),
+      unallocatedGap: amount(),
+      allocations: listOf(Allocation),
+      excluded: listOf(object({ itemId: v.fallback(orDash(), "—"), reason: v.fallback(orDash(), "—") })),
+      limitations: texts(),
+      method: label(),
+    }),
+  }),
+  v.transform(({ goal, plan }) => ({ goal, ...plan })),
+);
+export type ProductPlan = Read<typeof ProductPlanAnswer>;
+export const readProductPlan = (answer: unknown): ProductPlan => readAnswer(ProductPlanAnswer, answer);
+
+const horizonPart = () => part({ revenueToDate: amount(), projectedClose: amount() });
+
+export const HorizonAnswer = v.pipe(
+  object({
+    week: horizonPart(),
+    month: horizonPart(),
+    year: part({
+      revenueToDate: amount(),
+      projectedClose: amount(),
+      monthlyBreakdown: listOf(object({ month: word(), revenueToDate: amount(), projectedRemaining: amount(), projectedTotal: amount() })),
+      reconciliationGap: amount(),
+    }),
+    confidence: label(),
+    limitations: texts(),
+  }),
+  v.transform(({ year: { monthlyBreakdown, reconciliationGap, ...year }, confidence, ...a }) => ({
+    ...a,
+    year,
+    monthlyBreakdown,
+    reconciliationGap,
+    lowConfidence: confidence === "low",
+  })),
+);
+export type HorizonForecast = Read<typeof HorizonAnswer>;
+export const readHorizon = (answer: unknown): HorizonForecast => readAnswer(HorizonAnswer, answer);
+
+export const ForecastAnswer = v.pipe(
+  object({
+    horizonDays: amount(),
+    baseDays: amount(),
+    daysObserved: amount(),
+    projectedRevenue: amount(),
+    dailyAverage: amount(),
+    confidence: label(),
+    limitations: texts(),
+    method: label(),
+  }),
+  v.transform(({ confidence, ...a }) => ({ ...a, lowConfidence: confidence === "low" })),
+);
+export type ShortForecast = Read<typeof ForecastAnswer>;
+export const readForecast = (answer: unknown): ShortForecast => readAnswer(ForecastAnswer, answer);

@@ -14,6 +14,7 @@ import { formatCount, formatMoney } from "@/ui/format/numbers";
 import { DataTable, type Column } from "@/ui/table/data-table";
 import { exportFileName, extractionStamp } from "@/ui/table/export-name";
 import { Card, CardTitle, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { curvesRows, CURVES_PAGE_SIZE } from "./curves-rules";
 import { useDebouncedText } from "./use-debounced";
@@ -32,7 +33,7 @@ function CurvesTable({ accountId, accountLabel }: { accountId: string; accountLa
   if (classification.isPending) return <LoadingCard />;
   if (classification.isError) return <LoadErrorCard error={classification.error} />;
 
-  const all = curvesRows(classification.data, search, tag);
+  const all = curvesRows(classification.data.rows, search, tag);
   const pageCount = Math.max(1, Math.ceil(all.length / CURVES_PAGE_SIZE));
   const current = Math.min(page, pageCount);
   const rows = all.slice((current - 1) * CURVES_PAGE_SIZE, current * CURVES_PAGE_SIZE);
@@ -94,6 +95,7 @@ function CurvesTable({ accountId, accountLabel }: { accountId: string; accountLa
         }}
         exportFilename={exportFileName(["curvas-abc", accountLabel, "ultimos-90-dias", extractionStamp()])}
       />
+      <LeftOutNote count={classification.data.leftOut} />
       <SelectionBar selection={selection} nouns={{ singular: "anúncio", plural: "anúncios" }} onAnalyse={analyse} />
     </div>
   );

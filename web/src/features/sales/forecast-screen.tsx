@@ -17,6 +17,7 @@ import { exportFileName } from "@/ui/table/export-name";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardLabel, EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
 import { Input, Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonCardStack, SkeletonKpiRow } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { AnalysisScreen, NotesCard, SentenceList } from "./analysis-frame";
@@ -321,7 +322,7 @@ function Goals({ accountId, accountLabel }: AccountProps) {
         <LoadErrorCard error={goals.error} />
       ) : (
         <div className="grid gap-3 lg:grid-cols-3">
-          {goalsByPeriod(goals.data).map(({ value, label, goal }) =>
+          {goalsByPeriod(goals.data.rows).map(({ value, label, goal }) =>
             goal ? (
               <GoalCard
                 key={value}
@@ -342,6 +343,7 @@ function Goals({ accountId, accountLabel }: AccountProps) {
           )}
         </div>
       )}
+      {goals.data && <LeftOutNote count={goals.data.leftOut} />}
       {removeError && (
         <p role="alert" className="text-body text-negative" data-remove-error="">
           {removeError}

@@ -21,6 +21,7 @@ import { DataTable, FiltersBar, PageNavigation, type Column, type TableFilter } 
 import { exportFileName } from "@/ui/table/export-name";
 import { Card, CardDescription, CardTitle, LoadErrorCard } from "@/ui/widgets/card";
 import { HoverCard } from "@/ui/widgets/hover-card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { salesProductsQuery, type SalesProductRow } from "./sales-queries";
@@ -157,7 +158,7 @@ export function ProductsTab({ accountId, accountLabel, range }: SalesTabProps) {
   const classification = useQuery(listingClassificationQuery(accountId));
 
   const byItem = new Map<string, ClassifiedListingRow>();
-  for (const listing of classification.data ?? []) if (listing.itemId) byItem.set(listing.itemId, listing);
+  for (const listing of classification.data?.rows ?? []) byItem.set(listing.itemId, listing);
   const tagsOf = (row: SalesProductRow) => {
     const listing = row.itemId ? byItem.get(row.itemId) : undefined;
     return listing ? listingClassificationTags(listing) : undefined;
@@ -282,6 +283,7 @@ export function ProductsTab({ accountId, accountLabel, range }: SalesTabProps) {
                 <PageNavigation {...pagination} />
               </div>
             )}
+            <LeftOutNote count={products.data.leftOut} />
           </SectionBoundary>
         )}
         <SelectionBar selection={selection} nouns={{ singular: "anúncio", plural: "anúncios" }} onAnalyse={analyse} />

@@ -1,112 +1,109 @@
 // The sales overview's requests: the overview, the category breakdown and a page of products.
 import { queryOptions } from "@tanstack/react-query";
+import { id, listOf, object, reads, v, type Read } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { salesKeys } from "@/domain/sales/keys";
-import {
-  asList,
-  asRecord,
-  numberOrNull,
-  readConcentration,
-  readDailyRows,
-  readStalled,
-  textOrNull,
-  type UnknownRecord,
-} from "@/domain/sales/records";
+import { amount, ConcentrationPart, DailyRows, isTrue, label, part, rowsAt, StalledPart, texts, word } from "@/domain/sales/records";
 import type { ResolvedRange } from "@/ui/charts/period";
 import { PRODUCTS_PAGE_SIZE } from "./sales-rules";
 
-export function readOverview(answer: unknown) {
-  const a = asRecord(answer);
-  const period = asRecord(a.period);
-  const coverage = asRecord(a.coverage);
-  const visits = asRecord(coverage.visits);
-  return {
-    period: { from: period.from, to: period.to, days: period.days, previousExplicit: period.previousExplicit === true },
-    state: a.state,
-    stateNote: textOrNull(a.stateNote),
-    totals: asRecord(a.totals),
-    lastOrdersSuccessAt: asRecord(coverage.orders).lastSuccessAt,
-    checkedListings: visits.checkedListings,
-    visitsNote: visits.note,
-    daily: readDailyRows(a.daily),
-    dailyCompare: Array.isArray(a.dailyCompare) ? readDailyRows(a.dailyCompare) : null,
-    concentration: readConcentration(a.concentration),
-    stalled: readStalled(a.stalled),
-    limitations: Array.isArray(a.limitations) ? a.limitations.filter((line): line is string => typeof line === "string" && line.trim() !== "") : [],
-  };
-}
+const Totals = part({
+  revenue: amount(),
+  revenueChangePercent: amount(),
+  units: amount(),
+  unitsChangePercent: amount(),
+  orders: amount(),
+  ordersChangePercent: amount(),
+  averageTicket: amount(),
+  averageTicketChangePercent: amount(),
+  itemsSold: amount(),
+  conversionRate: amount(),
+  previousConversionRate: amount(),
+  conversionRateChangePercent: amount(),
+});
 
-export type SalesOverview = ReturnType<typeof readOverview>;
+export const OverviewAnswer = v.pipe(
+  object({
+    period: part({ from: label(), to: label(), days: amount(), previousExplicit: isTrue() }),
+    state: label(),
+    stateNote: label(),
+    totals: Totals,
+    coverage: part({ orders: part({ lastSuccessAt: label() }), visits: part({ checkedListings: amount(), note: label() }) }),
+    daily: DailyRows,
+    // Without a comparison the answer has no second series at all.
+    dailyCompare: v.fallback(v.nullable(DailyRows), null),
+    concentration: ConcentrationPart,
+    stalled: StalledPart,
+    limitations: texts(),
+  }),
+  v.transform(({ coverage, ...a }) => ({
+    ...a,
+    lastOrdersSuccessAt: coverage.orders.lastSuccessAt,
+    checkedListings: coverage.visits.checkedListings,
+    visitsNote: coverage.visits.note,
+  })),
+);
+
+export type SalesOverview = Read<typeof OverviewAnswer>;
 
 export function salesOverviewQuery(accountId: string, range: ResolvedRange, comparison: ResolvedRange | null) {
   return queryOptions({
     queryKey: salesKeys.overview(accountId, range, comparison),
-    queryFn: async () =>
-      readOverview(await panelApi.salesOverview(accountId, { ...range, compareFrom: comparison?.dateFrom, compareTo: comparison?.dateTo })),
+    queryFn: () =>
+      panelApi.salesOverview(accountId, { ...range, compareFrom: comparison?.dateFrom, compareTo: comparison?.dateTo }).then(reads(OverviewAnswer)),
   });
 }
 
 export const CATEGORY_LIMIT = 6;
 
+export const CategoryBreakdownAnswer = v.pipe(
+  object({
+    rows: listOf(object({ key: label(), label: label(), revenue: amount() })),
+    totals: part({ revenue: amount() }),
+    coverage: part({ classifiedPercent: amount() }),
+  }),
+  v.transform((a) => ({ rows: a.rows, totalRevenue: a.totals.revenue, classifiedPercent: a.coverage.classifiedPercent })),
+);
+
 export function salesBreakdownCategoryQuery(accountId: string, range: ResolvedRange) {
   return queryOptions({
     queryKey: salesKeys.breakdownCategory(accountId, range),
-    queryFn: async () => {
-      const answer = asRecord(await panelApi.salesBreakdown(accountId, "category", { ...range, limit: CATEGORY_LIMIT }));
-      return { rows: asList(answer.rows), totalRevenue: asRecord(answer.totals).revenue, classifiedPercent: asRecord(answer.coverage).classifiedPercent };
-    },
+    queryFn: () => panelApi.salesBreakdown(accountId, "category", { ...range, limit: CATEGORY_LIMIT }).then(reads(CategoryBreakdownAnswer)),
   });
 }
 
-export interface SalesProductRow {
-  itemId: string | null;
-  title: string | null;
-  sellerSku: string | null;
-  thumbnailUrl: string | null;
-  status: string | null;
-  units: number | null;
-  availableQuantity: number | null;
-  revenue: number | null;
-  cancelledUnits: number | null;
-  cancelledRevenue: number | null;
-  averageTicket: number | null;
-  revenueSharePercent: number | null;
-  trend: string | null;
-  previousUnits: number | null;
-  previousRevenue: number | null;
-  changePercent: number | null;
-  recentDaily: UnknownRecord[];
-}
+// A product row is chosen, costed and opened by its listing id: one without it is left out.
+const SalesProduct = object({
+  itemId: id(),
+  title: label(),
+  sellerSku: label(),
+  thumbnailUrl: label(),
+  status: label(),
+  units: amount(),
+  availableQuantity: amount(),
+  revenue: amount(),
+  cancelledUnits: amount(),
+  cancelledRevenue: amount(),
+  averageTicket: amount(),
+  revenueSharePercent: amount(),
+  trend: label(),
+  previousUnits: amount(),
+  previousRevenue: amount(),
+  changePercent: amount(),
+  recentDaily: listOf(object({ date: word(), units: amount() })),
+});
 
-function readProduct(row: UnknownRecord): SalesProductRow {
-  return {
-    itemId: textOrNull(row.itemId),
-    title: textOrNull(row.title),
-    sellerSku: textOrNull(row.sellerSku),
-    thumbnailUrl: textOrNull(row.thumbnailUrl),
-    status: textOrNull(row.status),
-    units: numberOrNull(row.units),
-    availableQuantity: numberOrNull(row.availableQuantity),
-    revenue: numberOrNull(row.revenue),
-    cancelledUnits: numberOrNull(row.cancelledUnits),
-    cancelledRevenue: numberOrNull(row.cancelledRevenue),
-    averageTicket: numberOrNull(row.averageTicket),
-    revenueSharePercent: numberOrNull(row.revenueSharePercent),
-    trend: textOrNull(row.trend),
-    previousUnits: numberOrNull(row.previousUnits),
-    previousRevenue: numberOrNull(row.previousRevenue),
-    changePercent: numberOrNull(row.changePercent),
-    recentDaily: asList(row.recentDaily),
-  };
-}
+export type SalesProductRow = Read<typeof SalesProduct>;
+
+export const ProductsAnswer = v.pipe(
+  object({ rows: rowsAt(SalesProduct), totals: part({ matched: amount() }), pagination: part({ nextOffset: amount() }) }),
+  v.transform((a) => ({ rows: a.rows.rows, leftOut: a.rows.leftOut, matched: a.totals.matched, nextOffset: a.pagination.nextOffset })),
+);
 
 export function salesProductsQuery(accountId: string, range: ResolvedRange, search: string, offset: number) {
   return queryOptions({
     queryKey: salesKeys.products(accountId, range, search, offset),
-    queryFn: async () => {
-      const answer = asRecord(await panelApi.salesProducts(accountId, { ...range, search, limit: PRODUCTS_PAGE_SIZE, offset }));
-      return { rows: asList(answer.rows).map(readProduct), matched: asRecord(answer.totals).matched, nextOffset: asRecord(answer.pagination).nextOffset };
-    },
+    queryFn: () => panelApi.salesProducts(accountId, { ...range, search, limit: PRODUCTS_PAGE_SIZE, offset }).then(reads(ProductsAnswer)),
     // The page being left stays on screen until the next one of the same account and period arrives.
     placeholderData: (previous, previousQuery) => {
       const key = previousQuery?.queryKey;

@@ -1,14 +1,14 @@
 // The studio's requests and how their answers are read: a missing field stays absent.
 import { queryOptions } from "@tanstack/react-query";
 import { panelApi } from "@/api/panel";
-import { asList, asRecord, numberOrNull, textList, textOrNull, type UnknownRecord } from "@/domain/sales/records";
+import { asList, asRecord, numberOrNull, recordAnswer, textList, textOrNull, type UnknownRecord } from "@/domain/sales/records";
 import { studioKeys } from "./keys";
 import type { CloneResult, DescriptionCoverage, DraftSummary } from "./studio-rules";
 
 const idText = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? String(value) : textOrNull(value));
 
 export function readDescriptionCoverage(answer: unknown): DescriptionCoverage {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   return {
     covered: numberOrNull(a.covered),
     eligible: numberOrNull(a.eligible),
@@ -41,7 +41,7 @@ export function readDraft(record: UnknownRecord): DraftSummary {
   };
 }
 
-export const readDrafts = (answer: unknown): DraftSummary[] => asList(asRecord(answer).drafts).map(readDraft).filter((d) => d.id !== "");
+export const readDrafts = (answer: unknown): DraftSummary[] => asList(recordAnswer(answer).drafts).map(readDraft).filter((d) => d.id !== "");
 
 export interface DraftVersion {
   id: string;
@@ -52,7 +52,7 @@ export interface DraftVersion {
 }
 
 export const readDraftVersions = (answer: unknown): DraftVersion[] =>
-  asList(asRecord(answer).versions).map((v, i) => ({
+  asList(recordAnswer(answer).versions).map((v, i) => ({
     id: idText(v.id) ?? String(i),
     versionNumber: numberOrNull(v.versionNumber),
     changeSummary: textOrNull(v.changeSummary),
@@ -61,7 +61,7 @@ export const readDraftVersions = (answer: unknown): DraftVersion[] =>
   }));
 
 export function readCloneResult(answer: unknown): CloneResult {
-  const a = asRecord(answer);
+  const a = recordAnswer(answer);
   return {
     draftId: idText(a.draftId) ?? idText(a.id),
     status: textOrNull(a.status),
@@ -82,7 +82,7 @@ export const draftsQuery = (accountId: string) =>
 export const draftQuery = (accountId: string, draftId: string) =>
   queryOptions({
     queryKey: studioKeys.draft(accountId, draftId),
-    queryFn: async () => readDraft(asRecord(asRecord(await panelApi.listingDraft(accountId, draftId)).draft)),
+    queryFn: async () => readDraft(asRecord(recordAnswer(await panelApi.listingDraft(accountId, draftId)).draft)),
   });
 
 export const draftVersionsQuery = (accountId: string, draftId: string) =>

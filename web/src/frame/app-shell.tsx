@@ -12,7 +12,7 @@ import { DURATION_MS, EASE, prefersReducedMotion, rise } from "@/ui/motion";
 import { NARROW_WINDOW_QUERY, useMediaQuery } from "@/ui/table/use-media-query";
 import { cx } from "@/ui/widgets/class-names";
 import { AgentFocusProvider } from "./agent-focus";
-import { pendingProposalsQuery } from "@/domain/proposals/proposal-queries";
+import { pendingProposalRowsQuery } from "@/domain/proposals/proposal-queries";
 import { pendingProposalsBadge } from "./badges";
 import { groupChanged, markActiveGroup } from "./glow";
 import { useAgentPanelOpen, useCollapsedGroups, useSidebarCollapsed } from "./layout-state";
@@ -64,7 +64,7 @@ function ShellLayout({ navKey, children }: ShellProps) {
   const { pathname } = useLocation();
   const navigate = useNavigate();
   const identity = useQuery(identityQuery());
-  const pending = useQuery(pendingProposalsQuery());
+  const pending = useQuery(pendingProposalRowsQuery());
   const narrow = useMediaQuery(NARROW_WINDOW_QUERY);
 
   const groups = useMemo(() => visibleNavGroups(identity.data?.user?.role), [identity.data?.user?.role]);

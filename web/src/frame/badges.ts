@@ -9,10 +9,11 @@ export interface Badge {
   label: string;
 }
 
-// The approvals badge from the pending list; nothing when the list is empty or did not come.
-export function pendingProposalsBadge(proposals: unknown): Badge | null {
-  if (!Array.isArray(proposals)) return null;
-  const capped = capCount(proposals.length, PENDING_PROPOSALS_LIMIT);
+// The approvals badge from the pending queue as read: its rows and the ones left out unread, which
+// wait all the same; nothing when the queue is empty or did not come.
+export function pendingProposalsBadge(queue: { rows: readonly unknown[]; leftOut: number } | undefined): Badge | null {
+  if (!queue) return null;
+  const capped = capCount(queue.rows.length + queue.leftOut, PENDING_PROPOSALS_LIMIT);
   if (!capped) return null;
   return { capped, text: cappedCountText(capped), label: cappedCountLabel(capped, "aprovação pendente", "aprovações pendentes") };
 }

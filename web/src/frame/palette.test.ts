@@ -63,14 +63,19 @@ describe("badges", () => {
     [50, "50+", "pelo menos 50 aprovações pendentes"],
     [73, "50+", "pelo menos 50 aprovações pendentes"],
   ])("%i pending proposals: %s, %s", (n, text, label) => {
-    const badge = pendingProposalsBadge(Array.from({ length: n }, (_, i) => ({ id: i })));
+    const badge = pendingProposalsBadge({ rows: Array.from({ length: n }, (_, i) => ({ id: i })), leftOut: 0 });
     expect(badge?.text ?? null).toBe(text);
     expect(badge?.label ?? null).toBe(label);
   });
 
   it("shows nothing when the list did not come", () => {
     expect(pendingProposalsBadge(undefined)).toBeNull();
-    expect(pendingProposalsBadge({ proposals: [] })).toBeNull();
+    expect(pendingProposalsBadge({ rows: [], leftOut: 0 })).toBeNull();
+  });
+
+  it("counts the rows left out unread, which wait all the same", () => {
+    expect(pendingProposalsBadge({ rows: Array.from({ length: 49 }, (_, i) => ({ id: i })), leftOut: 1 })?.text).toBe("50+");
+    expect(pendingProposalsBadge({ rows: [], leftOut: 2 })?.text).toBe("2");
   });
 
   const group: NavGroup = {

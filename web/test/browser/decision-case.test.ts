@@ -322,3 +322,31 @@ for (const [timezoneId, local] of [
     });
   });
 }
+
+describe("answers the case screen cannot fully read", () => {
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("mistyped facts read as absent, lists that are no lists as none, and people that are no list fail the holder's editor alone", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/decision-cases/case-loaded", (body: Body) => {
+      Object.assign(body.case, { due_at: 5, summary: { t: 1 }, source_type: ["signal"] });
+      body.comments = null;
+      body.events = { eventType: "case.updated" };
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/users", () => ({ users: { id: "user-bruno" } }));
+    const page = await open("case-loaded");
+    await ready(page);
+    await header(page).getByText("sem prazo").waitFor();
+    for (const text of ["Nenhum comentário ainda.", "Nenhum evento registrado ainda."]) await screen(page).getByText(text).waitFor();
+    await editor(page, "assignee").getByText("Não foi possível carregar as pessoas da consultoria — o responsável não pode ser trocado agora.").waitFor();
+    await section(page, "impact").waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(await screen(page).innerText()).not.toMatch(UNREADABLE);
+
+    panel.malformOn("GET", "/api/admin/decision-cases/case-open", (body: Body) => ({ comments: body.comments }));
+    const missing = await open("case-open");
+    await screen(missing).getByText("A API retornou uma resposta inválida.").waitFor();
+    await missing.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+  });
+});

@@ -663,3 +663,53 @@ describe("the local folder writer", () => {
     ]);
   });
 });
+
+describe("answers the screens cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("the list leaves out a document without its id and draws mistyped fields as absent; schedules not in a list fail alone", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/ai/artifacts", (body: Body) => {
+      delete body.artifacts[1].id;
+      Object.assign(body.artifacts[0], { title: { pt: "x" }, accountName: 42, updatedAt: [] });
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/ai/briefing-schedules", () => ({ schedules: { id: "sched-daily" } }));
+    const page = await open("/documentos");
+    await list(page).getByText(LEFT_OUT_ONE).waitFor();
+    expect(await cardIds(page)).toEqual(["art-analysis", "art-comparison", "art-archived"]);
+    expect(await list(page).locator('[data-document="art-analysis"]').innerText()).toContain("Sem conta vinculada");
+
+    await list(page).getByRole("tab", { name: "Relatórios" }).click();
+    await schedules(page).getByText(INVALID).waitFor();
+    await cards(page).first().waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(await list(page).innerText()).not.toMatch(UNREADABLE);
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+  });
+
+  it("a document leaves out a link without its id and reads comments that are no list as none; an answer without the document fails", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/ai/artifacts/art-analysis", (body: Body) => {
+      delete body.shares[1].id;
+      Object.assign(body.shares[0], { tokenHint: 9, allowComments: "sim", expiresAt: {} });
+      body.comments = null;
+      return body;
+    });
+    const page = await open("/documentos/art-analysis");
+    await sharing(page).getByText(LEFT_OUT_ONE).waitFor();
+    expect(await sharing(page).locator("[data-share]").evaluateAll((els) => els.map((el) => el.getAttribute("data-share")))).toEqual(["share-active", "share-revoked"]);
+    expect(await share(page, "share-active").innerText()).toContain("Comentários não permitidos");
+    await comments(page).getByText("Nenhum comentário ainda").waitFor();
+    await header(page).getByRole("button", { name: "Exportar HTML" }).waitFor();
+    expect(await detail(page).innerText()).not.toMatch(UNREADABLE);
+
+    panel.malformOn("GET", "/api/admin/ai/artifacts/art-briefing", (body: Body) => ({ comments: body.comments, shares: body.shares }));
+    await detail(page).getByRole("link", { name: "← Documentos" }).click();
+    await cards(page).first().waitFor();
+    await list(page).locator('[data-document="art-briefing"]').click();
+    await detail(page).getByText(INVALID).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+  });
+});

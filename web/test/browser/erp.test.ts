@@ -152,3 +152,25 @@ describe("the Bling connection", () => {
     await screen(page).getByText("A divergência compara o catálogo do ERP com os anúncios de uma conta MELI — conecte uma conta primeiro.").waitFor();
   });
 });
+
+describe("answers the screen cannot fully read", () => {
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("connections that are no record fail their card alone; a divergence without its id is left out and unreadable quantities are dashes", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/erp/connections", (body: Body) => body.connections);
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/erp/divergences", (body: Body) => {
+      delete body.divergences.find((d: Body) => d.id === "div-3").id;
+      body.divergences.find((d: Body) => d.id === "div-1").meliValue = { availableQuantity: { n: 5 } };
+      return body;
+    });
+    const page = await open();
+    await connection(page).getByText("A API retornou uma resposta inválida.").waitFor();
+    await screen(page).getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+    expect(await skuColumn(page)).toEqual(["FONE-BT-01", "PANO-MICRO-3"]);
+    expect(await screen(page).locator("tr", { hasText: "FONE-BT-01" }).locator("[data-difference]").textContent()).toBe("—");
+    expect([await counter(page, "Divergências").textContent(), await counter(page, "Sem cadastro no ERP").textContent()]).toEqual(["2", "0"]);
+    expect(await screen(page).innerText()).not.toMatch(UNREADABLE);
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+  });
+});

@@ -175,3 +175,31 @@ describe("tax-code research", () => {
     await screen(page).getByText("NCM indisponível.").waitFor();
   });
 });
+
+describe("answers the screen cannot fully read", () => {
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("a finding without its id is left out and a mistyped deadline is no deadline; research that is no list fails its tab alone", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/findings", (body: Body) => {
+      delete body.findings.find((f: Body) => f.id === "fnd-2").id;
+      Object.assign(body.findings.find((f: Body) => f.id === "fnd-1"), { due_at: 12, title: { pt: "x" }, source: [] });
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/ncm", (body: Body) => ({ research: body.research[0], policy: body.policy }));
+    const page = await open();
+    await screen(page).getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+    expect(await findingIds(page)).not.toContain("fnd-2");
+    const first = screen(page).locator('[data-finding="fnd-1"]');
+    await first.waitFor();
+    expect(await first.innerText()).not.toMatch(/Prazo/);
+    expect(await screen(page).innerText()).not.toMatch(UNREADABLE);
+
+    await screen(page).getByRole("tab", { name: "Classificação fiscal (NCM)" }).click();
+    await throughRetries(page, screen(page).getByText("A API retornou uma resposta inválida."));
+    expect(await screen(page).locator("[data-ncm]").count()).toBe(0);
+    await screen(page).getByRole("tab", { name: "Achados consultivos" }).click();
+    await first.waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+  });
+});

@@ -116,3 +116,40 @@ describe("notifications", () => {
     await screen(empty).getByText("Quando o Quorvane precisar da sua atenção sobre algo que ele mesmo fez ou deixou de fazer, aparece aqui.").waitFor();
   });
 });
+
+describe("an answer the screen cannot fully read", () => {
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("leaves out a notification without its id and reads mistyped fields as absent; a list that is no list fails the screen and the bell alone", async ({ open, panel }) => {
+    panel.malformOn(
+      "GET",
+      LIST,
+      (body: Body) => {
+        const approvals = body.notifications.find((n: Body) => n.id === "not-approvals");
+        Object.assign(approvals, { occurrenceCount: "3", accountName: { name: "Loja" }, title: ["x"] });
+        delete body.notifications.find((n: Body) => n.id === "not-service").id;
+        return body;
+      },
+      { times: 2 },
+    );
+    panel.malformOn("GET", LIST, () => ({ notifications: { id: "not-read" } }));
+    const page = await open("/");
+    await page.locator('a[data-bell="count"]').waitFor();
+    expect(await bell(page).getAttribute("aria-label")).toBe("3 notificações pedem sua atenção");
+    await bell(page).click();
+    await screen(page).getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+    expect(await card(page, "not-service").count()).toBe(0);
+    const approvals = card(page, "not-approvals");
+    await approvals.getByRole("button", { name: "Ir para a aprovação →" }).waitFor();
+    expect(await approvals.getByText("3ª ocorrência").count()).toBe(0);
+    expect(await screen(page).innerText()).not.toMatch(UNREADABLE);
+
+    // The next answers hold no list: the refreshed screen and bell say so, the rest stays.
+    await card(page, "not-read").getByRole("button", { name: "Dispensar" }).click();
+    await screen(page).getByText("A API retornou uma resposta inválida.").waitFor();
+    await page.locator('a[data-bell="unmeasured"]').waitFor();
+    await screen(page).getByRole("heading", { name: "Notificações", level: 1 }).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+  });
+});

@@ -259,3 +259,28 @@ for (const [timezoneId, sync, due] of [
     });
   });
 }
+
+describe("answers the queue cannot fully read", () => {
+  const UNREADABLE = /NaN|undefined|\[object Object\]/;
+  type Body = Record<string, any>;
+
+  it("cases that are no list fail alone beside the signals; a signal without its id is left out and mistyped facts read as absent", async ({ open, panel }) => {
+    panel.malformOn("GET", "/api/admin/signals", (body: Body) => {
+      delete body.signals.find((s: Body) => s.id === "sig-positive").id;
+      Object.assign(body.signals.find((s: Body) => s.id === "sig-stale"), { occurrenceCount: "3", deltaPercent: { v: 1 }, message: ["x"] });
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/decision-cases", () => ({ cases: { id: "case-open" } }));
+    const page = await open();
+    await screen(page).getByText("Não foi possível carregar as tratativas agora.", { exact: false }).waitFor();
+    await screen(page).getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+    const keys = await queueKeys(page);
+    expect(keys).toContain("sig-stale");
+    expect(keys.filter((k) => k === "sig-positive" || k.startsWith("case:"))).toEqual([]);
+    expect(await card(page, "sig-stale").getByText("3ª ocorrência").count()).toBe(0);
+    expect(await screen(page).innerText()).not.toMatch(UNREADABLE);
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    await filter(page, "Estágio").waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+  });
+});

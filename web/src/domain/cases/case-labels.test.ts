@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { readCaseList } from "./case";
+import { INVALID_ANSWER_MESSAGE, readAnswer } from "@/api/answer";
+import { CaseListShape } from "./case";
 import { caseAssigneeName, caseSourceLabel, caseStage, casePriorityRank, isCaseOverdue } from "./case-labels";
 
 const NOW = Date.parse("2026-12-10T12:00:00Z");
@@ -49,9 +50,26 @@ describe("case words", () => {
     expect(caseAssigneeName({ assignedName: null, assignedTo: null })).toBe("sem responsável");
   });
 
-  it("reads a case list, leaving out what is not a case", () => {
-    const list = readCaseList([{ id: "c1", title: "T", status: "open", assignedTo: "", dueAt: null }, { title: "sem id" }, "lixo", null]);
-    expect(list).toHaveLength(1);
-    expect(list[0]).toMatchObject({ id: "c1", assignedTo: null, dueAt: null, operationProposalId: null });
+  it("reads a case list, leaving out and counting what is not a case, and reading mistyped fields as absent", () => {
+    const { rows, leftOut } = readAnswer(CaseListShape, [
+      { id: "c1", title: "T", status: "open", assignedTo: "", dueAt: null },
+      { id: 9, title: { t: 1 }, dueAt: 5, assignedName: [], accountName: null },
+      { title: "sem id" },
+      { id: " " },
+      "lixo",
+      null,
+    ]);
+    expect(leftOut).toBe(4);
+    expect(rows[0]).toMatchObject({ id: "c1", assignedTo: null, dueAt: null, operationProposalId: null });
+    expect(rows[1]).toMatchObject({ id: "9", title: "", accountName: "", assignedName: null });
+    expect(isCaseOverdue(rows[1].dueAt, rows[1].status, NOW)).toBe(false);
+  });
+
+  it.each([
+    ["a record", { cases: [] }],
+    ["one case alone", { id: "c1" }],
+    ["nothing", undefined],
+  ])("a case list that is %s fails as the request", (_name, answer) => {
+    expect(() => readAnswer(CaseListShape, answer)).toThrow(INVALID_ANSWER_MESSAGE);
   });
 });

@@ -1,4 +1,6 @@
 // A decision case as the case lists deliver it (camel-case keys), read defensively from the answer.
+import { id, rowsOf, v } from "@/api/answer";
+
 export interface CaseSummary {
   id: string;
   accountId: string;
@@ -15,31 +17,32 @@ export interface CaseSummary {
   operationProposalId: string | null;
 }
 
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
-const text = (value: unknown): string => (typeof value === "string" ? value : typeof value === "number" ? String(value) : "");
-const optionalText = (value: unknown): string | null => {
-  const t = text(value);
-  return t.trim() === "" ? null : t;
-};
+const text = (value: unknown): string => (typeof value === "string" ? value : "");
+// Ids may come as whole numbers; a date or a name may not.
+const key = (value: unknown): string => (Number.isSafeInteger(value) ? String(value) : text(value));
+const blankAsNull = (t: string): string | null => (t.trim() === "" ? null : t);
+const optionalText = (value: unknown): string | null => blankAsNull(text(value));
+const optionalKey = (value: unknown): string | null => blankAsNull(key(value));
 
 export function readCaseSummary(record: Record<string, unknown>): CaseSummary {
   return {
-    id: text(record.id),
-    accountId: text(record.accountId),
+    id: key(record.id),
+    accountId: key(record.accountId),
     accountName: text(record.accountName),
     title: text(record.title),
     status: text(record.status),
     priority: text(record.priority),
     summary: optionalText(record.summary),
     sourceType: text(record.sourceType),
-    assignedTo: optionalText(record.assignedTo),
+    assignedTo: optionalKey(record.assignedTo),
     assignedName: optionalText(record.assignedName),
     dueAt: optionalText(record.dueAt),
     updatedAt: optionalText(record.updatedAt),
-    operationProposalId: optionalText(record.operationProposalId),
+    operationProposalId: optionalKey(record.operationProposalId),
   };
 }
 
-// The list of an answer; anything that is not a record with an id is left out.
-export const readCaseList = (answer: unknown): CaseSummary[] =>
-  Array.isArray(answer) ? answer.filter(isRecord).map(readCaseSummary).filter((c) => c.id !== "") : [];
+// The list must be a list; a case without an id cannot be opened, so it is left out and counted.
+export const CaseListShape = rowsOf(
+  v.pipe(v.looseObject({ id: v.union([id(), v.pipe(v.number(), v.transform(String))]) }), v.transform((record) => readCaseSummary(record))),
+);

@@ -1,5 +1,6 @@
 // One case as its screen reads it (snake-case keys inside `case`), and the consultancy's people
 // for the assignee editor. Read defensively from the answer.
+import { id, object, raw, rowsOf, v } from "@/api/answer";
 import type { CaseEvent } from "./case-records";
 
 export interface CaseRecord {
@@ -50,18 +51,28 @@ export interface PlatformUser {
 }
 
 const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
-const text = (value: unknown) => (typeof value === "string" ? value : typeof value === "number" ? String(value) : "");
+const text = (value: unknown) => (typeof value === "string" ? value : "");
+// Ids may come as whole numbers; a date or a name may not.
+const key = (value: unknown) => (Number.isSafeInteger(value) ? String(value) : text(value));
+const optionalKey = (value: unknown) => (key(value).trim() !== "" ? key(value) : null);
+const rowId = () => v.union([id(), v.pipe(v.number(), v.safeInteger(), v.transform(String))]);
 const optional = (value: unknown) => (typeof value === "string" && value.trim() !== "" ? value : null);
 const records = (value: unknown) => (Array.isArray(value) ? value.filter(isRecord) : []);
 const objectOrNull = (value: unknown) => (isRecord(value) ? value : null);
 
-export function readCaseDetail(answer: unknown): CaseDetail {
-  const root = isRecord(answer) ? answer : {};
-  const c = isRecord(root.case) ? root.case : {};
+interface CaseAnswer {
+  case: Record<string, unknown> & { id: string };
+  comments?: unknown;
+  events?: unknown;
+  simulations?: unknown;
+}
+
+function readCaseDetail(root: CaseAnswer): CaseDetail {
+  const c = root.case;
   return {
     case: {
-      id: text(c.id),
-      accountId: text(c.account_id),
+      id: c.id,
+      accountId: key(c.account_id),
       title: text(c.title),
       status: text(c.status),
       priority: text(c.priority),
@@ -70,13 +81,13 @@ export function readCaseDetail(answer: unknown): CaseDetail {
       createdByLabel: text(c.created_by_label),
       summary: optional(c.summary),
       recommendation: optional(c.recommendation),
-      assignedTo: optional(c.assigned_to),
-      operationProposalId: optional(c.operation_proposal_id),
+      assignedTo: optionalKey(c.assigned_to),
+      operationProposalId: optionalKey(c.operation_proposal_id),
       impactEstimate: c.impact_estimate ?? null,
       evidence: c.evidence ?? null,
       suggestedAction: c.suggested_action ?? null,
     },
-    comments: records(root.comments).map((m) => ({ id: text(m.id), author: text(m.author), body: text(m.body), createdAt: text(m.createdAt) })),
+    comments: records(root.comments).map((m) => ({ id: key(m.id), author: text(m.author), body: text(m.body), createdAt: text(m.createdAt) })),
     events: records(root.events).map((e) => ({
       eventType: text(e.eventType),
       actorType: text(e.actorType),
@@ -85,7 +96,7 @@ export function readCaseDetail(answer: unknown): CaseDetail {
       afterState: objectOrNull(e.afterState),
     })),
     simulations: records(root.simulations).map((s) => ({
-      id: text(s.id),
+      id: key(s.id),
       simulationType: text(s.simulationType),
       completeness: text(s.completeness),
       createdAt: text(s.createdAt),
@@ -95,10 +106,23 @@ export function readCaseDetail(answer: unknown): CaseDetail {
   };
 }
 
-export const readPlatformUsers = (answer: unknown): PlatformUser[] =>
-  records(answer)
-    .filter((u) => text(u.id) !== "")
-    .map((u) => ({ id: text(u.id), displayName: text(u.displayName) || text(u.id), isActive: u.isActive !== false }));
+// The answer must be a record holding the case with its id, which every write of the screen names;
+// its lists, when not lists, read as none.
+export const CaseDetailShape = v.pipe(
+  object({ case: v.looseObject({ id: rowId() }), comments: raw(), events: raw(), simulations: raw() }),
+  v.transform((root) => readCaseDetail(root)),
+);
+
+// The people must come as a list; a person without an id cannot be chosen, so is left out.
+export const PlatformUsersShape = v.pipe(
+  rowsOf(
+    v.pipe(
+      v.looseObject({ id: rowId() }),
+      v.transform((u): PlatformUser => ({ id: u.id, displayName: text(u.displayName) || u.id, isActive: u.isActive !== false })),
+    ),
+  ),
+  v.transform((answer) => answer.rows),
+);
 
 const nameOrder = new Intl.Collator("pt-BR");
 

@@ -1,19 +1,24 @@
 // The case, the people who may hold it, and its writes. Every write shows its own failure where
 // it was made, and refreshes the case and every case list.
 import { queryOptions, useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import type { CaseChange } from "@/api/panel/decision-cases";
 import { caseKeys } from "@/domain/cases/keys";
 import { proposalKeys } from "@/domain/proposals/keys";
-import { readCaseDetail, readPlatformUsers } from "./case-detail";
+import { CaseDetailShape, PlatformUsersShape } from "./case-detail";
 import type { ProposalPayload } from "./case-form";
 import { caseScreenKeys } from "./keys";
 
 export const decisionCaseQuery = (caseId: string) =>
-  queryOptions({ queryKey: caseKeys.detail(caseId), queryFn: async () => readCaseDetail(await panelApi.decisionCase(caseId)) });
+  queryOptions({ queryKey: caseKeys.detail(caseId), queryFn: () => panelApi.decisionCase(caseId).then(reads(CaseDetailShape)) });
 
 export const platformUsersQuery = () =>
-  queryOptions({ queryKey: caseScreenKeys.platformUsers(), queryFn: async () => readPlatformUsers(await panelApi.platformUsers<unknown>()), retry: false });
+  queryOptions({
+    queryKey: caseScreenKeys.platformUsers(),
+    queryFn: () => panelApi.platformUsers<unknown>().then(reads(PlatformUsersShape)),
+    retry: false,
+  });
 
 const LOCAL = { errorHandledLocally: true } as const;
 

@@ -8,6 +8,7 @@ import { CaseBadges, Fact } from "@/domain/cases/case-card";
 import { caseSourceLabel, isCaseOverdue, OVERDUE_SUFFIX } from "@/domain/cases/case-labels";
 import { dateTimeText } from "@/domain/proposals/proposal-language";
 import { useNow } from "@/domain/proposals/use-now";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Card, LoadErrorCard } from "@/ui/widgets/card";
 import { HelpLink } from "@/ui/widgets/page-header";
 import { SkeletonLine } from "@/ui/widgets/skeletons";
@@ -110,16 +111,34 @@ export function CaseScreen() {
     const accountName = account ? accountDisplayName(account) : d.case.accountId;
     body = (
       <>
-        <Header detail={d} accountName={accountName} now={now} />
-        <ProposalArea record={d.case} />
-        <RecordCard name="impact" title="Impacto estimado" record={d.case.impactEstimate} empty="Nenhum impacto estimado registrado." />
-        <RecordCard name="evidence" title="Evidência" record={d.case.evidence} empty="Nenhuma evidência registrada." />
-        <RecordCard name="suggested-action" title="Ação sugerida" record={d.case.suggestedAction} empty="Nenhuma ação sugerida registrada." />
+        <SectionBoundary>
+          <Header detail={d} accountName={accountName} now={now} />
+        </SectionBoundary>
+        <SectionBoundary>
+          <ProposalArea record={d.case} />
+        </SectionBoundary>
+        <SectionBoundary>
+          <RecordCard name="impact" title="Impacto estimado" record={d.case.impactEstimate} empty="Nenhum impacto estimado registrado." />
+        </SectionBoundary>
+        <SectionBoundary>
+          <RecordCard name="evidence" title="Evidência" record={d.case.evidence} empty="Nenhuma evidência registrada." />
+        </SectionBoundary>
+        <SectionBoundary>
+          <RecordCard name="suggested-action" title="Ação sugerida" record={d.case.suggestedAction} empty="Nenhuma ação sugerida registrada." />
+        </SectionBoundary>
         {/* Keyed by case: the editors keep their typed text across this case's reloads only. */}
-        <CaseEditors key={d.case.id} record={d.case} identity={identity.data} />
-        <Comments caseId={d.case.id} comments={d.comments} />
-        <Events events={d.events} />
-        <Simulations simulations={d.simulations} />
+        <SectionBoundary>
+          <CaseEditors key={d.case.id} record={d.case} identity={identity.data} />
+        </SectionBoundary>
+        <SectionBoundary>
+          <Comments caseId={d.case.id} comments={d.comments} />
+        </SectionBoundary>
+        <SectionBoundary>
+          <Events events={d.events} />
+        </SectionBoundary>
+        <SectionBoundary>
+          <Simulations simulations={d.simulations} />
+        </SectionBoundary>
       </>
     );
   }

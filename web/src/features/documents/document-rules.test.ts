@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { isValidArtifactTitle } from "@/domain/documents/artifact-kinds";
-import { commentToSend, documentsOf, readArtifactList, SHARE_DAYS_ERROR, SHARE_LABEL_ERROR, shareBody, shownShareStatus, EMPTY_SHARE_FORM } from "./document-rules";
+import { readAnswer } from "@/api/answer";
+import { ArtifactListShape, commentToSend, documentsOf, SHARE_DAYS_ERROR, SHARE_LABEL_ERROR, shareBody, shownShareStatus, EMPTY_SHARE_FORM } from "./document-rules";
 
 describe("the share form", () => {
   it.each<[string, string, string, unknown]>([
@@ -21,7 +22,7 @@ describe("the share form", () => {
 });
 
 describe("documents", () => {
-  const list = readArtifactList([
+  const { rows: list } = readAnswer(ArtifactListShape, [
     { id: "a", type: "analysis" },
     { id: "r1", type: "report" },
     { id: "b", type: "briefing" },

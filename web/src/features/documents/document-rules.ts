@@ -1,6 +1,7 @@
 // Documents as the screens read them: the records out of the panel's answers, the tabs and the
 // kind filter, the shown status of a share link, and the checks of the editor, share and comment
 // forms.
+import { id as idText, object, rowsField, rowsOf, v, type Rows } from "@/api/answer";
 import { ARTIFACT_KINDS, type ArtifactKind } from "@/domain/documents/artifact-kinds";
 import type { Label, LabelTable } from "@/domain/labels/tone";
 
@@ -42,7 +43,7 @@ export interface ArtifactComment {
 export interface ArtifactDetail {
   artifact: Artifact;
   comments: ArtifactComment[];
-  shares: ArtifactShare[];
+  shares: Rows<ArtifactShare>;
 }
 
 export const NO_ACCOUNT = "Sem conta vinculada";
@@ -76,13 +77,12 @@ export const kindLabel = (kind: ArtifactKind): Label => ARTIFACT_KINDS[kind];
 const record = (value: unknown): Record<string, unknown> =>
   value && typeof value === "object" && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
 const text = (value: unknown): string | null => (typeof value === "string" && value !== "" ? value : null);
-const id = (value: unknown): string => (typeof value === "string" ? value : typeof value === "number" ? String(value) : "");
+const anyId = (value: unknown): string => (typeof value === "string" ? value : typeof value === "number" ? String(value) : "");
 const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
 
-export function readArtifact(value: unknown): Artifact {
-  const r = record(value);
+function readArtifact(r: Record<string, unknown>): Artifact {
   return {
-    id: id(r.id),
+    id: anyId(r.id),
     type: text(r.type) ?? "",
     status: text(r.status) ?? "",
     title: typeof r.title === "string" ? r.title : "",
@@ -94,12 +94,10 @@ export function readArtifact(value: unknown): Artifact {
   };
 }
 
-export const readArtifactList = (value: unknown): Artifact[] => list(value).map(readArtifact);
 
-function readShare(value: unknown): ArtifactShare {
-  const r = record(value);
+function readShare(r: Record<string, unknown>): ArtifactShare {
   return {
-    id: id(r.id),
+    id: anyId(r.id),
     recipientLabel: text(r.recipientLabel),
     tokenHint: typeof r.tokenHint === "string" ? r.tokenHint : "",
     status: text(r.status) ?? "",
@@ -117,7 +115,7 @@ function readShare(value: unknown): ArtifactShare {
 function readComment(value: unknown): ArtifactComment {
   const r = record(value);
   return {
-    id: id(r.id),
+    id: anyId(r.id),
     authorType: text(r.authorType) ?? "",
     authorName: typeof r.authorName === "string" ? r.authorName : "",
     body: typeof r.body === "string" ? r.body : "",
@@ -125,10 +123,18 @@ function readComment(value: unknown): ArtifactComment {
   };
 }
 
-export function readArtifactDetail(value: unknown): ArtifactDetail {
-  const r = record(value);
-  return { artifact: readArtifact(r.artifact), comments: list(r.comments).map(readComment), shares: list(r.shares).map(readShare) };
-}
+// A row the screen acts on by its id (open the document, revoke the link): without one it is left
+// out. The other fields are read one by one above, each absent when of another type.
+const rowWithId = <T>(read: (r: Record<string, unknown>) => T) =>
+  v.pipe(v.looseObject({ id: v.union([idText(), v.pipe(v.number(), v.transform(String))]) }), v.transform((r) => read(r)));
+
+// The list answer must be a list; the detail a record holding the document.
+export const ArtifactListShape = rowsOf(rowWithId(readArtifact));
+
+export const ArtifactDetailShape = v.pipe(
+  object({ artifact: rowWithId(readArtifact), comments: v.optional(v.unknown()), shares: rowsField(rowWithId(readShare)) }),
+  v.transform((r): ArtifactDetail => ({ artifact: r.artifact, comments: list(r.comments).map(readComment), shares: r.shares })),
+);
 
 // Tabs and the kinds each shows.
 export type DocumentsTab = "entregaveis" | "relatorios";
@@ -204,10 +210,11 @@ export interface ShareResult {
   expiresAt: string | null;
 }
 
-export function readShareResult(value: unknown): ShareResult {
-  const r = record(value);
-  return { url: typeof r.url === "string" ? r.url : "", warning: text(r.warning), expiresAt: text(r.expiresAt) };
-}
+// Without its address the link cannot be copied, so an answer without one is the request's failure.
+export const ShareResultShape = v.pipe(
+  object({ url: idText(), warning: v.optional(v.unknown()), expiresAt: v.optional(v.unknown()) }),
+  v.transform((r): ShareResult => ({ url: r.url, warning: text(r.warning), expiresAt: text(r.expiresAt) })),
+);
 
 // Comments.
 export const COMMENT_MAX = 4000;
@@ -217,7 +224,8 @@ export function commentToSend(typed: string): string | null {
   return trimmed.length >= 1 && trimmed.length <= COMMENT_MAX ? trimmed : null;
 }
 
-export function readExport(value: unknown): { filename: string; html: string } {
-  const r = record(value);
-  return { filename: text(r.filename) ?? "documento.html", html: typeof r.html === "string" ? r.html : "" };
-}
+// An export without its page would save an empty file: it is the request's failure instead.
+export const ExportShape = v.pipe(
+  object({ filename: v.optional(v.unknown()), html: v.string() }),
+  v.transform((r) => ({ filename: text(r.filename) ?? "documento.html", html: r.html })),
+);

@@ -2,21 +2,22 @@
 // where it was made.
 import { queryOptions, useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { saveText } from "@/api/files";
+import { readAnswer, reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
-import { readArtifactDetail, readArtifactList, readExport, readShareResult, type ShareBody } from "./document-rules";
+import { ArtifactDetailShape, ArtifactListShape, ExportShape, ShareResultShape, type ShareBody } from "./document-rules";
 import { documentKeys } from "./keys";
-import { readScheduleList, type ScheduleBody } from "./schedule-rules";
+import { ScheduleListShape, type ScheduleBody } from "./schedule-rules";
 
 export const ARTIFACTS_LIMIT = 100;
 
 export const artifactsQuery = () =>
-  queryOptions({ queryKey: documentKeys.list(), queryFn: async () => readArtifactList(await panelApi.artifacts<unknown>({ limit: ARTIFACTS_LIMIT })) });
+  queryOptions({ queryKey: documentKeys.list(), queryFn: () => panelApi.artifacts<unknown>({ limit: ARTIFACTS_LIMIT }).then(reads(ArtifactListShape)) });
 
 export const artifactQuery = (artifactId: string) =>
-  queryOptions({ queryKey: documentKeys.detail(artifactId), queryFn: async () => readArtifactDetail(await panelApi.artifact(artifactId)) });
+  queryOptions({ queryKey: documentKeys.detail(artifactId), queryFn: () => panelApi.artifact(artifactId).then(reads(ArtifactDetailShape)) });
 
 export const briefingSchedulesQuery = () =>
-  queryOptions({ queryKey: documentKeys.schedules(), queryFn: async () => readScheduleList(await panelApi.briefingSchedules<unknown>()) });
+  queryOptions({ queryKey: documentKeys.schedules(), queryFn: () => panelApi.briefingSchedules<unknown>().then(reads(ScheduleListShape)) });
 
 const LOCAL = { errorHandledLocally: true } as const;
 
@@ -39,7 +40,7 @@ export function useUpdateArtifact(artifactId: string) {
 export function useExportArtifact(artifactId: string) {
   return useMutation({
     mutationFn: async () => {
-      const { filename, html } = readExport(await panelApi.exportArtifact(artifactId));
+      const { filename, html } = readAnswer(ExportShape, await panelApi.exportArtifact(artifactId));
       await saveText(filename, html);
     },
     meta: LOCAL,
@@ -49,7 +50,7 @@ export function useExportArtifact(artifactId: string) {
 export function useCreateShare(artifactId: string) {
   const client = useQueryClient();
   return useMutation({
-    mutationFn: async (body: ShareBody) => readShareResult(await panelApi.createArtifactShare(artifactId, body)),
+    mutationFn: (body: ShareBody) => panelApi.createArtifactShare(artifactId, body).then(reads(ShareResultShape)),
     meta: LOCAL,
     onSuccess: () => reloadDocument(client, artifactId),
   });

@@ -9,6 +9,7 @@ import { SectionTabs } from "@/domain/tabs/section-tabs";
 import { formatDateTime } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
 import { Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import {
@@ -82,7 +83,7 @@ export function DocumentsScreen() {
             </label>
           )}
           <QueryState
-            query={{ ...artifacts, data: artifacts.data && documentsOf(artifacts.data, tab, kind) }}
+            query={{ ...artifacts, data: artifacts.data && documentsOf(artifacts.data.rows, tab, kind) }}
             loadingLabel="Carregando documentos…"
             emptyTitle="Nenhum documento para este filtro"
             emptyDescription="Ajuste o tipo, troque de aba, ou crie um entregável a partir de uma resposta do Chat."
@@ -95,6 +96,7 @@ export function DocumentsScreen() {
               </div>
             )}
           </QueryState>
+          {artifacts.data && <LeftOutNote count={artifacts.data.leftOut} />}
           {tab === "relatorios" && <Schedules />}
         </div>
       </SectionTabs>

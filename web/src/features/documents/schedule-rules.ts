@@ -1,5 +1,6 @@
 // Recurring report schedules: the record, its texts in the table, the form's checks in order,
 // the next run in the schedule's own time zone, and the body the save sends.
+import { id, rowsOf, v } from "@/api/answer";
 import type { LabelTable, Tone } from "@/domain/labels/tone";
 
 export type ScheduleKind = "signals_briefing" | "client_report";
@@ -82,7 +83,10 @@ export function readSchedule(value: unknown): BriefingSchedule {
   };
 }
 
-export const readScheduleList = (value: unknown): BriefingSchedule[] => (Array.isArray(value) ? value.map(readSchedule) : []);
+// The schedules must come as a list; one without its id cannot be edited or run, so it is left out.
+export const ScheduleListShape = rowsOf(
+  v.pipe(v.looseObject({ id: v.union([id(), v.pipe(v.number(), v.transform(String))]) }), v.transform((r) => readSchedule(r))),
+);
 
 // "Agenda" column's second line.
 export function scheduleAccountText(s: Pick<BriefingSchedule, "kind" | "accountName">): string {

@@ -11,6 +11,7 @@ import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardDescription } from "@/ui/widgets/card";
 import { Input, Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { briefingSchedulesQuery, useRunScheduleNow, useSaveSchedule } from "./documents-queries";
 import {
@@ -231,7 +232,7 @@ export function Schedules() {
       {!manager && <p className="text-body text-muted">{RESTRICTED}</p>}
       {manager && editing !== null && <ScheduleEditor key={editing.id ?? "new"} initial={editing} onClose={() => setEditing(null)} />}
       <QueryState
-        query={schedules}
+        query={{ ...schedules, data: schedules.data?.rows }}
         loadingLabel="Carregando agendas…"
         emptyTitle="Nenhuma agenda ainda"
         emptyDescription={
@@ -262,6 +263,7 @@ export function Schedules() {
           </Card>
         )}
       </QueryState>
+      {schedules.data && <LeftOutNote count={schedules.data.leftOut} />}
     </section>
   );
 }

@@ -8,7 +8,9 @@ import { formatDateTime } from "@/ui/format/dates";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardDescription } from "@/ui/widgets/card";
 import { Input, Textarea } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
+import type { Rows } from "@/api/answer";
 import {
   COMMENT_AUTHORS,
   COMMENT_MAX,
@@ -208,7 +210,7 @@ function ShareItem({ share, artifactId, now }: { share: ArtifactShare; artifactI
   );
 }
 
-export function SharingCard({ artifactId, shares }: { artifactId: string; shares: ArtifactShare[] }) {
+export function SharingCard({ artifactId, shares: { rows: shares, leftOut } }: { artifactId: string; shares: Rows<ArtifactShare> }) {
   const [created, setCreated] = useState<ShareResult | null>(null);
   const now = useNow();
   return (
@@ -233,6 +235,7 @@ export function SharingCard({ artifactId, shares }: { artifactId: string; shares
           ))}
         </ul>
       )}
+      <LeftOutNote count={leftOut} />
     </Card>
   );
 }

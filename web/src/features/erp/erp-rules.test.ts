@@ -17,7 +17,7 @@ describe("ERP divergence rules", () => {
   });
 
   it("takes the difference as ERP minus listed and counts the rows by it", () => {
-    const rows = readDivergences({
+    const { rows } = readDivergences({
       divergences: [
         { id: "a", type: "stock", severity: "warning", meliValue: { availableQuantity: 5 }, erpValue: { stockQuantity: 3 } },
         { id: "b", type: "stock", severity: "info", meliValue: { availableQuantity: 1 }, erpValue: { stockQuantity: 4 } },
@@ -36,7 +36,7 @@ describe("ERP divergence rules", () => {
   });
 
   it("orders by severity then newest, and connections of the account by status rank then newest", () => {
-    const rows = readDivergences([
+    const { rows } = readDivergences([
       { id: "old", severity: "critical", detectedAt: "2026-12-01T00:00:00Z" },
       { id: "new", severity: "critical", detectedAt: "2026-12-03T00:00:00Z" },
       { id: "warn", severity: "warning", detectedAt: "2026-12-04T00:00:00Z" },

@@ -1,5 +1,6 @@
 // Pure rules of the ERP divergence screen: reading connections and divergences, their order, the
 // two quantities and their difference, the counters and the export name.
+import { id, object, readAnswer, rowsField, rowsOf, v, type Rows } from "@/api/answer";
 import { labelOf, type Label, type LabelTable } from "@/domain/labels/tone";
 import { exportFileName } from "@/ui/table/export-name";
 import { localIsoDate } from "@/ui/format/dates";
@@ -19,6 +20,7 @@ export interface ErpConnection {
 export interface ErpConnections {
   available: boolean;
   connections: ErpConnection[];
+  leftOut: number;
 }
 
 export interface Divergence {
@@ -33,8 +35,9 @@ export interface Divergence {
 }
 
 const text = (value: unknown): string | null => (typeof value === "string" && value.trim() !== "" ? value : null);
-const records = (value: unknown): Record<string, unknown>[] =>
-  Array.isArray(value) ? value.filter((r): r is Record<string, unknown> => typeof r === "object" && r !== null) : [];
+// Connections and divergences are listed by their id: a row without one is left out and counted.
+const rowWithId = <T>(read: (r: Record<string, unknown> & { id: string }) => T) =>
+  v.pipe(v.looseObject({ id: v.union([id(), v.pipe(v.number(), v.transform(String))]) }), v.transform((r) => read(r)));
 
 export const CONNECTION_STATUS: LabelTable = {
   active: { label: "Ativa", tone: "positive" },
@@ -60,24 +63,28 @@ export const SEVERITY: LabelTable = {
   info: { label: "Informativo", tone: "neutral" },
 };
 
+const readConnection = (c: Record<string, unknown> & { id: string }): ErpConnection => ({
+  id: c.id,
+  accountId: text(c.accountId) ?? "",
+  provider: text(c.provider) ?? "",
+  displayName: text(c.displayName),
+  mode: text(c.mode) ?? "",
+  status: text(c.status) ?? "",
+  lastSyncAt: text(c.lastSyncAt),
+  lastError: text(c.lastError),
+  createdAt: text(c.createdAt),
+});
+
+// The answer must be a record; its connections, when not a list, read as none.
+const ConnectionsShape = object({ available: v.optional(v.unknown()), connections: rowsField(rowWithId(readConnection)) });
+
 export function readConnections(answer: unknown, accountId: string): ErpConnections {
-  const r = (typeof answer === "object" && answer !== null ? answer : {}) as Record<string, unknown>;
+  const r = readAnswer(ConnectionsShape, answer);
   const rank = (status: string) => (status === "active" ? 1 : status === "revoked" ? 2 : 0);
-  const connections = records(r.connections)
-    .map((c) => ({
-      id: String(c.id ?? ""),
-      accountId: String(c.accountId ?? ""),
-      provider: text(c.provider) ?? "",
-      displayName: text(c.displayName),
-      mode: text(c.mode) ?? "",
-      status: text(c.status) ?? "",
-      lastSyncAt: text(c.lastSyncAt),
-      lastError: text(c.lastError),
-      createdAt: text(c.createdAt),
-    }))
+  const connections = r.connections.rows
     .filter((c) => c.accountId === accountId)
     .sort((a, b) => rank(a.status) - rank(b.status) || time(b.createdAt) - time(a.createdAt));
-  return { available: r.available !== false, connections };
+  return { available: r.available !== false, connections, leftOut: r.connections.leftOut };
 }
 
 function time(value: string | null): number {
@@ -99,20 +106,26 @@ export function quantityOf(value: unknown, field: string): number | null {
 const SEVERITY_ORDER = ["critical", "warning", "info"];
 const severityRank = (s: string) => (SEVERITY_ORDER.includes(s) ? SEVERITY_ORDER.indexOf(s) : SEVERITY_ORDER.length);
 
-export function readDivergences(answer: unknown): Divergence[] {
-  const list = Array.isArray(answer) ? answer : (answer as Record<string, unknown> | null)?.divergences;
-  return records(list)
-    .map((d) => ({
-      id: String(d.id ?? ""),
-      type: text(d.type) ?? "",
-      severity: text(d.severity) ?? "",
-      sellerSku: text(d.sellerSku),
-      itemId: text(d.itemId),
-      listed: quantityOf(d.meliValue, "availableQuantity"),
-      erp: quantityOf(d.erpValue, "stockQuantity"),
-      detectedAt: text(d.detectedAt),
-    }))
-    .sort((a, b) => severityRank(a.severity) - severityRank(b.severity) || time(b.detectedAt) - time(a.detectedAt));
+const readDivergence = (d: Record<string, unknown> & { id: string }): Divergence => ({
+  id: d.id,
+  type: text(d.type) ?? "",
+  severity: text(d.severity) ?? "",
+  sellerSku: text(d.sellerSku),
+  itemId: text(d.itemId),
+  listed: quantityOf(d.meliValue, "availableQuantity"),
+  erp: quantityOf(d.erpValue, "stockQuantity"),
+  detectedAt: text(d.detectedAt),
+});
+
+const DivergenceRows = rowsOf(rowWithId(readDivergence));
+
+// The divergences come as a list, bare or under `divergences`; anything else fails the request.
+const DivergencesShape = v.union([DivergenceRows, v.pipe(object({ divergences: DivergenceRows }), v.transform((a) => a.divergences))]);
+
+export function readDivergences(answer: unknown): Rows<Divergence> {
+  const { rows, leftOut } = readAnswer(DivergencesShape, answer);
+  rows.sort((a, b) => severityRank(a.severity) - severityRank(b.severity) || time(b.detectedAt) - time(a.detectedAt));
+  return { rows, leftOut };
 }
 
 // ERP minus listed, when both sides exist.

@@ -3,6 +3,7 @@
 import { useMutation, useQuery } from "@tanstack/react-query";
 import { useMemo, useState, type ReactNode } from "react";
 import { Link } from "react-router";
+import { id, object, reads } from "@/api/answer";
 import { openExternalUrl } from "@/api/external";
 import { panelApi } from "@/api/panel";
 import { identityQuery, isOwnerOrAdmin } from "@/core/identity-queries";
@@ -13,6 +14,7 @@ import { DataTable, type Column } from "@/ui/table/data-table";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -37,13 +39,14 @@ const Header = ({ accountSelector }: { accountSelector?: ReactNode }) => (
   <PageHeader title="ERP (Bling)" description={DESCRIPTION} accountSelector={accountSelector} helpTopic="erp" />
 );
 
+// Without its address there is nothing to open: that answer is the request's failure.
+const AuthorizationShape = object({ url: id() });
+
 function ConnectButton({ accountId, hasConnection }: { accountId: string; hasConnection: boolean }) {
   const [url, setUrl] = useState<string | null>(null);
   const authorize = useMutation({
-    mutationFn: () => panelApi.erpBlingAuthorizationUrl(accountId),
-    onSuccess: (answer) => {
-      const link = (answer as { url?: unknown } | null)?.url;
-      if (typeof link !== "string" || link === "") return;
+    mutationFn: () => panelApi.erpBlingAuthorizationUrl(accountId).then(reads(AuthorizationShape)),
+    onSuccess: ({ url: link }) => {
       setUrl(link);
       // The address is also shown, so a refused or failed opening leaves nothing to do.
       openExternalUrl(link).catch(() => undefined);
@@ -105,6 +108,7 @@ function ConnectionCard({ accountId, canConnect }: { accountId: string; canConne
                   })}
                 </ul>
               )}
+              <LeftOutNote count={data.leftOut} />
               {canConnect && <ConnectButton accountId={accountId} hasConnection={data.connections.length > 0} />}
             </>
           )
@@ -173,7 +177,7 @@ function Divergences({ accountId }: { accountId: string }) {
   const [status, setStatus] = useState("open");
   const [type, setType] = useState(TYPE_ALL);
   const divergences = useQuery(erpDivergencesQuery(accountId, status));
-  const rows = useMemo(() => (divergences.data ?? []).filter((d) => type === TYPE_ALL || d.type === type), [divergences.data, type]);
+  const rows = useMemo(() => (divergences.data?.rows ?? []).filter((d) => type === TYPE_ALL || d.type === type), [divergences.data, type]);
   const counters = divergenceCounters(rows);
   return (
     <section aria-label="Divergências" className="flex flex-col gap-4">
@@ -220,6 +224,7 @@ function Divergences({ accountId }: { accountId: string }) {
                   "Uma divergência só cobre o que foi comparado: um catálogo lido pela metade também dá uma lista curta, sem que nada esteja em ordem.",
               }}
             />
+            <LeftOutNote count={divergences.data?.leftOut ?? 0} />
           </>
         )}
       </QueryState>

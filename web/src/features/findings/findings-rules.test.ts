@@ -1,5 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { canOpenSource, deadlineText, findingTransitions, isOfficialSource, ncmText, readFindings, readNcmResearch, reviewNoteError } from "./findings-rules";
+import { readAnswer } from "@/api/answer";
+import { canOpenSource, deadlineText, findingTransitions, isOfficialSource, ncmText, FindingsShape, NcmResearchShape, reviewNoteError } from "./findings-rules";
+
+const readFindings = (answer: unknown) => readAnswer(FindingsShape, answer).rows;
+const readNcmResearch = (answer: unknown) => readAnswer(NcmResearchShape, answer);
 
 const NOW = Date.parse("2026-12-05T12:00:00Z");
 const inHours = (h: number) => new Date(NOW + h * 3_600_000).toISOString();

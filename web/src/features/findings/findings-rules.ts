@@ -1,6 +1,7 @@
 // Pure rules of the findings and fiscal classification screen: the label tables, reading the
 // answers, their order, the deadline text, the tax-code format, official sources and the review
 // note's check. Time comes in as `now` (epoch ms).
+import { id, object, rowsOf, v, type Rows } from "@/api/answer";
 import type { LabelTable } from "@/domain/labels/tone";
 
 // Sources on this government domain, or one of its subdomains, count as official.
@@ -103,10 +104,14 @@ export interface NcmResearch {
   createdAt: string | null;
 }
 
-const str = (value: unknown): string | null => (typeof value === "string" && value.trim() !== "" ? value : typeof value === "number" ? String(value) : null);
+const str = (value: unknown): string | null => (typeof value === "string" && value.trim() !== "" ? value : null);
+// Codes (a listing, a tax code) may come as whole numbers; a date, an address or a text may not.
+const code = (value: unknown): string | null => (Number.isSafeInteger(value) ? String(value) : str(value));
 const records = (value: unknown): Record<string, unknown>[] =>
   Array.isArray(value) ? value.filter((r): r is Record<string, unknown> => typeof r === "object" && r !== null && !Array.isArray(r)) : [];
-const listOf = (answer: unknown, field: string) => (Array.isArray(answer) ? answer : (answer as Record<string, unknown> | null)?.[field]);
+// A finding or a research is moved, reviewed and keyed by its id: without one it is left out.
+const rowWithId = <T>(read: (r: Record<string, unknown> & { id: string }) => T) =>
+  v.pipe(v.looseObject({ id: v.union([id(), v.pipe(v.number(), v.transform(String))]) }), v.transform((r) => read(r)));
 const time = (value: string | null) => {
   const at = value === null ? NaN : Date.parse(value);
   return Number.isFinite(at) ? at : -Infinity;
@@ -116,53 +121,71 @@ const rank = (order: readonly string[], value: string) => (order.includes(value)
 const STATUS_ORDER = ["open", "accepted", "resolved", "dismissed"];
 const SEVERITY_ORDER = ["critical", "high", "medium", "low", "info"];
 
-export function readFindings(answer: unknown): Finding[] {
-  return records(listOf(answer, "findings"))
-    .map((f) => ({
-      id: String(f.id ?? ""),
-      title: str(f.title) ?? "",
-      recommendation: str(f.recommendation) ?? "",
-      category: str(f.category) ?? "",
-      severity: str(f.severity) ?? "",
-      status: str(f.status) ?? "",
-      source: str(f.source) ?? "",
-      itemId: str(f.item_id),
-      dueAt: str(f.due_at),
-      evidence: typeof f.evidence === "object" && f.evidence !== null && !Array.isArray(f.evidence) ? (f.evidence as Record<string, unknown>) : null,
-      createdAt: str(f.created_at),
-    }))
-    .sort(
-      (a, b) =>
-        rank(STATUS_ORDER, a.status) - rank(STATUS_ORDER, b.status) ||
-        rank(SEVERITY_ORDER, a.severity) - rank(SEVERITY_ORDER, b.severity) ||
-        time(b.createdAt) - time(a.createdAt),
-    );
+function readFinding(f: Record<string, unknown> & { id: string }): Finding {
+  return {
+    id: f.id,
+    title: str(f.title) ?? "",
+    recommendation: str(f.recommendation) ?? "",
+    category: str(f.category) ?? "",
+    severity: str(f.severity) ?? "",
+    status: str(f.status) ?? "",
+    source: str(f.source) ?? "",
+    itemId: code(f.item_id),
+    dueAt: str(f.due_at),
+    evidence: typeof f.evidence === "object" && f.evidence !== null && !Array.isArray(f.evidence) ? (f.evidence as Record<string, unknown>) : null,
+    createdAt: str(f.created_at),
+  };
+}
+
+const FindingRows = rowsOf(rowWithId(readFinding));
+
+const byStatusThenSeverity = (a: Finding, b: Finding) =>
+  rank(STATUS_ORDER, a.status) - rank(STATUS_ORDER, b.status) ||
+  rank(SEVERITY_ORDER, a.severity) - rank(SEVERITY_ORDER, b.severity) ||
+  time(b.createdAt) - time(a.createdAt);
+
+// The findings come as a list, bare or under `findings`; anything else fails the request.
+export const FindingsShape = v.pipe(
+  v.union([FindingRows, v.pipe(object({ findings: FindingRows }), v.transform((a) => a.findings))]),
+  v.transform(({ rows, leftOut }): Rows<Finding> => ({ rows: rows.sort(byStatusThenSeverity), leftOut })),
+);
+
+function readResearch(r: Record<string, unknown> & { id: string }): NcmResearch {
+  return {
+    id: r.id,
+    productName: str(r.product_name) ?? "",
+    productDescription: str(r.product_description),
+    candidateNcm: code(r.candidate_ncm) ?? "",
+    candidateDescription: str(r.candidate_description),
+    confidence: str(r.confidence) ?? "",
+    status: str(r.status) ?? "",
+    alternatives: records(r.alternatives).map((a) => ({ ncm: code(a.ncm) ?? "", description: str(a.description), reason: str(a.reason) })),
+    sources: records(r.sources).map((s) => ({ title: str(s.title) ?? "", url: str(s.url) ?? "" })),
+    reviewNote: str(r.review_note),
+    createdAt: str(r.created_at),
+  };
 }
 
 export interface NcmList {
   research: NcmResearch[];
+  leftOut: number;
   policy: string | null;
 }
 
-export function readNcmResearch(answer: unknown): NcmList {
-  const research = records(listOf(answer, "research"))
-    .map((r) => ({
-      id: String(r.id ?? ""),
-      productName: str(r.product_name) ?? "",
-      productDescription: str(r.product_description),
-      candidateNcm: str(r.candidate_ncm) ?? "",
-      candidateDescription: str(r.candidate_description),
-      confidence: str(r.confidence) ?? "",
-      status: str(r.status) ?? "",
-      alternatives: records(r.alternatives).map((a) => ({ ncm: str(a.ncm) ?? "", description: str(a.description), reason: str(a.reason) })),
-      sources: records(r.sources).map((s) => ({ title: str(s.title) ?? "", url: str(s.url) ?? "" })),
-      reviewNote: str(r.review_note),
-      createdAt: str(r.created_at),
-    }))
-    .sort((a, b) => Number(b.status === "pending_review") - Number(a.status === "pending_review") || time(b.createdAt) - time(a.createdAt));
-  const policy = Array.isArray(answer) ? null : str((answer as Record<string, unknown> | null)?.policy);
-  return { research, policy };
-}
+const ResearchRows = rowsOf(rowWithId(readResearch));
+
+// The research comes as a list, bare or under `research` beside the policy; anything else fails.
+export const NcmResearchShape = v.pipe(
+  v.union([
+    v.pipe(ResearchRows, v.transform((rows) => ({ rows, policy: null }))),
+    v.pipe(object({ research: ResearchRows, policy: v.optional(v.unknown()) }), v.transform((a) => ({ rows: a.research, policy: str(a.policy) }))),
+  ]),
+  v.transform(({ rows: { rows, leftOut }, policy }): NcmList => ({
+    research: rows.sort((a, b) => Number(b.status === "pending_review") - Number(a.status === "pending_review") || time(b.createdAt) - time(a.createdAt)),
+    leftOut,
+    policy,
+  })),
+);
 
 const DAY_MS = 86_400_000;
 

@@ -11,6 +11,7 @@ import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -104,7 +105,7 @@ function FindingsTab({ accountId }: { accountId: string }) {
         </label>
       </div>
       <QueryState
-        query={findings}
+        query={{ ...findings, data: findings.data?.rows }}
         loadingLabel="Carregando achados…"
         emptyTitle="Nenhum achado com esses filtros"
         emptyDescription={
@@ -121,6 +122,7 @@ function FindingsTab({ accountId }: { accountId: string }) {
           </div>
         )}
       </QueryState>
+      {findings.data && <LeftOutNote count={findings.data.leftOut} />}
     </div>
   );
 }

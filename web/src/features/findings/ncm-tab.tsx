@@ -9,6 +9,7 @@ import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Select, Textarea } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { findingsKeys } from "./keys";
 import { ncmQuery, ncmTotalQuery } from "./findings-queries";
@@ -193,6 +194,7 @@ export function NcmTab({ accountId }: { accountId: string }) {
           </>
         )}
       </QueryState>
+      {list.data && <LeftOutNote count={list.data.leftOut} />}
     </div>
   );
 }

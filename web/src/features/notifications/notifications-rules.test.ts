@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { notificationsCountLine, occurrenceBadge, readNotifications } from "./notifications-rules";
+import { INVALID_ANSWER_MESSAGE, readAnswer } from "@/api/answer";
+import { NotificationsShape } from "@/domain/notifications/notification-answer";
+import { notificationsCountLine, occurrenceBadge } from "./notifications-rules";
 
 const item = (readAt: string | null) => ({ readAt });
 
@@ -19,15 +21,30 @@ describe("the count line", () => {
 });
 
 describe("reading the answer", () => {
-  it("keeps records with an id, fills what is missing, and tells no list from an empty one", () => {
-    const list = readNotifications({
+  const read = (answer: unknown) => readAnswer(NotificationsShape, answer);
+
+  it.each([
+    ["no list", {}],
+    ["a list that is a record", { notifications: { id: "n1" } }],
+    ["null notifications", { notifications: null }],
+    ["a bare list", [{ id: "n1" }]],
+    ["text", "notificações"],
+  ])("%s fails as the request", (_name, answer) => {
+    expect(() => read(answer)).toThrow(INVALID_ANSWER_MESSAGE);
+  });
+
+  it("keeps records with an id, counts the rest as left out, and reads mistyped fields as absent", () => {
+    const answer = read({
       notifications: [
         { id: 7, notificationKey: "x", title: "T", message: "M", readAt: "", destinationType: "route", destinationPath: "" },
+        { id: "n2", title: { pt: "x" }, occurrenceCount: "3", accountName: 5, destinationPath: 12, readAt: [] },
         { title: "sem id" },
+        { id: " " },
         "lixo",
       ],
     });
-    expect(list).toEqual([
+    expect(answer.leftOut).toBe(3);
+    expect(answer.notifications).toEqual([
       {
         id: "7",
         notificationKey: "x",
@@ -42,8 +59,9 @@ describe("reading the answer", () => {
         destinationPath: "",
         destinationReason: null,
       },
+      expect.objectContaining({ id: "n2", title: "", occurrenceCount: 1, accountName: null, destinationPath: null, readAt: null }),
     ]);
-    expect(readNotifications({ notifications: [] })).toEqual([]);
-    expect(readNotifications({})).toBeNull();
+    expect(occurrenceBadge(answer.notifications[1].occurrenceCount)).toBeNull();
+    expect(read({ notifications: [] })).toEqual({ notifications: [], leftOut: 0 });
   });
 });

@@ -19,10 +19,11 @@ import { formatDateTime } from "@/ui/format/dates";
 import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import { emptyTexts, filterLabel, notificationsCountLine, occurrenceBadge, readNotifications, type AppNotification } from "./notifications-rules";
+import { emptyTexts, filterLabel, notificationsCountLine, occurrenceBadge, type AppNotification } from "./notifications-rules";
 
 type Action = "read" | "dismiss";
 
@@ -104,7 +105,8 @@ function NotificationCard({ item }: { item: AppNotification }) {
 
 export function NotificationsScreen() {
   const [unreadOnly, setUnreadOnly] = useState(false);
-  const notifications = useQuery({ ...appNotificationsQuery(unreadOnly), select: readNotifications });
+  const answer = useQuery(appNotificationsQuery(unreadOnly));
+  const notifications = { ...answer, data: answer.data?.notifications };
   const empty = emptyTexts(unreadOnly);
   const countLine = notificationsCountLine(notifications.data ?? [], unreadOnly);
 
@@ -136,9 +138,10 @@ export function NotificationsScreen() {
         <QueryState query={notifications} emptyTitle={empty.title} emptyDescription={empty.description}>
           {(list) => (
             <div className="flex flex-col gap-3" data-notification-list="">
-              {(list ?? []).map((item) => (
+              {list.map((item) => (
                 <NotificationCard key={item.id} item={item} />
               ))}
+              <LeftOutNote count={answer.data?.leftOut ?? 0} />
             </div>
           )}
         </QueryState>

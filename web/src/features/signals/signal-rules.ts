@@ -1,6 +1,7 @@
 // The signal queue's rules: rule titles, groups and triage, staleness, the evidence's readable
 // parts, and the queue itself (built from signals and cases, ordered, filtered, counted). Pure:
 // time comes in as `now` (epoch milliseconds).
+import { id, object, rowsOf, v, type Rows } from "@/api/answer";
 import { accountPickerName, type Account } from "@/domain/accounts/vocabulary";
 import type { CaseSummary } from "@/domain/cases/case";
 import {
@@ -54,9 +55,8 @@ const isNumber = (value: unknown): value is number => typeof value === "number" 
 
 const textOr = (value: unknown, fallback: string | null): string | null => (typeof value === "string" ? value : fallback);
 
-// One signal of the answer, read defensively: a record without an id is no signal.
-export function readSignal(record: unknown): Signal | null {
-  if (!isRecord(record) || !isText(record.id)) return null;
+// One signal of the answer, read field by field.
+export function readSignal(record: Record<string, unknown> & { id: string }): Signal {
   return {
     id: record.id,
     accountId: textOr(record.accountId, "") ?? "",
@@ -79,10 +79,14 @@ export function readSignal(record: unknown): Signal | null {
   };
 }
 
-export function readSignalList(answer: unknown): Signal[] {
-  const list = isRecord(answer) ? answer.signals : answer;
-  return Array.isArray(list) ? list.map(readSignal).filter((s): s is Signal => s !== null) : [];
-}
+// A signal is triaged by its id: without one it is left out and counted.
+const SignalRows = rowsOf(v.pipe(v.looseObject({ id: id() }), v.transform((record) => readSignal(record))));
+
+// The signals come as a list, bare or under `signals`; anything else fails the request.
+export const SignalListShape: v.GenericSchema<unknown, Rows<Signal>> = v.union([
+  SignalRows,
+  v.pipe(object({ signals: SignalRows }), v.transform((answer) => answer.signals)),
+]);
 
 // ---- Rule titles --------------------------------------------------------------------------------
 

@@ -1,8 +1,9 @@
 // The queue's two lists and the personal triage. The triage shows its own failure in the card.
 import { queryOptions, useMutation, useQueryClient } from "@tanstack/react-query";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { signalKeys } from "./keys";
-import { readSignalList, type TriageAction } from "./signal-rules";
+import { SignalListShape, type TriageAction } from "./signal-rules";
 
 export const SIGNALS_LIMIT = 200;
 export const CASES_LIMIT = 250;
@@ -10,7 +11,7 @@ export const CASES_LIMIT = 250;
 export const signalsQuery = (accountId: string | undefined) =>
   queryOptions({
     queryKey: signalKeys.list(accountId),
-    queryFn: async () => readSignalList(await panelApi.signals({ accountId, limit: SIGNALS_LIMIT })),
+    queryFn: () => panelApi.signals({ accountId, limit: SIGNALS_LIMIT }).then(reads(SignalListShape)),
   });
 
 export function useSetSignalState() {

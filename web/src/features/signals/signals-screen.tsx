@@ -7,12 +7,14 @@ import { accountsQuery } from "@/core/identity-queries";
 import { STORAGE_KEYS } from "@/core/storage-keys";
 import { readKey, writeKey } from "@/core/storage";
 import { CaseCard } from "@/domain/cases/case-card";
-import { decisionCasesQuery } from "@/domain/cases/case-queries";
+import { decisionCaseRowsQuery } from "@/domain/cases/case-queries";
 import { useNow } from "@/domain/proposals/use-now";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { QueryStatePlaceholder } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { EmptyState } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -108,10 +110,11 @@ export function SignalsScreen() {
   const accountId = filters.accountId === ALL ? undefined : filters.accountId;
   const accounts = useQuery(accountsQuery());
   const signals = useQuery(signalsQuery(accountId));
-  const cases = useQuery(decisionCasesQuery("all", accountId, CASES_LIMIT));
+  const cases = useQuery(decisionCaseRowsQuery("all", accountId, CASES_LIMIT));
 
-  const signalList = useMemo(() => signals.data ?? [], [signals.data]);
-  const caseList = useMemo(() => cases.data ?? [], [cases.data]);
+  const signalList = useMemo(() => signals.data?.rows ?? [], [signals.data]);
+  const caseList = useMemo(() => cases.data?.rows ?? [], [cases.data]);
+  const leftOut = (signals.data?.leftOut ?? 0) + (cases.data?.leftOut ?? 0);
   const items = useMemo(() => buildQueue(signalList, caseList, actedOn, !cases.isPending), [signalList, caseList, actedOn, cases.isPending]);
   const shown = useMemo(() => filterQueue(items, filters), [items, filters]);
   const options = useMemo(() => filterOptions(items, caseList, accounts.data ?? [], filters), [items, caseList, accounts.data, filters]);
@@ -209,7 +212,8 @@ export function SignalsScreen() {
           {line}
         </p>
       )}
-      {body}
+      <SectionBoundary>{body}</SectionBoundary>
+      <LeftOutNote count={leftOut} />
     </div>
   );
 }

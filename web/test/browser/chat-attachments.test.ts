@@ -140,7 +140,8 @@ describe("the attachment queue", () => {
     const before = probes();
     await item(page, "a.pdf").getByRole("button", { name: "Remover a.pdf" }).click();
     await item(page, "a.pdf").waitFor({ state: "detached" });
-    expect(sent(panel, "DELETE", `${ATTACHMENTS}/${ids[0]}`)).toHaveLength(1);
+    // The item leaves the list as the removal goes out, before the server has it.
+    await expect.poll(() => sent(panel, "DELETE", `${ATTACHMENTS}/${ids[0]}`).length).toBe(1);
     await expect.poll(probes).toBeGreaterThan(before);
 
     panel.failOn("DELETE", `${ATTACHMENTS}/${ids[1]}`, { times: 1 });

@@ -138,10 +138,15 @@ describe("starting a conversation", () => {
     chat(panel).chatOpenTabs = [];
     const page = await open("/chat?threadId=thread-2", { storage: { "quorvane-chat-draft-new-conversation-text": "Rascunho antigo" } });
     await page.getByText("Nenhuma mensagem ainda").waitFor();
+    // The held clock also holds the request cache's hand-over to the screen, so what the steps
+    // below need must have arrived first.
+    const close = page.getByRole("button", { name: 'Fechar guia "Carteira: visão geral"' });
+    await close.waitFor();
+    await expect.poll(() => composer(page).isEditable()).toBe(true);
     // Held still, the page's clock never lets the pause after typing pass: only leaving writes it.
     await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1_000));
     await composer(page).fill("Digitado agora");
-    await page.getByRole("button", { name: 'Fechar guia "Carteira: visão geral"' }).click();
+    await close.click();
     await page.locator("[data-no-conversation]").getByText("Nenhuma conversa selecionada").waitFor();
     expect(await storage(page, "quorvane-chat-draft-thread-2")).toBe("Digitado agora");
     expect(await page.locator("[data-new-conversation]").count()).toBe(0);

@@ -130,7 +130,8 @@ describe("decision simulator", () => {
     const page = await open();
     const button = simulator(page).getByRole("button", { name: "Simular impacto" });
     const errors = simulator(page).locator("[data-form-errors] li");
-    expect(await simulator(page).getByText("necessário para calcular").count()).toBe(5);
+    // The simulator draws once the account list has arrived.
+    await expect.poll(() => simulator(page).getByText("necessário para calcular").count()).toBe(5);
 
     await fill(page, { "Preço de venda": "-3", "Tarifa de venda (%)": "101", "Imposto (%)": "1.234,56" });
     expect(await errors.allInnerTexts()).toEqual([

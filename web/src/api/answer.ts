@@ -50,6 +50,13 @@ export const orNull = <T>(field: Shape<T | undefined>) =>
     null,
   );
 
+// The same fields for records that hold an absent value as null (figures, names): a blank text is
+// no text. A yes must come as true; a word the screen draws as "" when absent (a day, a reason).
+export const amount = () => v.fallback(v.nullable(v.pipe(v.number(), v.finite())), null);
+export const label = () => v.fallback(v.nullable(v.pipe(v.string(), v.check((s) => s.trim() !== ""))), null);
+export const isTrue = () => v.fallback(v.boolean(), false);
+export const word = () => v.fallback(v.string(), "");
+
 // A part of an answer drawn field by field: missing or not a record, it reads with every field
 // absent, so the screen draws its absent values where the part goes.
 export const part = <E extends v.ObjectEntries>(entries: E) =>
@@ -81,6 +88,9 @@ export const listOf = <T>(item: Shape<T>) =>
     v.fallback(v.array(v.unknown()), []),
     v.transform((values) => keepReadable(item, values).rows),
   );
+
+// The non-blank texts of a list (notes, limitations, ids).
+export const texts = () => listOf(id());
 
 export interface Rows<T> {
   rows: T[];

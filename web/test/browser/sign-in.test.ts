@@ -227,27 +227,23 @@ describe("sign-in in a browser", () => {
       return card.style.transform !== "" && card.getAnimations().length === 0;
     });
     await fillCredentials(page, "ana", "errada");
-    // Watch every frame from the submit on; the answer may take a while on a busy machine, the
-    // shake itself lasts a fraction of a second.
-    await page.evaluate(() => {
-      const card = document.querySelector<HTMLElement>("[data-login-card]")!;
-      const seen = window as unknown as { __shook?: boolean };
-      document.addEventListener(
-        "submit",
-        () => {
-          const until = performance.now() + 15_000;
-          const look = () => {
-            const t = getComputedStyle(card).transform;
-            if (t !== "none" && new DOMMatrix(t).m41 !== 0) seen.__shook = true;
-            else if (performance.now() < until) requestAnimationFrame(look);
-          };
-          requestAnimationFrame(look);
-        },
-        { once: true, capture: true },
-      );
-    });
+    // The shake lasts a fraction of a second, and a busy machine can draw no frame inside it. With
+    // the page's clock held and moved a frame at a time, the shake spans its frames however slow
+    // the machine is.
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1_000));
     await button(page, "Entrar").click();
-    await expect.poll(() => page.evaluate(() => (window as unknown as { __shook?: boolean }).__shook === true), { timeout: 15_000 }).toBe(true);
+    const shifted = () =>
+      page.evaluate(() => {
+        const t = getComputedStyle(document.querySelector<HTMLElement>("[data-login-card]")!).transform;
+        return t !== "none" && new DOMMatrix(t).m41 !== 0;
+      });
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(16);
+        return shifted();
+      })
+      .toBe(true);
+    await page.clock.resume();
   });
 });
 

@@ -1,7 +1,7 @@
 // The sales answers as the screens read them, each by a declared shape checked where it arrives. An
 // answer that is not the record a screen reads fails as its request; inside it a field of the wrong
 // type is absent (null), never zero, and a row without what identifies it is left out and counted.
-import { id, listOf, object, readAnswer, rowsField, NO_ROWS, v, type Read, type Shape } from "@/api/answer";
+import { amount, id, isTrue, label, listOf, object, readAnswer, rowsField, word, NO_ROWS, v, type Read, type Shape } from "@/api/answer";
 
 export type UnknownRecord = Record<string, unknown>;
 
@@ -22,15 +22,6 @@ export const textList = (value: unknown): string[] =>
 // An answer read field by field by its own reader: it must be a record, or the request fails.
 export const recordAnswer = (answer: unknown): UnknownRecord => readAnswer(v.custom<UnknownRecord>(isRecord), answer);
 
-// Fields as these screens hold an absent value: null. A blank text is no text.
-export const label = () => v.fallback(v.nullable(v.pipe(v.string(), v.check((s) => s.trim() !== ""))), null);
-export const amount = () => v.fallback(v.nullable(v.pipe(v.number(), v.finite())), null);
-// A yes that must come as true.
-export const isTrue = () => v.fallback(v.boolean(), false);
-// A text whose absence the screen draws as "" (a day, a reason).
-export const word = () => v.fallback(v.string(), "");
-// The non-blank texts of a list (limitations, notes).
-export const texts = () => listOf(id());
 // A part read field by field: missing or not a record, every field is absent.
 export const part = <E extends v.ObjectEntries>(entries: E) => {
   const shape = v.object(entries);

@@ -2,19 +2,12 @@
 // as its request; inside it a figure of another type reads as absent (null here, as the finance and
 // listing types say), never zero; a listing, expense or statement line without what identifies it
 // is left out and counted.
-import { id, isRecord, listOf, object, part, rowsField, v, type Read } from "@/api/answer";
+import { amount, id, isRecord, isTrue, label, listOf, object, part, rowsField, texts, v, word, type Read } from "@/api/answer";
 import type { DreLine } from "@/domain/pricing/dre-lines-table";
 
 
-const amount = () => v.fallback(v.nullable(v.pipe(v.number(), v.finite())), null);
-const label = () => v.fallback(v.nullable(v.pipe(v.string(), v.check((s) => s.trim() !== ""))), null);
-// True only when the server says so.
-const known = () => v.fallback(v.boolean(), false);
 // True, false, or null when the server does not say.
 const choice = () => v.fallback(v.nullable(v.boolean()), null);
-const word = () => v.fallback(v.string(), "");
-// The non-blank texts of a list.
-const texts = () => listOf(id());
 
 const BridgeShape = v.object({
   grossSales: amount(),
@@ -33,7 +26,7 @@ const OverviewProductShape = v.object({
   units: amount(),
   recognizedRevenue: amount(),
   saleFees: amount(),
-  costKnown: known(),
+  costKnown: isTrue(),
   unitCost: amount(),
   taxRate: amount(),
   packagingAndHandling: amount(),
@@ -52,7 +45,7 @@ export const FinanceOverviewShape = object({
     units: amount(),
     unitsWithCost: amount(),
     costCoveragePercent: amount(),
-    complete: known(),
+    complete: isTrue(),
     missingInputs: texts(),
   }),
   revenueBridge: bridge(),
@@ -96,7 +89,7 @@ const DreLineShape = v.pipe(
   v.transform((line): DreLine => ({ ...line, label: line.label ?? line.key })),
 );
 
-const DreGroupShape = v.object({ itemId: label(), thumbnailUrl: label(), title: label(), complete: known(), lines: rowsField(DreLineShape) });
+const DreGroupShape = v.object({ itemId: label(), thumbnailUrl: label(), title: label(), complete: isTrue(), lines: rowsField(DreLineShape) });
 
 export const DreShape = object({ revenueBridge: bridge(), groups: rowsField(DreGroupShape) });
 
@@ -105,7 +98,7 @@ export type DreGroup = Read<typeof DreGroupShape>;
 export const DreCoverageShape = object({
   costs: part({ unitsWithCost: amount(), unitsTotal: amount(), coverage: word() }),
   fixedExpenses: part({ allocationMethod: word(), monthsCovered: amount(), monthsTotal: amount(), coverage: word() }),
-  taxRate: part({ configured: known(), coverage: word() }),
+  taxRate: part({ configured: isTrue(), coverage: word() }),
 });
 
 // An expense is edited and removed by its id.

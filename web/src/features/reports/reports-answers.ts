@@ -1,7 +1,7 @@
 // The reports screen's panel answers, as it reads them. An answer that is not the record below fails
 // as its request; inside it a figure of another type reads as absent (null here, as the sales and
 // finance types say), never zero; a report or group without what identifies it is left out.
-import { id, isRecord, listOf, object, part, rowsField, v, type Read } from "@/api/answer";
+import { amount, id, isRecord, isTrue, label, object, part, rowsField, texts, v, word, type Read } from "@/api/answer";
 import type { DreLine } from "@/domain/pricing/dre-lines-table";
 import { readConcentration, readDailyRows, readStalled } from "@/domain/sales/records";
 
@@ -10,12 +10,6 @@ import { readConcentration, readDailyRows, readStalled } from "@/domain/sales/re
 // read as null.
 const readBy = <T>(read: (value: unknown) => T) => v.optional(v.pipe(v.unknown(), v.transform(read)), null);
 
-const amount = () => v.fallback(v.nullable(v.pipe(v.number(), v.finite())), null);
-const label = () => v.fallback(v.nullable(v.pipe(v.string(), v.check((s) => s.trim() !== ""))), null);
-// True only when the server says so.
-const known = () => v.fallback(v.boolean(), false);
-const word = () => v.fallback(v.string(), "");
-const texts = () => listOf(id());
 
 // A statement line is known by its key; its label falls back to it.
 const DreLineShape = v.pipe(
@@ -41,7 +35,7 @@ export const PerformanceShape = object({
   daily: readBy(readDailyRows),
   concentration: readBy(readConcentration),
   // Null (or anything but a record) when no statement was computed.
-  dre: v.fallback(v.nullable(v.pipe(v.custom<Record<string, unknown>>(isRecord), v.object({ complete: known(), lines: rowsField(DreLineShape) }))), null),
+  dre: v.fallback(v.nullable(v.pipe(v.custom<Record<string, unknown>>(isRecord), v.object({ complete: isTrue(), lines: rowsField(DreLineShape) }))), null),
   limitations: texts(),
 });
 
@@ -53,14 +47,14 @@ const ReportProductShape = v.object({
   sellerSku: label(),
   units: amount(),
   recognizedRevenue: amount(),
-  costKnown: known(),
+  costKnown: isTrue(),
   productCost: amount(),
   contributionBeforeAds: amount(),
 });
 
 export const ProductsReportShape = object({
-  costCoverage: part({ costCoveragePercent: amount(), units: amount(), unitsWithCost: amount(), complete: known() }),
-  coverage: part({ orders: part({ covered: known() }) }),
+  costCoverage: part({ costCoveragePercent: amount(), units: amount(), unitsWithCost: amount(), complete: isTrue() }),
+  coverage: part({ orders: part({ covered: isTrue() }) }),
   products: rowsField(ReportProductShape),
   stalled: readBy(readStalled),
   limitations: texts(),

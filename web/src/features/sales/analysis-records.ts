@@ -1,8 +1,8 @@
 // The answers of the categories, seasonality and forecast screens as they read them: each answer
 // must be the record the screen reads, or the request fails; inside it a field of the wrong type is
 // absent (null), never zero, and a goal without its id (which its actions need) is left out.
-import { listOf, object, readAnswer, v, type Read } from "@/api/answer";
-import { amount, isTrue, label, part, partOrNull, rowsAt, texts, word } from "@/domain/sales/records";
+import { amount, isTrue, label, listOf, object, readAnswer, texts, v, word, type Read } from "@/api/answer";
+import { part, partOrNull, rowsAt } from "@/domain/sales/records";
 
 // A segment's key may be an empty text: that is a segment without a synchronised name.
 const key = () => v.fallback(v.nullable(v.pipe(v.string(), v.nonEmpty())), null);

@@ -1,9 +1,9 @@
 // The sales overview's requests: the overview, the category breakdown and a page of products.
 import { queryOptions } from "@tanstack/react-query";
-import { id, listOf, object, reads, v, type Read } from "@/api/answer";
+import { amount, id, isTrue, label, listOf, object, reads, texts, v, word, type Read } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { salesKeys } from "@/domain/sales/keys";
-import { amount, ConcentrationPart, DailyRows, isTrue, label, part, rowsAt, StalledPart, texts, word } from "@/domain/sales/records";
+import { ConcentrationPart, DailyRows, part, rowsAt, StalledPart } from "@/domain/sales/records";
 import type { ResolvedRange } from "@/ui/charts/period";
 import { PRODUCTS_PAGE_SIZE } from "./sales-rules";
 

@@ -1,10 +1,7 @@
 // The stock answers, each read by its declared shape where it arrives. A field that is missing or
 // of another type is absent (null), never zero; a row without what identifies it is left out and
 // counted; an answer that is not the record the screen reads fails as its request.
-import { flag, id, num, object, orNull, part, rowsField, rowsOf, text, v, type Read } from "@/api/answer";
-
-// A yes that must come as true.
-export const isTrue = () => v.fallback(v.boolean(), false);
+import { flag, id, isTrue, num, object, orNull, part, rowsField, rowsOf, text, v, type Read } from "@/api/answer";
 
 const Product = v.pipe(
   v.object({

@@ -6,6 +6,8 @@ import { AppPartsProvider } from "@/frame/parts";
 import { Root } from "@/app/root";
 import "./index.css";
 
+// For the start-up bench: the entry and its imports are evaluated.
+performance.mark("quorvane:entry-evaluated");
 const container = document.getElementById("root");
 if (container) {
   createRoot(container).render(

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { ApiError } from "@/api/errors";
-import { readIdentity } from "./identity-queries";
+import { ApiError, INVALID_ANSWER_MESSAGE } from "@/api/errors";
+import { accountDisplayName } from "./accounts";
+import { readAccounts, readIdentity } from "./identity-queries";
 
 describe("readIdentity", () => {
   const full = {
@@ -26,5 +27,34 @@ describe("readIdentity", () => {
     ["nothing", undefined, "Erro desconhecido."],
   ])("fails on %s", (_name, answer, message) => {
     expect(() => readIdentity(answer)).toThrow(new ApiError(message));
+  });
+});
+
+describe("account list", () => {
+  it.each([
+    ["a record", { id: "acc-1" }],
+    ["no list", undefined],
+    ["null", null],
+    ["text", "acc-1"],
+  ])("%s fails as the request, in the transport's words", (_name, answer) => {
+    expect(() => readAccounts(answer)).toThrow(INVALID_ANSWER_MESSAGE);
+  });
+
+  it("leaves out and counts accounts without an id, and reads mistyped fields as absent", () => {
+    const { rows, leftOut } = readAccounts([
+      { id: "acc-1", label: { pt: "x" }, clientName: 5, nickname: "LOJA", meliUserId: "123", syncState: ["ok"], syncCancellationRequested: "sim", assignedUsers: null },
+      { id: "acc-2", meli_user_id: 987, assignedUsers: [{ displayName: 3, username: "ana" }, "bia"], extra: "x" },
+      { id: 7, label: "Número" },
+      { id: "  ", label: "Em branco" },
+      { label: "Sem id" },
+      "acc-3",
+      null,
+    ]);
+    expect(leftOut).toBe(5);
+    expect(rows).toEqual([
+      { id: "acc-1", nickname: "LOJA", meliUserId: "123", assignedUsers: [] },
+      { id: "acc-2", meli_user_id: 987, assignedUsers: [{ username: "ana" }] },
+    ]);
+    expect(rows.map(accountDisplayName)).toEqual(["LOJA", "—"]);
   });
 });

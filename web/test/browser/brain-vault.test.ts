@@ -414,6 +414,16 @@ describe("brain vault", () => {
     await screen(page).getByText("Suas notas cifradas de ponta a ponta, sincronizadas entre dispositivos.").waitFor();
   });
 
+  it("a vault record without its verifier fails to load, in the transport's words, the navigation still there", async ({ device, panel }) => {
+    await seedVault(panel, await keyFrom(KEY_A));
+    panel.malformOn("GET", VAULT, () => ({ phraseVerifierBase64: 5, manifestVersion: "1" }));
+    const { page } = await device();
+    await screen(page).getByText("Não foi possível carregar o Brain").waitFor();
+    await screen(page).getByText("A API retornou uma resposta inválida.").waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+  });
+
   it("is reached from the Brain entry of the navigation", async ({ device }) => {
     const { page } = await device({ path: "/" });
     const group = page.locator('[data-nav-group="conhecimento"]');

@@ -58,6 +58,40 @@ describe("capabilities", () => {
     await throughRetries(page, screen(page).getByText("Catálogo indisponível."));
     await screen(page).getByText("500 · catalog_down").waitFor();
   });
+
+  it("an unreadable catalogue fails in its place; a readable one draws mistyped fields as absent and says what it left out", async ({ open, panel }) => {
+    type Body = Record<string, any>;
+    panel.malformOn("GET", "/api/admin/capability-catalog", (body: Body) => ({ ...body, groups: "estoque, conversa" }), { times: 1 });
+    panel.malformOn("GET", "/api/admin/capability-catalog", (body: Body) => {
+      body.total = "5";
+      const [stock, talk] = body.groups;
+      stock.total = null;
+      Object.assign(stock.capabilities[0], { title: 7, summary: ["x"], surfaceKind: { kind: "tela" } });
+      stock.capabilities[1].route = 42;
+      stock.capabilities.push({ title: "Sem nome", route: "/x" });
+      delete talk.key;
+      return body;
+    });
+    const page = await open();
+    await screen(page).getByText("A API retornou uma resposta inválida.").waitFor();
+    await screen(page).getByLabel("Buscar capacidade").waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+
+    await page.reload();
+    const overview = row(page, "stock_overview");
+    await overview.waitFor();
+    await screen(page).getByText("— capacidades · 1 só pelo chat · 3 com tela").waitFor();
+    expect(await overview.innerText()).not.toMatch(/undefined|NaN|\[object Object\]/);
+    await overview.getByText("—", { exact: true }).waitFor();
+    expect(await overview.locator("[data-tone]").count()).toBe(0);
+    expect(await overview.getByRole("link", { name: "Abrir tela →" }).getAttribute("href")).toBe("/inventory");
+    // Without its route the account screen offers nothing to open; the group keeps its total absent.
+    expect(await row(page, "account_detail").getByText("/clientes/$accountId").count()).toBe(0);
+    expect(await screen(page).locator('[data-capability-group="estoque"] [data-group-count]').textContent()).toBe("—");
+    // The group without a key and the nameless capability are left out, and counted.
+    expect(await screen(page).locator("[data-capability-group]").count()).toBe(1);
+    await screen(page).getByText("2 registros ficaram de fora porque vieram incompletos do servidor.").waitFor();
+  });
 });
 
 describe("capabilities demonstration", () => {

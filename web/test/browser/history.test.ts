@@ -219,3 +219,37 @@ describe("decision simulator", () => {
     expect(await simulator(page).locator("[data-simulation-result]").count()).toBe(0);
   });
 });
+
+describe("history answers the screen cannot fully read", () => {
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  type Body = Record<string, any>;
+
+  it("a day without its date and a scenario without its name are left out and said; mistyped figures are dashes", async ({ open, panel }) => {
+    panel.malformOn("GET", HISTORY, (body: Body) => ({ ...body, series: [...body.series, { covered: true, activeListings: 3 }] }));
+    panel.malformOn("POST", SIMULATE, (body: Body) => {
+      const expected = body.scenarios.find((s: Body) => s.name === "expected");
+      expected.units = "50";
+      expected.minimumRoas = { value: 3.57 };
+      delete body.scenarios.find((s: Body) => s.name === "optimistic").name;
+      return body;
+    });
+    const page = await open();
+    await evolution(page).locator("[data-coverage-line]").getByText(ZONES["America/Sao_Paulo"].line, { exact: true }).waitFor();
+    await evolution(page).getByText(LEFT_OUT_ONE).waitFor();
+    expect(await evolution(page).locator("[data-evolution-chart] figure[data-chart=line]").count()).toBe(3);
+
+    await fill(page, { "Preço de venda": "100", "Unidades no período": "50", "Custo unitário": "40", "Tarifa de venda (%)": "16", "Imposto (%)": "6" });
+    await simulator(page).getByRole("button", { name: "Simular impacto" }).click();
+    const result = simulator(page).locator("[data-simulation-result]");
+    await result.getByText("Simulação completa").waitFor();
+    const cells = (await result.locator('[data-scenario="expected"] td').allInnerTexts()).map((t) => t.trim());
+    expect(cells[0]).toBe("—");
+    expect(cells[5]).toBe("—");
+    expect(await result.locator("[data-scenario]").count()).toBe(2);
+    await result.getByText(LEFT_OUT_ONE).waitFor();
+
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(await page.locator("[data-screen=history]").innerText()).not.toMatch(/NaN|undefined|\[object Object\]/);
+  });
+});

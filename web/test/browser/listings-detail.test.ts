@@ -267,3 +267,47 @@ describe("listing detail", () => {
     }
   });
 });
+
+describe("detail answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  const LEFT_OUT_ONE = "1 registro ficou de fora porque veio incompleto do servidor.";
+  type Body = Record<string, any>;
+
+  it("mistyped figures are dashes, rows without an id are left out and said, a history that is not a record fails alone", async ({ open, panel }) => {
+    const proposals = (panel.state as unknown as { proposals: ProposalSeed[] }).proposals;
+    proposals.push({ id: "p-price", status: "pending", accountId: "acc-1", targetId: "MLB1000001", operationType: "listing.price.update", riskLevel: "high", expiresAt: "2026-12-10T15:00:00Z" });
+    panel.malformOn("GET", `${ACC}/listings/pending-proposals`, (body: Body) => {
+      body.byItem.MLB1000001?.push({ operationType: "listing.pause", riskLevel: "normal" });
+      return body;
+    });
+    panel.malformOn("GET", `${ACC}/listings/MLB1000001/detail`, (body: Body) => {
+      body.traffic.grossRevenue = "3799,62";
+      body.ads.roas = { value: 4.61 };
+      body.siblings.items.push({ title: "Irmão sem id", price: 10 });
+      body.promotions = { ...body.promotions, items: null };
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/analytics/listing-history", (body: Body) => [body]);
+    const detail = await open({ itemId: "MLB1000001" });
+
+    const pending = section(detail, "pending");
+    await pending.locator("[data-proposal=p-price]").waitFor();
+    expect(await pending.locator("[data-proposal]").count()).toBe(1);
+    await pending.getByText(LEFT_OUT_ONE).waitFor();
+    expect(await figure(section(detail, "traffic"), "Faturamento (bruto)").textContent()).toBe("—");
+    expect(await figure(section(detail, "traffic"), "Visitas no período").textContent()).toBe("1.520");
+    expect(await figure(section(detail, "ads"), "ROAS").textContent()).toBe("—");
+    const siblings = section(detail, "siblings");
+    await siblings.getByRole("row", { name: /MLB1000062/ }).waitFor();
+    expect(await siblings.getByText("Irmão sem id").count()).toBe(0);
+    await siblings.getByText(LEFT_OUT_ONE).waitFor();
+    await section(detail, "promotions").getByText("Nenhuma promoção ativa encontrada na última leitura.").waitFor();
+    expect(await detail.innerText()).not.toMatch(/NaN|undefined|\[object Object\]/);
+
+    await detail.getByRole("tab", { name: "Histórico" }).click();
+    await section(detail, "daily").getByText(INVALID).waitFor();
+    await section(detail, "inspection").getByRole("button", { name: "Inspecionar no Mercado Livre" }).waitFor();
+    await page(detail).getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page(detail).locator("[data-render-error]").count()).toBe(0);
+  });
+});

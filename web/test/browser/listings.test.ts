@@ -281,3 +281,35 @@ describe("listings catalogue", () => {
     await row(page, "MLB1000001").waitFor();
   });
 });
+
+describe("catalogue answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  type Body = Record<string, any>;
+
+  it("a fee answer that is not a record fails alone; mistyped fields read as absent; a listing without its id is left out", async ({ open, panel }) => {
+    panel.malformOn("GET", `${ACC}/listings`, (body: Body) => {
+      const byId = (id: string) => body.listings.find((l: Body) => l.itemId === id);
+      byId("MLB1000002").price = "99,90";
+      byId("MLB1000005").title = { text: "Título" };
+      delete byId("MLB1000003").itemId;
+      body.totals.byLogisticGroup.groups.full.count = "20";
+      return body;
+    });
+    panel.malformOn("GET", `${ACC}/pricing/category-fees`, (body: Body) => [body]);
+    panel.malformOn("GET", `${ACC}/listings/pending-proposals`, () => ({ byItem: [] }));
+    const page = await open();
+
+    await page.getByRole("alert").getByText(INVALID).waitFor();
+    expect(await page.locator("[data-fee-warm-up]").count()).toBe(0);
+    expect(await row(page, "MLB1000002").locator("td").nth(5).textContent()).toBe("—");
+    expect(await row(page, "MLB1000005").locator("[data-listing]").innerText()).toContain("MLB1000005");
+    expect(await row(page, "MLB1000003").count()).toBe(0);
+    await catalogue(page).getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+    await page.locator("[data-occupancy]").getByText("100 anúncios da conta").waitFor();
+    expect(await catalogue(page).locator("[data-pending]").count()).toBe(0);
+
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(await page.locator('[data-screen="anuncios"]').innerText()).not.toMatch(/NaN|undefined|\[object Object\]/);
+  });
+});

@@ -50,6 +50,29 @@ describe("release notes", () => {
     expect(errors).toEqual([]);
   });
 
+  it("leaves out a release without its version and draws mistyped fields as absent, the installed note still there", async ({ open, panel }) => {
+    type Body = { releases: Record<string, unknown>[] };
+    panel.malformOn("GET", HISTORY, (body: Body) => {
+      Object.assign(body.releases[1], { title: { pt: "x" }, introduction: 7, publishedAt: 20261130 });
+      (body.releases[1].highlights as Record<string, unknown>[])[0].items = null;
+      body.releases[2].highlights = "nenhum";
+      body.releases.push({ title: "Sem versão", publishedAt: "2026-10-01T12:00:00Z" });
+      return body;
+    });
+    const { page, errors } = await open(true);
+    const history = screen(page).locator("[data-release-history]");
+    await history.getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+    const rows = history.locator("[data-release]");
+    expect(await rows.evaluateAll((els) => els.map((el) => el.getAttribute("data-release")))).toEqual(["5.10.0", "5.9.2"]);
+    expect(await rows.locator("[data-release-date]").allTextContents()).toEqual(["sem data", "sem data"]);
+    await rows.first().getByRole("button").click();
+    await rows.first().locator("[data-highlight]").getByText("Importador").waitFor();
+    expect(await rows.first().locator("[data-highlight] li").count()).toBe(0);
+    expect(await history.innerText()).not.toMatch(/NaN|undefined|\[object Object\]/);
+    expect(await screen(page).locator("[data-installed-note]").innerText()).toContain("versão instalada 5.10.1");
+    expect(errors).toEqual([]);
+  });
+
   it.for([
     { name: "a server without the route", status: 404, body: { message: "Rota não encontrada.", code: "not_found" }, shows: "Este servidor não guarda o histórico de versões" },
     { name: "a server with the history turned off", status: 403, body: { message: "Histórico desligado.", code: "desktop_releases_disabled" }, shows: "Este servidor não guarda o histórico de versões" },

@@ -317,3 +317,58 @@ describe("verification-code enrolment", () => {
     expect(await gate.count()).toBe(0);
   });
 });
+
+describe("settings with malformed answers", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  type Body = Record<string, any>;
+
+  it("draws the sessions and the enrolment from what they can read, and an unreadable answer fails in its own place", async ({ open, panel, signInElsewhere }) => {
+    await signInElsewhere(CHROME_WINDOWS);
+    let sessionsUnreadable = false;
+    panel.malformOn("GET", "/api/admin/me/sessions", (body: Body) => {
+      if (sessionsUnreadable) return { sessions: null };
+      for (const session of body.sessions) Object.assign(session, { lastSeenAt: { at: 1 }, userAgent: 42 });
+      body.sessions.push({ userAgent: CHROME_WINDOWS, current: false }, null);
+      return body;
+    });
+    panel.malformOn("DELETE", "/api/admin/me/sessions/others", () => [1]);
+    panel.malformOn("POST", "/api/admin/me/totp/setup", () => ["JBSWY3DPEHPK3PXP"], { times: 1 });
+    panel.malformOn("POST", "/api/admin/me/totp/setup", (body: Body) => ({ ...body, qrDataUrl: 5 }));
+    panel.malformOn("POST", "/api/admin/me/totp/confirm", (body: Body) => ({ recoveryCodes: [body.recoveryCodes[0], 3, null, { code: "x" }] }));
+    const { page } = await open("/configuracoes", { user: "ana" });
+
+    const sessions = section(page, "sessoes");
+    const rows = sessions.locator("[data-session]");
+    await expect.poll(() => rows.count()).toBe(2);
+    await sessions.getByText("2 registros ficaram de fora porque vieram incompletos do servidor.").waitFor();
+    expect(await rows.locator("[data-device]").allTextContents()).toEqual(["Dispositivo não identificado", "Dispositivo não identificado"]);
+    expect(await rows.locator('[data-time="lastSeenAt"]').allTextContents()).toEqual(Array(2).fill("O servidor informou a última atividade num formato que não dá para ler."));
+    // The others were ended, but the answer cannot be read: the failure is said under the question.
+    await sessions.getByRole("button", { name: "Encerrar as outras sessões" }).click();
+    await sessions.getByRole("button", { name: "Confirmar encerramento" }).click();
+    await sessions.getByRole("alert").getByText(INVALID).waitFor();
+    expect(await toasts(page)).toEqual([]);
+
+    const block = page.locator("[data-totp-block]");
+    await block.getByRole("button", { name: "Ativar 2FA" }).click();
+    await block.getByRole("alert").getByText(INVALID).waitFor();
+    await block.getByRole("button", { name: "Ativar 2FA" }).click();
+    const enrolling = block.locator('[data-totp-view="enrolling"]');
+    await enrolling.waitFor();
+    expect(await enrolling.getByRole("img").count()).toBe(0);
+    expect(await enrolling.innerText()).toContain("Ou digite manualmente: JBSWY3DPEHPK3PXP");
+    await enrolling.getByLabel("Código de 6 dígitos").fill("123456");
+    await enrolling.getByRole("button", { name: "Confirmar" }).click();
+    const codes = block.locator('[data-totp-view="recovery"] [data-recovery-codes] li');
+    await codes.first().waitFor();
+    expect(await codes.count()).toBe(1);
+
+    // A list that is no list fails in the sessions section; the other sections stay drawn.
+    sessionsUnreadable = true;
+    await page.evaluate(() => window.qv.app.queryClient.invalidateQueries({ queryKey: ["me", "sessions"] }));
+    await sessions.getByRole("alert").getByText(INVALID).waitFor();
+    expect(await rows.count()).toBe(0);
+    for (const id of ["aparencia", "conta", "seguranca", "aplicativo", "legal"]) await section(page, id).waitFor();
+    await page.locator('[data-nav-key="configuracoes"]').waitFor();
+  });
+});

@@ -279,3 +279,33 @@ describe("listing studio", () => {
     expect(sent(panel, "POST", `${ACC}/listing-clones`).map((r) => (r.body as { overrides?: unknown }).overrides)).toEqual([{ title: "Cadeira com título próprio" }]);
   });
 });
+
+describe("studio answers the screen cannot fully read", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  type Body = Record<string, any>;
+
+  it("a coverage that is not a record fails alone, a draft without its id is left out and said, mistyped draft fields read as absent", async ({ open, panel }) => {
+    panel.malformOn("GET", `${ACC}/listings-description-coverage`, (body: Body) => [body]);
+    panel.malformOn("GET", `${ACC}/listing-drafts`, (body: Body) => {
+      body.drafts.find((d: Body) => d.id === "draft-3").category_id = { id: "MLB1" };
+      body.drafts.push({ status: "draft", listing_payload: { title: "Rascunho sem id" } });
+      return body;
+    });
+    panel.malformOn("GET", `${ACC}/listing-drafts/draft-1/versions`, () => ({ versions: "v1" }));
+    const page = await open();
+
+    await coverage(page).getByText(INVALID).waitFor();
+    await draft(page, "draft-1").getByText("Cadeira gamer reclinável preta", { exact: true }).waitFor();
+    await draft(page, "draft-3").getByText("Criado do briefing · — · 10/11/2026").waitFor();
+    expect(await drafts(page).getByText("Rascunho sem id").count()).toBe(0);
+    await drafts(page).getByText("1 registro ficou de fora porque veio incompleto do servidor.").waitFor();
+
+    await draft(page, "draft-1").getByRole("button", { name: /^Abrir rascunho/ }).click();
+    await draft(page, "draft-1").locator("[data-draft-part=versions]").getByText(INVALID).waitFor();
+    await draft(page, "draft-1").locator("[data-draft-part=brief]").getByText("Faltam atributos obrigatórios da categoria: BRAND, MODEL.").waitFor();
+    await audit(page).getByRole("button", { name: "Auditar conteúdo" }).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+    expect(await page.locator("[data-render-error]").count()).toBe(0);
+    expect(await page.locator("[data-screen=studio]").innerText()).not.toMatch(/NaN|undefined|\[object Object\]/);
+  });
+});

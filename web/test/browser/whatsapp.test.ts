@@ -108,3 +108,40 @@ for (const timezoneId of ["America/Sao_Paulo", "UTC"]) {
     });
   });
 }
+
+describe("WhatsApp pairing with malformed answers", () => {
+  const INVALID = "A API retornou uma resposta inválida.";
+  type Body = Record<string, any>;
+
+  it("draws each section from what it can read: mistyped fields as absent, rows without an id left out, an unreadable list or code in its own place", async ({
+    open,
+    panel,
+  }) => {
+    panel.malformOn("GET", "/api/admin/whatsapp-agent/pairings", (body: Body) => {
+      Object.assign(body.pairings[0], { status: 7, display_name: { name: "Ana" }, phone_hint: 4321, paired_at: [], created_at: 0 });
+      body.pairings.push({ status: "pending", phone_hint: "•• 99" }, null);
+      return body;
+    });
+    panel.malformOn("GET", "/api/admin/accounts/acc-1/whatsapp-owner-pairings", () => ({ pairings: "nenhum" }));
+    panel.malformOn("POST", "/api/admin/whatsapp-agent/pairings", (body: Body) => ({ ...body, code: null }));
+    const page = await open();
+
+    const row = own(page).locator('[data-pairing="wp-1"]');
+    await row.waitFor();
+    expect(await row.locator("td").allTextContents()).toEqual(["—", "—", "—", "—", "Revogar"]);
+    await own(page).getByText("2 registros ficaram de fora porque vieram incompletos do servidor.").waitFor();
+
+    const invite = screen(page).locator("[data-owner-invite]");
+    await invite.getByText(INVALID).waitFor();
+    await invite.getByRole("button", { name: "Convidar dono da conta" }).waitFor();
+    await page.getByRole("navigation", { name: "Navegação principal" }).waitFor();
+
+    // The code was issued but cannot be read: the failure toast, no code, and the list refreshed.
+    const listed = sent(panel, "GET", "/api/admin/whatsapp-agent/pairings").length;
+    await own(page).getByRole("button", { name: "Gerar código de pareamento" }).click();
+    await page.getByText(INVALID).nth(1).waitFor();
+    await expect.poll(() => sent(panel, "GET", "/api/admin/whatsapp-agent/pairings").length).toBeGreaterThan(listed);
+    expect(await own(page).locator("[data-pairing-code]").count()).toBe(0);
+    await own(page).getByRole("button", { name: "Gerar código de pareamento" }).waitFor();
+  });
+});

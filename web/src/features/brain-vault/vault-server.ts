@@ -1,7 +1,8 @@
 // The panel's side of the vault: its record (verifier, encrypted manifest and its version) and the
 // numbered versions of each note's encrypted bytes. A write names the version it replaces; the
 // server refuses it with 409 and the current version when another write came first.
-import { ApiError, DEFAULT_ERROR_MESSAGE, toApiError } from "@/api/errors";
+import { isRecord, object, reads, text, v } from "@/api/answer";
+import { ApiError, toApiError } from "@/api/errors";
 import { panelApi } from "@/api/panel";
 
 export interface VaultRecord {
@@ -22,26 +23,27 @@ export interface VaultServer {
   putManifest(body: { encryptedManifestBase64: string; parentVersion: number }): Promise<{ manifestVersion: number }>;
 }
 
-// An answer without the fields the contract gives.
-const UNREADABLE_ANSWER = DEFAULT_ERROR_MESSAGE;
+// A version is what the next write names as its parent: without one the answer is unreadable.
+const version = () => v.pipe(v.number(), v.integer(), v.minValue(0));
 
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
-const isVersion = (value: unknown): value is number => typeof value === "number" && Number.isInteger(value) && value >= 0;
+// The verifier is what unlocking checks the phrase against; a manifest of another type or empty
+// reads as none published, and its version then as 0.
+export const VaultRecordShape = v.pipe(
+  object({ phraseVerifierBase64: v.string(), encryptedManifestBase64: text(), manifestVersion: v.fallback(version(), 0) }),
+  v.transform(
+    (record): VaultRecord => ({
+      phraseVerifierBase64: record.phraseVerifierBase64,
+      encryptedManifestBase64: record.encryptedManifestBase64 || null,
+      manifestVersion: record.manifestVersion,
+    }),
+  ),
+);
 
-export function readVaultRecord(value: unknown): VaultRecord {
-  if (!isRecord(value) || typeof value.phraseVerifierBase64 !== "string") throw new ApiError(UNREADABLE_ANSWER);
-  const manifest = value.encryptedManifestBase64;
-  return {
-    phraseVerifierBase64: value.phraseVerifierBase64,
-    encryptedManifestBase64: typeof manifest === "string" && manifest !== "" ? manifest : null,
-    manifestVersion: isVersion(value.manifestVersion) ? value.manifestVersion : 0,
-  };
-}
+export const StoredObjectShape = object({ encryptedContentBase64: v.string(), version: version() });
+export const ObjectVersionShape = object({ version: version() });
+export const ManifestVersionShape = object({ manifestVersion: version() });
 
-function readVersion<K extends string>(value: unknown, key: K): Record<K, number> {
-  if (!isRecord(value) || !isVersion(value[key])) throw new ApiError(UNREADABLE_ANSWER);
-  return { [key]: value[key] } as Record<K, number>;
-}
+export const readVaultRecord = reads(VaultRecordShape);
 
 // The version the server holds when it refused a write; null for any other failure.
 export function conflictVersion(error: unknown): number | null {
@@ -63,14 +65,9 @@ async function orNull<T>(call: () => Promise<T>): Promise<T | null> {
 
 export const panelVaultServer: VaultServer = {
   getVault: () => orNull(async () => readVaultRecord(await panelApi.brainVault())),
-  getObject: (ref, version) =>
-    orNull(async () => {
-      const answer = await panelApi.brainVaultObject(ref, version);
-      if (!isRecord(answer) || typeof answer.encryptedContentBase64 !== "string") throw new ApiError(UNREADABLE_ANSWER);
-      return { encryptedContentBase64: answer.encryptedContentBase64, ...readVersion(answer, "version") };
-    }),
-  putObject: async (ref, body) => readVersion(await panelApi.putBrainVaultObject(ref, body), "version"),
-  putManifest: async (body) => readVersion(await panelApi.putBrainVaultManifest(body), "manifestVersion"),
+  getObject: (ref, version) => orNull(async () => reads(StoredObjectShape)(await panelApi.brainVaultObject(ref, version))),
+  putObject: async (ref, body) => reads(ObjectVersionShape)(await panelApi.putBrainVaultObject(ref, body)),
+  putManifest: async (body) => reads(ManifestVersionShape)(await panelApi.putBrainVaultManifest(body)),
 };
 
 export async function ensureVault(phraseVerifierBase64: string): Promise<VaultRecord> {

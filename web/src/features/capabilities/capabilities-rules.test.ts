@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { askChatText, capabilityMatches, capabilityReach, groupCountText, matchingGroups, normaliseSearch, readCatalog, type Capability } from "./capabilities-rules";
+import { readAnswer } from "@/api/answer";
+import { CatalogAnswer } from "./capabilities-answers";
+import { askChatText, capabilityMatches, capabilityReach, groupCountText, matchingGroups, normaliseSearch, type Capability } from "./capabilities-rules";
 
 const cap = (over: Partial<Capability>): Capability => ({ name: "tool", title: "Título", summary: "", route: null, surfaceKind: "tela", destructive: false, ...over });
 
@@ -20,7 +22,7 @@ describe("capability search", () => {
   });
 
   it("keeps only groups with a match, in order, and counts the matches against the total", () => {
-    const catalog = readCatalog({
+    const catalog = readAnswer(CatalogAnswer, {
       total: 3,
       groups: [
         { key: "a", label: "A", total: 2, capabilities: [cap({ name: "x", title: "Estoque" }), cap({ name: "y", title: "Preço" })] },

@@ -1,62 +1,13 @@
-// The capability catalogue: reading the answer, the search and what each row offers.
+// The capability catalogue: its header, the search and what each row offers.
 import type { Tone } from "@/ui/widgets/tone";
+import type { Capability, CapabilityCatalog, CapabilityGroup } from "./capabilities-answers";
 
-export interface Capability {
-  name: string;
-  title: string;
-  summary: string;
-  route: string | null;
-  surfaceKind: string;
-  destructive: boolean;
-}
+export type { Capability, CapabilityCatalog, CapabilityGroup };
 
-export interface CapabilityGroup {
-  key: string;
-  label: string;
-  description: string;
-  total: number;
-  capabilities: Capability[];
-}
+const MISSING = "—";
 
-export interface CapabilityCatalog {
-  total: number;
-  counts: Record<string, number>;
-  groups: CapabilityGroup[];
-}
-
-const text = (value: unknown) => (typeof value === "string" ? value : "");
-const count = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
-const records = (value: unknown): Record<string, unknown>[] =>
-  Array.isArray(value) ? value.filter((v): v is Record<string, unknown> => typeof v === "object" && v !== null) : [];
-
-export function readCatalog(answer: unknown): CapabilityCatalog {
-  const raw = (answer ?? {}) as Record<string, unknown>;
-  const counts: Record<string, number> = {};
-  if (typeof raw.counts === "object" && raw.counts !== null) {
-    for (const [kind, n] of Object.entries(raw.counts)) counts[kind] = count(n);
-  }
-  return {
-    total: count(raw.total),
-    counts,
-    groups: records(raw.groups).map((g) => ({
-      key: text(g.key),
-      label: text(g.label),
-      description: text(g.description),
-      total: count(g.total),
-      capabilities: records(g.capabilities).map((c) => ({
-        name: text(c.name),
-        title: text(c.title),
-        summary: text(c.summary),
-        route: typeof c.route === "string" && c.route !== "" ? c.route : null,
-        surfaceKind: text(c.surfaceKind),
-        destructive: c.destructive === true,
-      })),
-    })),
-  };
-}
-
-export const catalogMeta = (catalog: CapabilityCatalog) =>
-  `${catalog.total} capacidades · ${catalog.counts["sem-tela"] ?? 0} só pelo chat · ${catalog.counts.tela ?? 0} com tela`;
+export const catalogMeta = ({ total, counts }: CapabilityCatalog) =>
+  `${total ?? MISSING} capacidades · ${counts["sem-tela"] ?? MISSING} só pelo chat · ${counts.tela ?? MISSING} com tela`;
 
 // Accents and case do not matter: "Estoque" and "estoque" are one word to the person searching.
 export const normaliseSearch = (value: string) =>
@@ -65,7 +16,8 @@ export const normaliseSearch = (value: string) =>
 export function capabilityMatches(capability: Capability, query: string): boolean {
   const wanted = normaliseSearch(query);
   if (wanted === "") return true;
-  return normaliseSearch(`${capability.title} ${capability.name} ${capability.summary} ${capability.route ?? ""}`).includes(wanted);
+  const { title = "", name, summary = "", route } = capability;
+  return normaliseSearch(`${title} ${name} ${summary} ${route ?? ""}`).includes(wanted);
 }
 
 export interface GroupMatch {
@@ -79,8 +31,10 @@ export function matchingGroups(catalog: CapabilityCatalog, query: string): Group
     .filter((g) => g.matches.length > 0);
 }
 
-export const groupCountText = ({ group, matches }: GroupMatch) =>
-  matches.length === group.capabilities.length ? `${group.total}` : `${matches.length} de ${group.total}`;
+export const groupCountText = ({ group, matches }: GroupMatch) => {
+  const total = group.total ?? MISSING;
+  return matches.length === group.capabilities.length ? `${total}` : `${matches.length} de ${total}`;
+};
 
 export const SURFACE_KINDS: Record<string, { label: string; tone: Tone }> = {
   "sem-tela": { label: "Só pelo chat", tone: "warning" },
@@ -108,5 +62,6 @@ export function capabilityReach(capability: Capability): CapabilityReach {
   return PAGE_PATH.test(route) ? { kind: "screen", path: route } : { kind: "text", route };
 }
 
+// Without a title the capability is named by its tool.
 export const askChatText = (capability: Capability) =>
-  `Preciso de "${capability.title}" (ferramenta ${capability.name}). Esta capacidade ainda não tem tela no Quorvane — pode executar para mim e me explicar o resultado?`;
+  `Preciso de "${capability.title ?? capability.name}" (ferramenta ${capability.name}). Esta capacidade ainda não tem tela no Quorvane — pode executar para mim e me explicar o resultado?`;

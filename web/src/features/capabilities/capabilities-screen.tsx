@@ -7,6 +7,7 @@ import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, EmptyState } from "@/ui/widgets/card";
 import { Input } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { SkeletonCardStack } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -53,7 +54,19 @@ function Reach({ capability }: { capability: Capability }) {
   }
 }
 
+// Groups without a key and capabilities without a tool name, said once under the catalogue.
+const leftOutCount = (catalog: CapabilityCatalog) => catalog.groups.reduce((n, group) => n + group.leftOut, catalog.leftOut);
+
 function CatalogBody({ catalog, search }: { catalog: CapabilityCatalog; search: string }) {
+  return (
+    <div className="flex flex-col gap-4">
+      <CatalogGroups catalog={catalog} search={search} />
+      <LeftOutNote count={leftOutCount(catalog)} />
+    </div>
+  );
+}
+
+function CatalogGroups({ catalog, search }: { catalog: CapabilityCatalog; search: string }) {
   const groups = matchingGroups(catalog, search);
   if (groups.length === 0) {
     return (
@@ -69,28 +82,28 @@ function CatalogBody({ catalog, search }: { catalog: CapabilityCatalog; search: 
         <Card key={match.group.key} data-capability-group={match.group.key} aria-labelledby={`grupo-${match.group.key}`}>
           <div className="flex items-baseline justify-between gap-3">
             <h2 id={`grupo-${match.group.key}`} className="text-heading text-ink">
-              {match.group.label}
+              {match.group.label ?? "—"}
             </h2>
             <span data-group-count="" className="font-mono text-caption text-muted">
               {groupCountText(match)}
             </span>
           </div>
-          <p className="mt-1 text-body text-muted">{match.group.description}</p>
+          {match.group.description !== undefined && <p className="mt-1 text-body text-muted">{match.group.description}</p>}
           <ul className="mt-3 divide-y divide-line">
             {match.matches.map((capability) => {
-              const kind = surfaceKind(capability.surfaceKind);
+              const kind = capability.surfaceKind === undefined ? null : surfaceKind(capability.surfaceKind);
               return (
                 <li key={capability.name} data-capability={capability.name} className="flex flex-wrap items-start justify-between gap-3 py-3">
                   <div className="min-w-0 flex-1">
                     <div className="flex flex-wrap items-center gap-2">
-                      <span className="text-body font-medium text-ink">{capability.title}</span>
+                      <span className="text-body font-medium text-ink">{capability.title ?? "—"}</span>
                       <code className="font-mono text-caption text-muted">{capability.name}</code>
                       {capability.destructive && <StatusBadge tone="negative">Executa no ML</StatusBadge>}
                     </div>
-                    <p className="mt-1 text-body text-muted">{capability.summary}</p>
+                    {capability.summary !== undefined && <p className="mt-1 text-body text-muted">{capability.summary}</p>}
                   </div>
                   <div className="flex items-center gap-3">
-                    <StatusBadge tone={kind.tone}>{kind.label}</StatusBadge>
+                    {kind !== null && <StatusBadge tone={kind.tone}>{kind.label}</StatusBadge>}
                     <Reach capability={capability} />
                   </div>
                 </li>

@@ -14,6 +14,7 @@ import { exportFileName } from "@/ui/table/export-name";
 import { saveCsv } from "@/ui/table/save-csv";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardDescription, CardTitle, LoadErrorCard, UnmeasuredState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { chartRows, EVOLUTION_CSV_COLUMNS, type AccountHistory } from "./evolution-rules";
 import { accountHistoryQuery } from "./history-queries";
 
@@ -96,7 +97,10 @@ export function EvolutionCard({ meliUserId, range, accountLabel }: { meliUserId:
       ) : history.isError ? (
         <LoadErrorCard error={history.error} bare />
       ) : (
-        <Evolution history={history.data} accountLabel={accountLabel} />
+        <>
+          <Evolution history={history.data} accountLabel={accountLabel} />
+          <LeftOutNote count={history.data.leftOut} />
+        </>
       )}
     </Card>
   );

@@ -2,6 +2,7 @@
 // Simulating changes nothing and proposes nothing.
 import { useMutation } from "@tanstack/react-query";
 import { useId, useState } from "react";
+import { readAnswer } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
 import { SubmitErrors } from "@/domain/proposal-kit/form-parts";
@@ -9,8 +10,9 @@ import { formatCount, formatMoney, formatPercent, formatRatio } from "@/ui/forma
 import { Button } from "@/ui/widgets/button";
 import { Card, CardDescription, CardTitle } from "@/ui/widgets/card";
 import { Input, Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
-import { readSimulation, type SimulationResult } from "./history-queries";
+import { SimulationAnswer, type SimulationResult } from "./history-answers";
 import {
   SIMULATION_TYPES,
   SIMULATOR_GROUPS,
@@ -92,6 +94,7 @@ function ResultView({ result }: { result: SimulationResult }) {
           </table>
         </div>
       )}
+      <LeftOutNote count={result.leftOut} />
       <div className="space-y-1" data-stock-coverage="">
         <h3 className="text-heading text-ink">Cobertura de estoque</h3>
         <div className="flex flex-wrap items-baseline gap-3">
@@ -109,7 +112,7 @@ export function SimulatorCard({ accountId }: { accountId: string }) {
   const [texts, setTexts] = useState<Record<string, string>>({});
   const typeId = useId();
   const simulate = useMutation({
-    mutationFn: async (body: Record<string, unknown>) => readSimulation(await panelApi.simulateDecisionImpact(accountId, body)),
+    mutationFn: async (body: Record<string, unknown>) => readAnswer(SimulationAnswer, await panelApi.simulateDecisionImpact(accountId, body)),
   });
   const form = readSimulatorForm(texts);
   return (

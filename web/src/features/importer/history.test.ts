@@ -7,6 +7,7 @@ import {
   historyLine,
   logTime,
   parseHistory,
+  readImportEvent,
   withEntry,
   type HistoryEntry,
 } from "./history";
@@ -67,8 +68,11 @@ describe("import history", () => {
     expect(historyEntry(event, "555", options, when).accountLabel).toBe("555");
   });
 
-  it("shows a dash for each missing figure", () => {
-    expect(historyLine({ ...entry(1), items: 4, userProducts: "2", failures: 0 })).toBe("4 MLB · — MLBU · — agrupadas · 0 falhas");
+  it("reads a stored field of another type as absent: a dash for a figure, the selector for the label, no folder", () => {
+    const stored = [{ ...entry(1), accountLabel: { nome: "Loja" }, batchDirectory: 5, items: 4, userProducts: "2", groupedSaleConditions: null, failures: 0 }];
+    const [read] = parseHistory(JSON.stringify(stored));
+    expect(read).toEqual({ ...entry(1), accountLabel: "123", items: 4, failures: 0 });
+    expect(historyLine(read)).toBe("4 MLB · — MLBU · — agrupadas · 0 falhas");
   });
 });
 
@@ -80,6 +84,30 @@ describe("account option", () => {
     [{ id: "a", meliUserId: 9 }, { value: "9", label: "—" }],
   ])("%j", (account, option) => {
     expect(accountOption(account)).toEqual(option);
+  });
+});
+
+describe("import events", () => {
+  it.each([
+    ["a progress line", { type: "progress", message: "Lendo 3 referências…" }, { kind: "progress", message: "Lendo 3 referências…" }],
+    [
+      "a completion with figures of another type",
+      { type: "complete", batchDirectory: { path: "D:\\x" }, reportPath: "D:\\x\\r.md", items: "3", userProducts: 2, groupedSaleConditions: null, failures: [1] },
+      { kind: "complete", event: { type: "complete", reportPath: "D:\\x\\r.md", userProducts: 2 } },
+    ],
+    ["a line whose message is not text", { type: "progress", message: { text: "x" } }, null],
+    ["null", null, null],
+    ["a list", [{ type: "complete" }], null],
+    ["text", "complete", null],
+  ])("%s", (_name, event, read) => {
+    expect(readImportEvent(event)).toEqual(read);
+  });
+
+  it("a completion without figures reads as an empty package, drawn with dashes", () => {
+    const read = readImportEvent({ type: "complete", items: "5", failures: "2" });
+    if (read?.kind !== "complete") throw new Error("not a completion");
+    expect(completionSummary(read.event).title).toBe("Pacote sem anúncios");
+    expect(historyLine(historyEntry(read.event, "123", [], new Date(0)))).toBe("— MLB · — MLBU · — agrupadas · — falhas");
   });
 });
 

@@ -1,4 +1,5 @@
 // The importer's kept history, the accounts it offers and the texts of a finished import.
+import { listOf, num, object, readAnswer, text, v, type Read } from "@/api/answer";
 import { STORAGE_KEYS } from "@/core/storage-keys";
 import { readKey, writeKey } from "@/core/storage";
 import type { Account } from "@/domain/accounts/vocabulary";
@@ -6,33 +7,49 @@ import type { Tone } from "@/ui/widgets/tone";
 
 export const HISTORY_LIMIT = 30;
 
-export interface ImportComplete {
-  type: "complete";
-  batchDirectory?: unknown;
-  reportPath?: unknown;
-  items?: unknown;
-  userProducts?: unknown;
-  groupedSaleConditions?: unknown;
-  failures?: unknown;
+// What the importer companion streams, read as it arrives over the bridge: a "complete" event with
+// the package's figures (a figure of another type reads as absent, drawn "—"), or a progress line.
+const CompleteShape = object({
+  type: v.literal("complete"),
+  batchDirectory: text(),
+  reportPath: text(),
+  items: num(),
+  userProducts: num(),
+  groupedSaleConditions: num(),
+  failures: num(),
+});
+export type ImportComplete = Read<typeof CompleteShape>;
+
+const ProgressShape = object({ message: v.string() });
+
+export type ImportEvent = { kind: "complete"; event: ImportComplete } | { kind: "progress"; message: string } | null;
+
+// An event that is neither shows nothing.
+export function readImportEvent(event: unknown): ImportEvent {
+  const complete = v.safeParse(CompleteShape, event);
+  if (complete.success) return { kind: "complete", event: complete.output };
+  const progress = v.safeParse(ProgressShape, event);
+  return progress.success ? { kind: "progress", message: progress.output.message } : null;
 }
 
-export interface HistoryEntry {
-  id: string;
-  accountMeliUserId: string;
-  accountLabel: string;
-  createdAt: string;
-  batchDirectory?: unknown;
-  reportPath?: unknown;
-  items?: unknown;
-  userProducts?: unknown;
-  groupedSaleConditions?: unknown;
-  failures?: unknown;
-}
-
-const isRecord = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-
-export const isCompleteEvent = (event: unknown): event is ImportComplete => isRecord(event) && event.type === "complete";
+// An entry kept by an earlier build or edited by hand reads like an answer: without its text id,
+// account and time it is dropped; a label of another type reads as the selector.
+const HistoryEntryShape = v.pipe(
+  object({
+    id: v.string(),
+    accountMeliUserId: v.string(),
+    accountLabel: text(),
+    createdAt: v.string(),
+    batchDirectory: text(),
+    reportPath: text(),
+    items: num(),
+    userProducts: num(),
+    groupedSaleConditions: num(),
+    failures: num(),
+  }),
+  v.transform((entry) => ({ ...entry, accountLabel: entry.accountLabel ?? entry.accountMeliUserId })),
+);
+export type HistoryEntry = Read<typeof HistoryEntryShape>;
 
 export function parseHistory(text: string | null): HistoryEntry[] {
   if (text === null) return [];
@@ -42,16 +59,7 @@ export function parseHistory(text: string | null): HistoryEntry[] {
   } catch {
     return [];
   }
-  if (!Array.isArray(value)) return [];
-  return value
-    .filter(
-      (entry): entry is HistoryEntry =>
-        isRecord(entry) &&
-        typeof entry.id === "string" &&
-        typeof entry.accountMeliUserId === "string" &&
-        typeof entry.createdAt === "string",
-    )
-    .slice(0, HISTORY_LIMIT);
+  return Array.isArray(value) ? readAnswer(listOf(HistoryEntryShape), value).slice(0, HISTORY_LIMIT) : [];
 }
 
 export function withEntry(history: readonly HistoryEntry[], entry: HistoryEntry): HistoryEntry[] {
@@ -99,11 +107,9 @@ export function historyEntry(event: ImportComplete, selector: string, options: r
   };
 }
 
-const count = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : null);
-
 export function completionSummary(event: ImportComplete): { tone: Tone; title: string; message: string } {
-  const items = count(event.items) ?? 0;
-  const failures = count(event.failures) ?? 0;
+  const items = event.items ?? 0;
+  const failures = event.failures ?? 0;
   if (failures > 0) {
     return {
       tone: "warning",
@@ -121,9 +127,9 @@ export function completionSummary(event: ImportComplete): { tone: Tone; title: s
   return { tone: "positive", title: "Pacote concluído", message: `Pacote importado com sucesso — ${items} anúncio(s), nenhuma falha.` };
 }
 
-export const figureText = (value: unknown) => (count(value) === null ? "—" : String(value));
+export const figureText = (value: number | undefined) => (value === undefined ? "—" : String(value));
 
-export const numberOrEmpty = (value: unknown) => count(value);
+export const numberOrEmpty = (value: number | undefined) => value ?? null;
 
 const two = (n: number) => String(n).padStart(2, "0");
 

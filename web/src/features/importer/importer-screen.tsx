@@ -6,7 +6,7 @@ import { toApiError, type ApiError } from "@/api/errors";
 import type { OpenDialogOptions } from "@/api/native/dialog";
 import { panelApi } from "@/api/panel";
 import { isDesktopShell } from "@/api/transport";
-import { accountsQuery, identityQuery } from "@/core/identity-queries";
+import { accountRowsQuery, identityQuery } from "@/core/identity-queries";
 import { toast } from "@/core/toasts";
 import { dateTimeText } from "@/domain/labels/date-time";
 import { exportFileName, extractionStamp } from "@/ui/table/export-name";
@@ -20,6 +20,8 @@ import { PageHeader } from "@/ui/widgets/page-header";
 import { TONE_TEXT } from "@/ui/widgets/tone";
 import { beginActivity } from "@/core/brain-activity";
 import { useAppParts } from "@/frame/parts";
+import { SectionBoundary } from "@/ui/error-boundary";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import {
   accountOptions,
   addToHistory,
@@ -27,10 +29,10 @@ import {
   figureText,
   historyEntry,
   historyLine,
-  isCompleteEvent,
   logTime,
   numberOrEmpty,
   readHistory,
+  readImportEvent,
   type AccountOption,
   type HistoryEntry,
   type ImportComplete,
@@ -58,7 +60,7 @@ async function pickPath(options: OpenDialogOptions): Promise<string | null> {
 export function ImporterScreen() {
   const { BrainLocalPanel } = useAppParts();
   const identity = useQuery(identityQuery());
-  const accounts = useQuery({ ...accountsQuery(), enabled: identity.isSuccess });
+  const accounts = useQuery({ ...accountRowsQuery(), enabled: identity.isSuccess });
   return (
     <div className="flex flex-col gap-6" data-screen="importador-local">
       <PageHeader
@@ -71,16 +73,19 @@ export function ImporterScreen() {
         <LoadingCard />
       ) : accounts.isError ? (
         <LoadErrorCard error={accounts.error} />
-      ) : accounts.data.length === 0 ? (
-        <EmptyState title="Nenhuma conta conectada ainda" description="Conecte uma conta do Mercado Livre para poder importar referências." />
+      ) : accounts.data.rows.length === 0 ? (
+        <>
+          <EmptyState title="Nenhuma conta conectada ainda" description="Conecte uma conta do Mercado Livre para poder importar referências." />
+          <LeftOutNote count={accounts.data.leftOut} />
+        </>
       ) : (
-        <ImporterCards options={accountOptions(accounts.data)} />
+        <ImporterCards options={accountOptions(accounts.data.rows)} leftOut={accounts.data.leftOut} />
       )}
     </div>
   );
 }
 
-function ImporterCards({ options }: { options: AccountOption[] }) {
+function ImporterCards({ options, leftOut }: { options: AccountOption[]; leftOut: number }) {
   const desktop = isDesktopShell();
   const [selector, setSelector] = useState("");
   const [inputPath, setInputPath] = useState("");
@@ -113,18 +118,19 @@ function ImporterCards({ options }: { options: AccountOption[] }) {
     const release = beginActivity("import");
     let complete: ImportComplete | null = null;
     try {
-      await panelApi.importReferences({ inputPath, outputPath, accountSelector: selector }, (event) => {
-        if (isCompleteEvent(event)) {
-          complete = event;
-          setResult(event);
-        } else if (typeof event === "object" && event !== null && typeof (event as { message?: unknown }).message === "string") {
-          append((event as { message: string }).message);
+      await panelApi.importReferences({ inputPath, outputPath, accountSelector: selector }, (value) => {
+        const event = readImportEvent(value);
+        if (event?.kind === "complete") {
+          complete = event.event;
+          setResult(event.event);
+        } else if (event?.kind === "progress") {
+          append(event.message);
         }
       });
       if (complete !== null) {
         const done: ImportComplete = complete;
         setHistory(addToHistory(historyEntry(done, selector, options, new Date())));
-        append(`Pacote salvo em ${String(done.batchDirectory ?? "")}`);
+        append(`Pacote salvo em ${done.batchDirectory ?? ""}`);
       }
     } catch (failure) {
       const apiError = toApiError(failure);
@@ -143,77 +149,86 @@ function ImporterCards({ options }: { options: AccountOption[] }) {
 
   return (
     <>
-      <Card kind="pagina" data-importer-form="" className="flex flex-col gap-4">
-        <div>
-          <CardTitle>Nova importação</CardTitle>
-          <CardDescription muted className="mt-1 line-clamp-none">
-            Importa anúncios (MLB) a partir de um Markdown de referências, agrupa opções de venda e gera um pacote local para revisão — mesmo mecanismo já usado em produção pelo Importador Local.
-          </CardDescription>
-        </div>
-        <label className="flex flex-col gap-1.5">
-          <CardLabel>Conta</CardLabel>
-          <Select value={selector} onChange={(e) => setSelector(e.target.value)} disabled={running} aria-label="Conta">
-            <option value="">Selecione uma conta</option>
-            {options.map((option) => (
-              <option key={option.value} value={option.value}>
-                {option.label}
-              </option>
-            ))}
-          </Select>
-        </label>
-        <label className="flex flex-col gap-1.5">
-          <CardLabel>Markdown de referências</CardLabel>
-          <span className="flex gap-2">
-            <Input
-              aria-label="Markdown de referências"
-              placeholder={"C:\\caminho\\para\\referencias.md"}
-              value={inputPath}
-              onChange={(e) => setInputPath(e.target.value)}
-              disabled={running}
-            />
-            {desktop && (
-              <Button
-                variant="unselected"
+      <SectionBoundary>
+        <Card kind="pagina" data-importer-form="" className="flex flex-col gap-4">
+          <div>
+            <CardTitle>Nova importação</CardTitle>
+            <CardDescription muted className="mt-1 line-clamp-none">
+              Importa anúncios (MLB) a partir de um Markdown de referências, agrupa opções de venda e gera um pacote local para revisão — mesmo mecanismo já usado em produção pelo Importador Local.
+            </CardDescription>
+          </div>
+          <label className="flex flex-col gap-1.5">
+            <CardLabel>Conta</CardLabel>
+            <Select value={selector} onChange={(e) => setSelector(e.target.value)} disabled={running} aria-label="Conta">
+              <option value="">Selecione uma conta</option>
+              {options.map((option) => (
+                <option key={option.value} value={option.value}>
+                  {option.label}
+                </option>
+              ))}
+            </Select>
+          </label>
+          <label className="flex flex-col gap-1.5">
+            <CardLabel>Markdown de referências</CardLabel>
+            <span className="flex gap-2">
+              <Input
+                aria-label="Markdown de referências"
+                placeholder={"C:\\caminho\\para\\referencias.md"}
+                value={inputPath}
+                onChange={(e) => setInputPath(e.target.value)}
                 disabled={running}
-                onClick={() => void choose({ directory: false, filters: [{ name: "Markdown", extensions: ["md"] }] }, setInputPath)}
-              >
-                Escolher arquivo
-              </Button>
-            )}
-          </span>
-        </label>
-        <label className="flex flex-col gap-1.5">
-          <CardLabel>Pasta de destino</CardLabel>
-          <span className="flex gap-2">
-            <Input
-              aria-label="Pasta de destino"
-              placeholder={"C:\\caminho\\para\\pasta-de-saida"}
-              value={outputPath}
-              onChange={(e) => setOutputPath(e.target.value)}
-              disabled={running}
-            />
-            {desktop && (
-              <Button variant="unselected" disabled={running} onClick={() => void choose({ directory: true }, setOutputPath)}>
-                Escolher pasta
-              </Button>
-            )}
-          </span>
-        </label>
-        {!desktop && (
-          <p className="text-caption text-muted" data-browser-note="">
-            Modo navegador: cole os caminhos manualmente — o seletor nativo de arquivo/pasta só funciona no app Quorvane Desktop instalado. A importação em si também só roda lá: o pacote é gerado num processo local que lê e grava neste computador, e um navegador não tem esse acesso a disco.
-          </p>
-        )}
-        <div>
-          <Button onClick={() => void start()} disabled={!enabled} title={desktop ? undefined : DESKTOP_ONLY}>
-            {running ? "Importando…" : "Iniciar importação"}
-          </Button>
-        </div>
-      </Card>
+              />
+              {desktop && (
+                <Button
+                  variant="unselected"
+                  disabled={running}
+                  onClick={() => void choose({ directory: false, filters: [{ name: "Markdown", extensions: ["md"] }] }, setInputPath)}
+                >
+                  Escolher arquivo
+                </Button>
+              )}
+            </span>
+          </label>
+          <label className="flex flex-col gap-1.5">
+            <CardLabel>Pasta de destino</CardLabel>
+            <span className="flex gap-2">
+              <Input
+                aria-label="Pasta de destino"
+                placeholder={"C:\\caminho\\para\\pasta-de-saida"}
+                value={outputPath}
+                onChange={(e) => setOutputPath(e.target.value)}
+                disabled={running}
+              />
+              {desktop && (
+                <Button variant="unselected" disabled={running} onClick={() => void choose({ directory: true }, setOutputPath)}>
+                  Escolher pasta
+                </Button>
+              )}
+            </span>
+          </label>
+          {!desktop && (
+            <p className="text-caption text-muted" data-browser-note="">
+              Modo navegador: cole os caminhos manualmente — o seletor nativo de arquivo/pasta só funciona no app Quorvane Desktop instalado. A importação em si também só roda lá: o pacote é gerado num processo local que lê e grava neste computador, e um navegador não tem esse acesso a disco.
+            </p>
+          )}
+          <div>
+            <Button onClick={() => void start()} disabled={!enabled} title={desktop ? undefined : DESKTOP_ONLY}>
+              {running ? "Importando…" : "Iniciar importação"}
+            </Button>
+          </div>
+          <LeftOutNote count={leftOut} />
+        </Card>
+      </SectionBoundary>
 
-      {(running || log.length > 0) && <ProgressCard running={running} log={log} result={result} error={error} />}
+      {(running || log.length > 0) && (
+        <SectionBoundary>
+          <ProgressCard running={running} log={log} result={result} error={error} />
+        </SectionBoundary>
+      )}
 
-      <HistoryCard history={history} desktop={desktop} />
+      <SectionBoundary>
+        <HistoryCard history={history} desktop={desktop} />
+      </SectionBoundary>
     </>
   );
 }
@@ -247,14 +262,16 @@ function ProgressCard({ running, log, result, error }: { running: boolean; log: 
             {summary.message}
           </p>
           <dl className="grid grid-cols-2 gap-3 md:grid-cols-4">
-            {[
-              ["Anúncios MLB", result.items],
-              ["Produtos MLBU", result.userProducts],
-              ["Opções agrupadas", result.groupedSaleConditions],
-              ["Falhas", result.failures],
-            ].map(([label, value]) => (
-              <div key={String(label)} data-figure={String(label)}>
-                <dt className="text-label text-muted uppercase">{String(label)}</dt>
+            {(
+              [
+                ["Anúncios MLB", result.items],
+                ["Produtos MLBU", result.userProducts],
+                ["Opções agrupadas", result.groupedSaleConditions],
+                ["Falhas", result.failures],
+              ] as const
+            ).map(([label, value]) => (
+              <div key={label} data-figure={label}>
+                <dt className="text-label text-muted uppercase">{label}</dt>
                 <dd>
                   <CardMetric value={figureText(value)} scope="secondary" />
                 </dd>
@@ -332,7 +349,7 @@ function HistoryCard({ history, desktop }: { history: HistoryEntry[]; desktop: b
       </div>
       <ul className="flex flex-col divide-y divide-line">
         {entries.map((entry) => {
-          const folder = typeof entry.batchDirectory === "string" && entry.batchDirectory !== "" ? entry.batchDirectory : null;
+          const folder = entry.batchDirectory !== undefined && entry.batchDirectory !== "" ? entry.batchDirectory : null;
           return (
             <li key={entry.id} data-history-entry={entry.id} className="flex flex-wrap items-center justify-between gap-3 py-3">
               <div className="min-w-0">

@@ -3,21 +3,20 @@
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { Link } from "react-router";
 import { panelApi } from "@/api/panel";
-import { numberOrNull, recordAnswer } from "@/domain/sales/records";
+import { readAnswer } from "@/api/answer";
 import { formatCount } from "@/ui/format/numbers";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardDescription, CardTitle, LoadErrorCard } from "@/ui/widgets/card";
 import { listingsKeys } from "./keys";
 import { feeCoverageText, occupancy, warmUpText, type LogisticGroups } from "./listings-rules";
-import type { FeeCoverage } from "./listings-queries";
+import { WarmUpAnswer, type FeeCoverage } from "./listings-answers";
 
 export function FeeWarmUpCard({ accountId, coverage }: { accountId: string; coverage: FeeCoverage }) {
   const client = useQueryClient();
   const warm = useMutation({
     mutationFn: async () => {
-      const a = recordAnswer(await panelApi.warmCategoryFees(accountId));
-      const n = (value: unknown) => numberOrNull(value) ?? 0;
-      return warmUpText(n(a.pairsFetchedLive), n(a.pairsAlreadyCached), n(a.pairsFailed));
+      const a = readAnswer(WarmUpAnswer, await panelApi.warmCategoryFees(accountId));
+      return warmUpText(a.fetchedLive, a.alreadyCached, a.failed);
     },
     onSuccess: () => client.invalidateQueries({ queryKey: listingsKeys.feeCoverage(accountId) }),
     meta: { errorSubject: "Aquecimento de tarifas" },

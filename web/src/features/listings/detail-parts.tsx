@@ -1,11 +1,12 @@
 // What the detail tabs are laid out with: sections, figures and loading lines.
 import type { ReactNode } from "react";
+import { SectionBoundary } from "@/ui/error-boundary";
 
 export function DetailSection({ title, id, children }: { title: string; id: string; children: ReactNode }) {
   return (
     <section className="space-y-3" data-detail-section={id}>
       <h3 className="text-label font-bold text-ink">{title}</h3>
-      {children}
+      <SectionBoundary>{children}</SectionBoundary>
     </section>
   );
 }

@@ -9,6 +9,7 @@ import { formatDateTime, longDayLabel, shortDayLabel } from "@/ui/format/dates";
 import { formatCount, formatMoney } from "@/ui/format/numbers";
 import { Button } from "@/ui/widgets/button";
 import { EmptyState, LoadErrorCard, UnmeasuredState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { buyBoxDifference, dayMonthTime, inspectionHeadline, inventoryModeName, operationName, untranslated } from "./listings-rules";
 import { buyBoxQuery, historyQuery, operationsQuery, type BuyBoxPoint } from "./listings-queries";
@@ -30,7 +31,14 @@ function DailyHistory({ meliUserId, itemId }: { meliUserId: string; itemId: stri
   if (history.isError) return <LoadErrorCard error={history.error} bare />;
   const h = history.data;
   const sentence = coverageSentence(h);
-  if (!hasCoveredDay(h.series)) return <UnmeasuredState title="Sem captura diária neste período" reason={sentence} />;
+  if (!hasCoveredDay(h.series)) {
+    return (
+      <>
+        <UnmeasuredState title="Sem captura diária neste período" reason={sentence} />
+        <LeftOutNote count={h.leftOut} />
+      </>
+    );
+  }
   const last = h.series.filter((day) => day.covered).at(-1)!;
   return (
     <div className="space-y-3">
@@ -60,6 +68,7 @@ function DailyHistory({ meliUserId, itemId }: { meliUserId: string; itemId: stri
           />
         ))}
       </div>
+      <LeftOutNote count={h.leftOut} />
     </div>
   );
 }
@@ -81,7 +90,8 @@ function BuyBox({ meliUserId, itemId }: { meliUserId: string; itemId: string }) 
   const buyBox = useQuery(buyBoxQuery(meliUserId, itemId));
   if (buyBox.isPending) return <LoadingLine label="Carregando o histórico de buybox…" />;
   if (buyBox.isError) return <LoadErrorCard error={buyBox.error} bare />;
-  const { coverage, points } = buyBox.data;
+  const { coverage } = buyBox.data;
+  const { rows: points, leftOut } = buyBox.data.points;
   if (coverage === "missing") {
     return (
       <UnmeasuredState
@@ -90,7 +100,14 @@ function BuyBox({ meliUserId, itemId }: { meliUserId: string; itemId: string }) 
       />
     );
   }
-  if (points.length === 0) return <EmptyState title="Houve captura, mas nenhuma no período escolhido" description="Amplie o período para alcançar as capturas anteriores." />;
+  if (points.length === 0) {
+    return (
+      <>
+        <EmptyState title="Houve captura, mas nenhuma no período escolhido" description="Amplie o período para alcançar as capturas anteriores." />
+        <LeftOutNote count={leftOut} />
+      </>
+    );
+  }
   const last = lastPoint(points);
   const priced = points.filter((p) => p.currentPrice !== null || p.priceToWin !== null);
   return (
@@ -121,6 +138,7 @@ function BuyBox({ meliUserId, itemId }: { meliUserId: string; itemId: string }) 
         emptyTitle="Nenhuma captura trouxe preço"
         emptyDescription="As capturas do período registraram só o status, sem preço atual nem preço para ganhar."
       />
+      <LeftOutNote count={leftOut} />
     </div>
   );
 }

@@ -23,6 +23,7 @@ import { exportFileName, extractionStamp } from "@/ui/table/export-name";
 import { ListingIdentityCell } from "@/ui/table/value-cells";
 import { Button } from "@/ui/widgets/button";
 import { Card, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader, type PageHeaderProps } from "@/ui/widgets/page-header";
 import { SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
@@ -193,7 +194,7 @@ function Catalogue({ accountId, accountLabel, meliUserId }: CatalogueProps) {
   const rows: Row[] = (listings.data?.rows ?? []).map((listing) => ({
     ...listing,
     margin: estimatedMargin(listing, costOf.get(listing.itemId), feeMap, now),
-    pending: pending.isSuccess ? (pending.data.get(listing.itemId)?.length ?? 0) : undefined,
+    pending: pending.isSuccess ? (pending.data.get(listing.itemId)?.rows.length ?? 0) : undefined,
   }));
 
   const columns: Column<Row>[] = [
@@ -311,6 +312,7 @@ function Catalogue({ accountId, accountLabel, meliUserId }: CatalogueProps) {
               renderRowDetail={(row) => <ListingDetail key={row.itemId} accountId={accountId} itemId={row.itemId} meliUserId={meliUserId} catalogListing={row.catalogListing} />}
               isRowExpanded={(row) => row.itemId === open}
             />
+            <LeftOutNote count={page?.leftOut ?? 0} />
             <PageFooter
               range={range}
               canExport={rows.length > 0}

@@ -4,6 +4,7 @@ import { Link } from "react-router";
 import { expiryText, expiryTooltip, kindSentence, RiskBadge, useNow } from "@/domain/proposals";
 import { formatCount, formatMoney } from "@/ui/format/numbers";
 import { LoadErrorCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import {
   conversionText,
@@ -23,8 +24,9 @@ import { NamedText, UntranslatedText } from "./untranslated-text";
 function PendingProposals({ accountId, itemId }: { accountId: string; itemId: string }) {
   const pending = useQuery(detailPendingQuery(accountId, itemId));
   const now = useNow();
-  const proposals = pending.data ?? [];
-  if (proposals.length === 0) return null;
+  const proposals = pending.data?.rows ?? [];
+  const leftOut = pending.data?.leftOut ?? 0;
+  if (proposals.length === 0 && leftOut === 0) return null;
   return (
     <DetailSection title={pendingBadgeText(proposals.length)} id="pending">
       <ul className="space-y-1">
@@ -47,6 +49,7 @@ function PendingProposals({ accountId, itemId }: { accountId: string; itemId: st
           );
         })}
       </ul>
+      <LeftOutNote count={leftOut} />
       <Link to="/propostas" className="text-caption text-accent-ink underline">
         Ver na fila de Aprovações →
       </Link>
@@ -106,11 +109,12 @@ function Channel({ channel }: { channel: ListingDetail["channel"] }) {
 }
 
 function Siblings({ siblings }: { siblings: ListingDetail["siblings"] }) {
+  const rows = siblings.items.rows;
   return (
     <DetailSection title="Anúncios irmãos do mesmo SKU" id="siblings">
       {siblings.note && <p className="text-caption text-muted">{siblings.note}</p>}
-      {!siblings.note && siblings.items.length === 0 && <p className="text-body text-muted">Nenhum outro anúncio ativo com este SKU.</p>}
-      {siblings.items.length > 0 && (
+      {!siblings.note && rows.length === 0 && <p className="text-body text-muted">Nenhum outro anúncio ativo com este SKU.</p>}
+      {rows.length > 0 && (
         <table className="w-full text-body">
           <thead className="text-left text-caption text-muted">
             <tr>
@@ -122,7 +126,7 @@ function Siblings({ siblings }: { siblings: ListingDetail["siblings"] }) {
             </tr>
           </thead>
           <tbody>
-            {siblings.items.map((s) => (
+            {rows.map((s) => (
               <tr key={s.itemId} className="border-t border-line">
                 <td className="py-1">
                   <span className="text-ink">{s.title ?? s.itemId}</span> <span className="font-mono text-caption text-muted">{s.itemId}</span>
@@ -136,6 +140,7 @@ function Siblings({ siblings }: { siblings: ListingDetail["siblings"] }) {
           </tbody>
         </table>
       )}
+      <LeftOutNote count={siblings.items.leftOut} />
     </DetailSection>
   );
 }
@@ -143,11 +148,11 @@ function Siblings({ siblings }: { siblings: ListingDetail["siblings"] }) {
 function Promotions({ promotions }: { promotions: ListingDetail["promotions"] }) {
   return (
     <DetailSection title="Promoções ativas agora" id="promotions">
-      {promotions.items.length === 0 ? (
+      {promotions.items.rows.length === 0 ? (
         <p className="text-body text-muted">Nenhuma promoção ativa encontrada na última leitura.</p>
       ) : (
         <ul className="space-y-1">
-          {promotions.items.map((p, i) => {
+          {promotions.items.rows.map((p, i) => {
             const organisation = organisationBadge(p.organizedBy);
             const funding = fundingBadge(p.funding);
             return (
@@ -161,6 +166,7 @@ function Promotions({ promotions }: { promotions: ListingDetail["promotions"] })
           })}
         </ul>
       )}
+      <LeftOutNote count={promotions.items.leftOut} />
       {promotions.collectionNote && <p className="text-caption text-muted">{promotions.collectionNote}</p>}
     </DetailSection>
   );

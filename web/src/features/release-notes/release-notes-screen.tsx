@@ -5,8 +5,10 @@ import { AnimatePresence, motion } from "motion/react";
 import { useState } from "react";
 import { toApiError } from "@/api/errors";
 import { isDesktopShell } from "@/api/transport";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { chevron, collapse } from "@/ui/motion";
 import { Card, CardDescription, CardLabel, CardTitle, EmptyState, LoadErrorCard, LoadingCard, UnmeasuredState } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { releaseHistoryQuery } from "./release-notes-queries";
 import {
@@ -24,15 +26,14 @@ export function historyIsUnavailable(error: unknown): boolean {
 }
 
 function Highlights({ note }: { note: ReleaseNote }) {
-  const highlights = Array.isArray(note.highlights) ? note.highlights : [];
   return (
     <div className="mt-4 flex flex-col gap-4">
-      {highlights.map((highlight, i) => (
+      {note.highlights.map((highlight, i) => (
         <div key={i} data-highlight="">
           <CardLabel>{highlight.title}</CardLabel>
           <p className="mt-1 text-body text-muted">{highlight.description}</p>
           <ul className="mt-2 flex flex-col gap-1">
-            {(Array.isArray(highlight.items) ? highlight.items : []).map((item, j) => (
+            {highlight.items.map((item, j) => (
               <li key={j} className="flex items-start gap-2 text-body text-ink">
                 <span aria-hidden="true" className="mt-2 size-1.5 shrink-0 rounded-full bg-accent" />
                 <span>{item}</span>
@@ -95,7 +96,15 @@ function DesktopHistory() {
     return <LoadErrorCard error={history.error} />;
   }
   const releases = earlierReleases(history.data, CURRENT_RELEASE_NOTE.version);
-  if (releases.length === 0) return <EmptyState title="Nenhuma outra versão no histórico" />;
+  const leftOut = <LeftOutNote count={history.data.leftOut} />;
+  if (releases.length === 0) {
+    return (
+      <div>
+        <EmptyState title="Nenhuma outra versão no histórico" />
+        {leftOut}
+      </div>
+    );
+  }
   return (
     <Card data-release-history="">
       <CardTitle>Versões anteriores</CardTitle>
@@ -105,6 +114,7 @@ function DesktopHistory() {
           <ReleaseRow key={`${release.version}-${i}`} release={release} />
         ))}
       </ul>
+      {leftOut}
     </Card>
   );
 }
@@ -121,7 +131,9 @@ export function ReleaseNotesScreen() {
         <Highlights note={note} />
       </Card>
       {isDesktopShell() ? (
-        <DesktopHistory />
+        <SectionBoundary>
+          <DesktopHistory />
+        </SectionBoundary>
       ) : (
         <UnmeasuredState
           title="Histórico indisponível no modo navegador"

@@ -1,15 +1,6 @@
 // How an open session is described: its device from the user agent, and its times.
 import { formatDateTime } from "@/ui/format/dates";
 
-export interface OwnSession {
-  tokenHash: string;
-  userAgent?: string | null;
-  lastSeenAt?: string | null;
-  createdAt?: string | null;
-  expiresAt?: string | null;
-  current?: boolean;
-}
-
 const DESKTOP_AGENT = /^Quorvane Desktop(?:\/(\d{1,4}\.\d{1,4}\.\d{1,4}[A-Za-z0-9.+-]*))?$/;
 
 // Markers as whole words: a marker ending in "/" needs a boundary only in front.

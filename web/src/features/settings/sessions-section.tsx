@@ -1,15 +1,18 @@
 // "Sessões abertas": where the user's account is open now, and ending those sessions.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
+import { reads } from "@/api/answer";
 import { toApiError } from "@/api/errors";
 import { panelApi } from "@/api/panel";
 import { toast } from "@/core/toasts";
 import { Button } from "@/ui/widgets/button";
 import { EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { settingsKeys } from "./keys";
+import { RevokedOthersAnswer, type OwnSession } from "./settings-answers";
 import { ownSessionsQuery } from "./settings-queries";
-import { deviceName, otherSessionsText, revokedOthersDetail, SESSION_TIMES, sessionTime, userAgentLine, type OwnSession } from "./session-texts";
+import { deviceName, otherSessionsText, revokedOthersDetail, SESSION_TIMES, sessionTime, userAgentLine } from "./session-texts";
 
 
 function Question({
@@ -107,11 +110,11 @@ function RevokeOthers({ count }: { count: number }) {
   const [asking, setAsking] = useState(false);
   const others = otherSessionsText(count);
   const revoke = useMutation({
-    mutationFn: () => panelApi.revokeOtherOwnSessions() as Promise<{ revoked?: number } | undefined>,
+    mutationFn: () => panelApi.revokeOtherOwnSessions().then(reads(RevokedOthersAnswer)),
     meta: { errorHandledLocally: true },
     onSuccess: async (answer) => {
       setAsking(false);
-      toast.success("Outras sessões encerradas.", revokedOthersDetail(answer?.revoked));
+      toast.success("Outras sessões encerradas.", revokedOthersDetail(answer.revoked));
       await client.invalidateQueries({ queryKey: settingsKeys.ownSessions() });
     },
   });
@@ -143,14 +146,17 @@ export function OpenSessions() {
   const sessions = useQuery(ownSessionsQuery());
   if (sessions.isPending) return <LoadingCard label="Carregando sessões…" className="border-t-0 pl-0" />;
   if (sessions.isError) return <LoadErrorCard error={sessions.error} bare />;
-  const list = sessions.data;
+  const { rows: list, leftOut } = sessions.data;
   if (list.length === 0) {
     return (
-      <EmptyState
-        className="border-t-0 pl-0"
-        title="Nenhuma sessão aberta encontrada"
-        description="O servidor não devolveu nenhuma sessão válida para esta conta — nem esta. Se isso persistir, saia e entre de novo."
-      />
+      <div data-sessions="">
+        <EmptyState
+          className="border-t-0 pl-0"
+          title="Nenhuma sessão aberta encontrada"
+          description="O servidor não devolveu nenhuma sessão válida para esta conta — nem esta. Se isso persistir, saia e entre de novo."
+        />
+        <LeftOutNote count={leftOut} />
+      </div>
     );
   }
   const others = list.filter((session) => !session.current).length;
@@ -161,6 +167,7 @@ export function OpenSessions() {
           <SessionRow key={session.tokenHash} session={session} />
         ))}
       </ul>
+      <LeftOutNote count={leftOut} />
       {others > 0 && <RevokeOthers count={others} />}
     </div>
   );

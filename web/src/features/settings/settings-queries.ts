@@ -1,16 +1,14 @@
 import { queryOptions } from "@tanstack/react-query";
+import { reads } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { isDesktopShell } from "@/api/transport";
 import { settingsKeys } from "./keys";
-import type { OwnSession } from "./session-texts";
+import { OwnSessionsAnswer } from "./settings-answers";
 
 export const ownSessionsQuery = () =>
   queryOptions({
     queryKey: settingsKeys.ownSessions(),
-    queryFn: async () => {
-      const list = await panelApi.ownSessions<OwnSession[] | undefined>();
-      return Array.isArray(list) ? list : [];
-    },
+    queryFn: () => panelApi.ownSessions().then(reads(OwnSessionsAnswer)),
   });
 
 // The shell's own version; a browser has none to tell.

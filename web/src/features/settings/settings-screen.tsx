@@ -11,6 +11,7 @@ import { THEME_LABELS, applyTheme, useThemeChoice, type ThemeChoice } from "@/co
 import { toast } from "@/core/toasts";
 import { ZOOM_LEVELS, setZoomLevel, useZoomLevel, zoomPercentText } from "@/core/zoom";
 import { Button } from "@/ui/widgets/button";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Card, CardDescription, CardTitle } from "@/ui/widgets/card";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { CURRENT_RELEASE_NOTE } from "@/domain/release-note";
@@ -33,7 +34,10 @@ function Section({ title, text, children, id }: { title: string; text: string; c
     <Card data-settings-section={id}>
       <CardTitle>{title}</CardTitle>
       <CardDescription muted>{text}</CardDescription>
-      <div className="mt-4 flex flex-col gap-4">{children}</div>
+      {/* A section that cannot be drawn is held in its card; the others stay. */}
+      <div className="mt-4 flex flex-col gap-4">
+        <SectionBoundary>{children}</SectionBoundary>
+      </div>
     </Card>
   );
 }

@@ -2,19 +2,16 @@
 // the password. In its required mode the workspace leaves no way back.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
+import { reads } from "@/api/answer";
 import { toApiError } from "@/api/errors";
 import { panelApi } from "@/api/panel";
 import { identityKey, identityQuery } from "@/core/identity-queries";
 import { toast } from "@/core/toasts";
 import { Button } from "@/ui/widgets/button";
 import { Input } from "@/ui/widgets/fields";
+import { TotpConfirmAnswer, TotpSetupAnswer, type TotpSetup } from "./settings-answers";
 
 export type EnrolmentMode = "optional" | "required";
-
-interface TotpSetup {
-  qrDataUrl: string;
-  secret: string;
-}
 
 type View = { name: "idle" } | { name: "enrolling"; setup: TotpSetup } | { name: "recovery"; codes: string[] } | { name: "disabling" };
 
@@ -40,7 +37,7 @@ export function TotpEnrolment({ enabled, mode }: { enabled: boolean; mode: Enrol
   const reloadIdentity = () => client.invalidateQueries({ queryKey: identityKey() });
 
   const setup = useMutation({
-    mutationFn: () => panelApi.setupTotp() as Promise<TotpSetup>,
+    mutationFn: () => panelApi.setupTotp().then(reads(TotpSetupAnswer)),
     meta: { errorHandledLocally: true },
     onSuccess: (answer) => {
       setCode("");
@@ -48,11 +45,11 @@ export function TotpEnrolment({ enabled, mode }: { enabled: boolean; mode: Enrol
     },
   });
   const confirm = useMutation({
-    mutationFn: (typed: string) => panelApi.confirmTotp(typed) as Promise<{ recoveryCodes?: string[] }>,
+    mutationFn: (typed: string) => panelApi.confirmTotp(typed).then(reads(TotpConfirmAnswer)),
     meta: { errorHandledLocally: true },
     onSuccess: (answer) => {
       setCode("");
-      setView({ name: "recovery", codes: Array.isArray(answer?.recoveryCodes) ? answer.recoveryCodes : [] });
+      setView({ name: "recovery", codes: answer.recoveryCodes });
       // In the required mode the fresh identity lifts the gate that draws this widget, which
       // would take the codes off screen before they are kept: it is read once they are.
       if (mode === "optional") void reloadIdentity();
@@ -81,9 +78,11 @@ export function TotpEnrolment({ enabled, mode }: { enabled: boolean; mode: Enrol
         }}
       >
         <p className="text-body font-semibold text-ink">Escaneie o QR no seu aplicativo autenticador</p>
-        <img src={view.setup.qrDataUrl} width={160} height={160} className="size-40" alt="QR code para configurar a verificação em duas etapas" />
+        {view.setup.qrDataUrl !== undefined && (
+          <img src={view.setup.qrDataUrl} width={160} height={160} className="size-40" alt="QR code para configurar a verificação em duas etapas" />
+        )}
         <p className="text-caption text-muted">
-          Ou digite manualmente: <span className="font-mono text-ink break-all">{view.setup.secret}</span>
+          Ou digite manualmente: <span className="font-mono text-ink break-all">{view.setup.secret ?? "—"}</span>
         </p>
         <label className="flex flex-col gap-1">
           <span className="text-caption text-muted">Código de 6 dígitos</span>

@@ -10,6 +10,9 @@ import { CardHeading, ErrorLine, Field, PasswordInput, SceneCard, SceneFrame } f
 import { canSubmitCode, useSignIn, type SignInField, type SignInState } from "./sign-in-flow";
 import { signupAvailabilityQuery } from "./signup-queries";
 
+// For the start-up bench: the sign-in screen's module has arrived and is evaluated.
+performance.mark("quorvane:sign-in-loaded");
+
 const submitted = (run: () => void) => (event: FormEvent) => {
   event.preventDefault();
   run();

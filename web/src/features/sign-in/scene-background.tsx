@@ -26,6 +26,19 @@ export function chooseBackground(): BackgroundKind {
   return prefersReducedMotion() || !canCreateWebGL2() ? "still" : "animated";
 }
 
+// Starting WebGL costs a software renderer a good part of a second: the card is painted first,
+// over the still picture, and the scene is looked at in the task after that frame.
+function afterCardPainted(run: () => void): () => void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const frame = requestAnimationFrame(() => {
+    timer = setTimeout(run, 0);
+  });
+  return () => {
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+  };
+}
+
 const GRID: CSSProperties = {
   opacity: 0.28,
   backgroundImage: "linear-gradient(to right, var(--line) 1px, transparent 1px), linear-gradient(to bottom, var(--line) 1px, transparent 1px)",
@@ -35,9 +48,15 @@ const GRID: CSSProperties = {
 type AnimatedState = "loading" | "running" | "failed";
 
 export function SceneBackground() {
-  const [kind] = useState(chooseBackground);
+  // Undecided until the card has been painted; the still picture shows meanwhile.
+  const [kind, setKind] = useState<BackgroundKind | null>(() => (prefersReducedMotion() ? "still" : null));
   const [animated, setAnimated] = useState<AnimatedState>("loading");
   const canvas = useRef<HTMLCanvasElement>(null);
+
+  useEffect(() => {
+    if (kind !== null) return;
+    return afterCardPainted(() => setKind(chooseBackground()));
+  }, [kind]);
 
   useEffect(() => {
     if (kind !== "animated" || !canvas.current) return;
@@ -72,7 +91,7 @@ export function SceneBackground() {
     <div
       aria-hidden="true"
       className="pointer-events-none absolute inset-0 overflow-hidden"
-      data-background={kind}
+      data-background={kind ?? undefined}
       data-animated-state={kind === "animated" ? animated : undefined}
     >
       <div className="absolute inset-0" style={GRID} />

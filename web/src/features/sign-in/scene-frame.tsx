@@ -22,6 +22,10 @@ export function SceneFrame({ children }: { children: ReactNode }) {
 export function SceneCard({ drawKey, children }: { drawKey: string; children: ReactNode }) {
   const [scope, animate] = useAnimate<HTMLDivElement>();
   useEffect(() => {
+    // For the start-up bench: the card is in the document, about to be painted.
+    if (performance.getEntriesByName("quorvane:card-drawn").length === 0) performance.mark("quorvane:card-drawn");
+  }, []);
+  useEffect(() => {
     if (!scope.current || prefersReducedMotion()) return;
     const preset = shake();
     const controls = animate(scope.current, preset.animate, preset.transition);

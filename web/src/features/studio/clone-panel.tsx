@@ -2,6 +2,7 @@
 // submit on) and, once the draft exists, what the server made of it.
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
+import { readAnswer } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { toApiError } from "@/api/errors";
 import { Field, SubmitErrors } from "@/domain/proposal-kit/form-parts";
@@ -10,7 +11,7 @@ import { Button } from "@/ui/widgets/button";
 import { Card } from "@/ui/widgets/card";
 import { Input, Select, Textarea } from "@/ui/widgets/fields";
 import { studioKeys } from "./keys";
-import { readCloneResult } from "./studio-queries";
+import { CloneResultAnswer } from "./studio-answers";
 import {
   CONDITION_OPTIONS,
   EMPTY_CLONE_BRIEF,
@@ -82,7 +83,7 @@ export function ClonePanel({ accountId, onClose }: { accountId: string; onClose:
   const [brief, setBrief] = useState<CloneBrief>(EMPTY_CLONE_BRIEF);
   const [submitted, setSubmitted] = useState(false);
   const clone = useMutation({
-    mutationFn: async (body: Record<string, unknown>) => readCloneResult(await panelApi.cloneListingToDraft(accountId, body)),
+    mutationFn: async (body: Record<string, unknown>) => readAnswer(CloneResultAnswer, await panelApi.cloneListingToDraft(accountId, body)),
     onSuccess: () => {
       setBrief(EMPTY_CLONE_BRIEF);
       setSubmitted(false);

@@ -2,8 +2,10 @@
 // clone panel that starts a new draft from an own listing.
 import { useQuery, type UseQueryResult } from "@tanstack/react-query";
 import { useState, type ReactNode } from "react";
+import { SectionBoundary } from "@/ui/error-boundary";
 import { Button } from "@/ui/widgets/button";
 import { Card, CardDescription, CardTitle, EmptyState, LoadErrorCard } from "@/ui/widgets/card";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { SkeletonLine, SkeletonTable } from "@/ui/widgets/skeletons";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { ClonePanel } from "./clone-panel";
@@ -23,7 +25,7 @@ function DraftPart<T>({ part, title, query, children }: { part: string; title: s
       ) : query.isError ? (
         <LoadErrorCard error={query.error} bare />
       ) : (
-        children(query.data)
+        <SectionBoundary>{children(query.data)}</SectionBoundary>
       )}
     </section>
   );
@@ -61,21 +63,24 @@ function DraftVersions({ accountId, draftId }: { accountId: string; draftId: str
   const versions = useQuery(draftVersionsQuery(accountId, draftId));
   return (
     <DraftPart part="versions" title="Versões" query={versions}>
-      {(list) =>
-        list.length === 0 ? (
-          <p className="text-body text-muted">Nenhuma revisão desde a criação: o rascunho está como nasceu.</p>
-        ) : (
-          <ol className="space-y-2">
-            {list.map((version) => (
-            <li key={version.id} className="flex flex-wrap items-baseline gap-2">
-              <span className="font-mono text-caption text-ink">{`v${version.versionNumber ?? "—"}`}</span>
-              <span className="text-body text-ink">{version.changeSummary ?? "—"}</span>
-              <span className="font-mono text-caption text-muted">{`${dateText(version.createdAt)} · ${version.createdBy ?? "—"}`}</span>
-            </li>
-            ))}
-          </ol>
-        )
-      }
+      {(list) => (
+        <>
+          {list.rows.length === 0 ? (
+            <p className="text-body text-muted">Nenhuma revisão desde a criação: o rascunho está como nasceu.</p>
+          ) : (
+            <ol className="space-y-2">
+              {list.rows.map((version, i) => (
+                <li key={version.id ?? i} className="flex flex-wrap items-baseline gap-2">
+                  <span className="font-mono text-caption text-ink">{`v${version.versionNumber ?? "—"}`}</span>
+                  <span className="text-body text-ink">{version.changeSummary ?? "—"}</span>
+                  <span className="font-mono text-caption text-muted">{`${dateText(version.createdAt)} · ${version.createdBy ?? "—"}`}</span>
+                </li>
+              ))}
+            </ol>
+          )}
+          <LeftOutNote count={list.leftOut} />
+        </>
+      )}
     </DraftPart>
   );
 }
@@ -131,14 +136,14 @@ export function DraftsCard({ accountId }: { accountId: string }) {
         <SkeletonTable rows={3} columns={3} />
       ) : drafts.isError ? (
         <LoadErrorCard error={drafts.error} bare />
-      ) : drafts.data.length === 0 ? (
+      ) : drafts.data.rows.length === 0 ? (
         <EmptyState
           title="Nenhum rascunho nesta conta"
           description="Clone um anúncio próprio para começar um rascunho revisável, ou peça ao agente no Chat para montar um a partir de um briefing."
         />
       ) : (
         <ul className="divide-y divide-line">
-          {drafts.data.map((draft) => (
+          {drafts.data.rows.map((draft) => (
             <DraftRow
               key={draft.id}
               accountId={accountId}
@@ -149,6 +154,7 @@ export function DraftsCard({ accountId }: { accountId: string }) {
           ))}
         </ul>
       )}
+      {drafts.isSuccess && <LeftOutNote count={drafts.data.leftOut} />}
     </Card>
   );
 }

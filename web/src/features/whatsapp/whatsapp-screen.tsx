@@ -3,6 +3,7 @@
 // and never read back.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useId, useState } from "react";
+import type { Rows } from "@/api/answer";
 import { panelApi } from "@/api/panel";
 import { useSelectedAccount } from "@/core/selected-account";
 import { pickerOptionText } from "@/domain/accounts/vocabulary";
@@ -12,17 +13,41 @@ import { QueryState } from "@/ui/query-state";
 import { Button } from "@/ui/widgets/button";
 import { Card, EmptyState, LoadErrorCard, LoadingCard } from "@/ui/widgets/card";
 import { Select } from "@/ui/widgets/fields";
+import { LeftOutNote } from "@/ui/widgets/left-out-note";
 import { PageHeader } from "@/ui/widgets/page-header";
 import { StatusBadge } from "@/ui/widgets/status-badge";
 import { whatsappKeys } from "./keys";
-import { accountPairingsQuery, whatsappPairingsQuery } from "./whatsapp-queries";
-import { inviteAccountId, readPairingCode, type PairingCode, type PairingRow } from "./whatsapp-rules";
+import type { PairingCode, PairingRow } from "./whatsapp-answers";
+import { accountPairingsQuery, generateOwnCode, generateOwnerCode, whatsappPairingsQuery } from "./whatsapp-queries";
+import { inviteAccountId } from "./whatsapp-rules";
+
+// A list with no row to draw is empty; the rows left out are said under it all the same.
+const isEmptyList = (list: Rows<PairingRow>) => list.rows.length === 0;
 
 const EXAMPLES = ["vendas hoje conta <nome>", "roas 30d conta <nome>", "estoque crítico conta <nome>", "resumo conta <nome>"];
 
-function CodeCard({ title, description, buttonLabel, generate }: { title: string; description: string; buttonLabel: string; generate: () => Promise<unknown> }) {
+interface CodeCardProps {
+  title: string;
+  description: string;
+  buttonLabel: string;
+  generate: () => Promise<PairingCode>;
+  // The list the new code shows in as pending, refreshed even when the answer was unreadable.
+  listKey: readonly unknown[];
+}
+
+function CodeCard({ title, description, buttonLabel, generate, listKey }: CodeCardProps) {
+  const queryClient = useQueryClient();
   const [code, setCode] = useState<PairingCode | null>(null);
-  const mutation = useMutation({ mutationFn: generate, onSuccess: (answer) => setCode(readPairingCode(answer)) });
+  const mutation = useMutation({
+    mutationFn: async () => {
+      try {
+        return await generate();
+      } finally {
+        await queryClient.invalidateQueries({ queryKey: listKey });
+      }
+    },
+    onSuccess: setCode,
+  });
   return (
     <Card kind="grade" data-code-card="">
       <h3 className="text-heading text-ink">{title}</h3>
@@ -78,9 +103,7 @@ function PairingTable({ rows, withUser, label, revoke, listKey }: PairingTablePr
           const status = pairingStatus(row.status);
           return (
             <tr key={row.id} data-pairing={row.id} className="border-t border-line">
-              <td className="py-2">
-                <StatusBadge tone={status.tone}>{status.label}</StatusBadge>
-              </td>
+              <td className="py-2">{row.status === "" ? "—" : <StatusBadge tone={status.tone}>{status.label}</StatusBadge>}</td>
               {withUser && <td className="py-2">{row.displayName ?? "—"}</td>}
               <td className="py-2 font-mono">{phoneHintText(row)}</td>
               <td className="py-2 font-mono">{pairingDateText(row)}</td>
@@ -100,9 +123,7 @@ function PairingTable({ rows, withUser, label, revoke, listKey }: PairingTablePr
 }
 
 function OwnPairing() {
-  const queryClient = useQueryClient();
   const pairings = useQuery(whatsappPairingsQuery());
-  const refresh = () => queryClient.invalidateQueries({ queryKey: whatsappKeys.pairings() });
   return (
     <section aria-labelledby="whatsapp-own" className="flex flex-col gap-4" data-own-pairing="">
       <h2 id="whatsapp-own" className="text-heading text-ink">
@@ -121,26 +142,26 @@ function OwnPairing() {
         title="Gerar código de pareamento"
         description="O código vincula este WhatsApp a você. Ele aparece só uma vez, logo depois de gerado, e não pode ser lido de novo; um código novo substitui qualquer código pendente."
         buttonLabel="Gerar código de pareamento"
-        generate={async () => {
-          const answer = await panelApi.generateWhatsappPairingCode();
-          await refresh();
-          return answer;
-        }}
+        generate={generateOwnCode}
+        listKey={whatsappKeys.pairings()}
       />
       <QueryState
         query={pairings}
         loadingLabel="Carregando pareamentos…"
         emptyTitle="Nenhum pareamento ainda"
         emptyDescription="Gere um código acima e envie pelo WhatsApp oficial do Quorvane para vincular seu número."
+        isEmpty={isEmptyList}
       >
-        {(rows) => <PairingTable rows={rows} withUser label="Seus pareamentos" revoke={(id) => panelApi.revokeWhatsappPairing(id)} listKey={whatsappKeys.pairings()} />}
+        {(list) => (
+          <PairingTable rows={list.rows} withUser label="Seus pareamentos" revoke={(id) => panelApi.revokeWhatsappPairing(id)} listKey={whatsappKeys.pairings()} />
+        )}
       </QueryState>
+      <LeftOutNote count={pairings.data?.leftOut ?? 0} />
     </section>
   );
 }
 
 function OwnerInvite({ accountId }: { accountId: string }) {
-  const queryClient = useQueryClient();
   const pairings = useQuery(accountPairingsQuery(accountId));
   return (
     <div className="flex flex-col gap-4" data-owner-invite={accountId}>
@@ -148,24 +169,27 @@ function OwnerInvite({ accountId }: { accountId: string }) {
         title="Convidar dono da conta"
         description="O código vincula o WhatsApp do dono desta conta a ela. Ele aparece só uma vez, logo depois de gerado, e não pode ser lido de novo; um código novo substitui qualquer código pendente desta conta."
         buttonLabel="Convidar dono da conta"
-        generate={async () => {
-          const answer = await panelApi.generateAccountWhatsappPairingCode(accountId);
-          await queryClient.invalidateQueries({ queryKey: whatsappKeys.accountPairings(accountId) });
-          return answer;
-        }}
+        generate={() => generateOwnerCode(accountId)}
+        listKey={whatsappKeys.accountPairings(accountId)}
       />
       <QueryState
         query={pairings}
         loadingLabel="Carregando pareamentos desta conta…"
         emptyTitle="Nenhum pareamento ainda para esta conta"
         emptyDescription="Gere um código acima e envie pelo WhatsApp oficial do Quorvane para vincular o número do dono desta conta."
+        isEmpty={isEmptyList}
       >
-        {(rows) => (
-          <PairingTable rows={rows} withUser={false} label="Pareamentos do dono da conta" revoke={(id) => panelApi.revokeAccountWhatsappPairing(id)}
+        {(list) => (
+          <PairingTable
+            rows={list.rows}
+            withUser={false}
+            label="Pareamentos do dono da conta"
+            revoke={(id) => panelApi.revokeAccountWhatsappPairing(id)}
             listKey={whatsappKeys.accountPairings(accountId)}
           />
         )}
       </QueryState>
+      <LeftOutNote count={pairings.data?.leftOut ?? 0} />
     </div>
   );
 }

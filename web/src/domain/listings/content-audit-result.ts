@@ -1,6 +1,6 @@
 // The content audit of one listing as the server scores it: a proxy of the marketplace's quality
 // score, never the official one. The listings detail and the studio both show it.
-import { asList, asRecord, numberOrNull, recordAnswer, textOrNull } from "@/domain/sales/records";
+import { amount, label, listOf, object, part, readAnswer, v, word } from "@/api/answer";
 import type { Label } from "@/domain/labels/tone";
 
 export interface AuditFinding {
@@ -24,24 +24,25 @@ export interface ContentAuditResult {
   limitation: string | null;
 }
 
-const text = (value: unknown) => (typeof value === "string" ? value : "");
+const ContentAuditAnswer = object({
+  itemId: word(),
+  score: amount(),
+  scoreCoverage: label(),
+  coverage: part({
+    filledAttributes: amount(),
+    attributes: amount(),
+    pictures: amount(),
+    title: v.fallback(v.nullable(v.boolean()), null),
+    description: label(),
+    subStatus: listOf(v.pipe(v.string(), v.nonEmpty())),
+  }),
+  findings: listOf(object({ key: word(), severity: word(), message: word() })),
+  limitation: label(),
+});
 
 export function readContentAudit(answer: unknown): ContentAuditResult {
-  const a = recordAnswer(answer);
-  const coverage = asRecord(a.coverage);
-  return {
-    itemId: text(a.itemId),
-    score: numberOrNull(a.score),
-    scoreCoverage: textOrNull(a.scoreCoverage),
-    filledAttributes: numberOrNull(coverage.filledAttributes),
-    attributes: numberOrNull(coverage.attributes),
-    pictures: numberOrNull(coverage.pictures),
-    title: typeof coverage.title === "boolean" ? coverage.title : null,
-    description: textOrNull(coverage.description),
-    subStatus: Array.isArray(coverage.subStatus) ? coverage.subStatus.filter((s): s is string => typeof s === "string" && s !== "") : [],
-    findings: asList(a.findings).map((f) => ({ key: text(f.key), severity: text(f.severity), message: text(f.message) })),
-    limitation: textOrNull(a.limitation),
-  };
+  const { coverage, ...audit } = readAnswer(ContentAuditAnswer, answer);
+  return { ...audit, ...coverage };
 }
 
 const SEVERITIES: Readonly<Record<string, Label & { rank: number }>> = {

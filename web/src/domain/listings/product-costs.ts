@@ -1,38 +1,28 @@
 // The stored product costs of an account, as the finance centre and the catalogue read them (one
 // cache entry, one shape).
 import { queryOptions } from "@tanstack/react-query";
+import { amount, id, label, listOf, object, reads, type Read } from "@/api/answer";
 import { panelApi } from "@/api/panel";
-import { asList, numberOrNull, recordAnswer, textOrNull } from "@/domain/sales/records";
 
-export interface StoredCost {
-  itemId: string;
-  unitCost: number | null;
-  taxRate: number | null;
-  packagingCost: number | null;
-  handlingCost: number | null;
-  currencyId: string | null;
-  source: string | null;
-  status: string | null;
-}
+// A cost without its listing belongs to none: it is left out.
+const StoredCostShape = object({
+  itemId: id(),
+  unitCost: amount(),
+  taxRate: amount(),
+  packagingCost: amount(),
+  handlingCost: amount(),
+  currencyId: label(),
+  source: label(),
+  status: label(),
+});
+export type StoredCost = Read<typeof StoredCostShape>;
+
+const ProductCostsAnswer = object({ costs: listOf(StoredCostShape) });
 
 export const productCostsKey = (accountId: string) => ["product-costs", accountId] as const;
 
 export const productCostsQuery = (accountId: string) =>
   queryOptions({
     queryKey: productCostsKey(accountId),
-    queryFn: async () =>
-      asList(recordAnswer(await panelApi.productCosts(accountId)).costs)
-        .filter((c) => textOrNull(c.itemId) !== null)
-        .map(
-          (c): StoredCost => ({
-            itemId: c.itemId as string,
-            unitCost: numberOrNull(c.unitCost),
-            taxRate: numberOrNull(c.taxRate),
-            packagingCost: numberOrNull(c.packagingCost),
-            handlingCost: numberOrNull(c.handlingCost),
-            currencyId: textOrNull(c.currencyId),
-            source: textOrNull(c.source),
-            status: textOrNull(c.status),
-          }),
-        ),
+    queryFn: () => panelApi.productCosts(accountId).then(reads(ProductCostsAnswer)).then((answer) => answer.costs),
   });

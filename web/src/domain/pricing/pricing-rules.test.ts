@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { feeBadge, readTargetMargin, roundHalfUp, suggestedPrice, MARGIN_ERROR } from "./pricing-rules";
+import { readAnswer } from "@/api/answer";
+import { feeBadge, readPricing, readTargetMargin, roundHalfUp, suggestedPrice, MARGIN_ERROR } from "./pricing-rules";
+import { ExportAnswer } from "./use-file-export";
 
 const components = { unitCost: 30, packagingCost: 2, handlingCost: 1, commissionFixedFee: 6, commissionPercent: 16, taxRatePercent: 6 };
 
@@ -56,5 +58,33 @@ describe("fee badge", () => {
       text: "tarifa oficial MELI · consultada agora (agora há pouco)",
       tooltip: "Tarifa oficial da MELI — consultada agora em agora há pouco",
     });
+  });
+});
+
+describe("the pricing answer", () => {
+  it("a priced answer reads a mistyped figure as absent, and a cost the sum needs as nothing", () => {
+    const pricing = readPricing({ priced: true, currentPrice: "99,90", unitCost: null, commissionPercent: 12.5, feeSource: 3, feeFetchedAt: " ", markupPercent: 40 });
+    expect(pricing).toMatchObject({ priced: true, currentPrice: null, unitCost: 0, packagingCost: 0, commissionPercent: 12.5, feeSource: null, feeFetchedAt: null, markupPercent: 40 });
+  });
+
+  it.each([
+    [{ priced: false, missing: ["product_cost", 7, "category"] }, ["product_cost", "category"]],
+    [{ priced: false, missing: "product_cost" }, []],
+    [{ missing: null }, []],
+  ])("an answer that is not priced names what is missing: %j", (answer, missing) => {
+    expect(readPricing(answer)).toEqual({ priced: false, missing });
+  });
+
+  it.each([null, [], "priced", [{ priced: true }]])("an answer that is not a record fails as its request: %j", (answer) => {
+    expect(() => readPricing(answer)).toThrow("A API retornou uma resposta inválida.");
+  });
+});
+
+describe("an export answer", () => {
+  it("needs the file's content; the name may be missing", () => {
+    expect(readAnswer(ExportAnswer, { filename: "dre.csv", contentBase64: "QQ==" })).toEqual({ filename: "dre.csv", contentBase64: "QQ==" });
+    expect(readAnswer(ExportAnswer, { filename: 4, contentBase64: "QQ==" })).toEqual({ filename: null, contentBase64: "QQ==" });
+    for (const answer of [{ filename: "dre.csv" }, { filename: "dre.csv", contentBase64: { data: "QQ==" } }, []])
+      expect(() => readAnswer(ExportAnswer, answer)).toThrow("A API retornou uma resposta inválida.");
   });
 });

@@ -1,6 +1,6 @@
 // The listing price simulation: what blocks a price, the official fee's badge, and the price that
 // keeps a target margin with today's commission and tax. Nothing here is sent to the marketplace.
-import { numberOrNull, recordAnswer, textOrNull } from "@/domain/sales/records";
+import { amount, isRecord, label, listOf, object, readAnswer, v } from "@/api/answer";
 import { parseDecimalText } from "@/ui/format/decimal-text";
 
 export const PRICING_BLOCKERS: Readonly<Record<string, { title: string; description: string }>> = {
@@ -48,30 +48,34 @@ export interface PricedListing {
 
 export type Pricing = PricedListing | { priced: false; missing: string[] };
 
+// A figure the simulation adds up: absent, it counts as nothing.
+const addend = () => v.fallback(v.pipe(v.number(), v.finite()), 0);
+
+const PricedAnswer = object({
+  currentPrice: amount(),
+  currentMarginAmount: amount(),
+  currentMarginPercent: amount(),
+  unitCost: addend(),
+  packagingCost: addend(),
+  handlingCost: addend(),
+  totalUnitCost: amount(),
+  commissionPercent: addend(),
+  commissionAmountAtCurrentPrice: amount(),
+  commissionFixedFee: addend(),
+  feeSource: label(),
+  feeFetchedAt: label(),
+  taxRatePercent: addend(),
+  taxRateSource: label(),
+  markupPercent: amount(),
+  markupAmount: amount(),
+  desiredMarginRatePercent: amount(),
+});
+
+const UnpricedAnswer = object({ missing: listOf(v.string()) });
+
 export function readPricing(answer: unknown): Pricing {
-  const a = recordAnswer(answer);
-  if (a.priced !== true) return { priced: false, missing: (Array.isArray(a.missing) ? a.missing : []).filter((m): m is string => typeof m === "string") };
-  const n = (key: string) => numberOrNull(a[key]);
-  return {
-    priced: true,
-    currentPrice: n("currentPrice"),
-    currentMarginAmount: n("currentMarginAmount"),
-    currentMarginPercent: n("currentMarginPercent"),
-    unitCost: n("unitCost") ?? 0,
-    packagingCost: n("packagingCost") ?? 0,
-    handlingCost: n("handlingCost") ?? 0,
-    totalUnitCost: n("totalUnitCost"),
-    commissionPercent: n("commissionPercent") ?? 0,
-    commissionAmountAtCurrentPrice: n("commissionAmountAtCurrentPrice"),
-    commissionFixedFee: n("commissionFixedFee") ?? 0,
-    feeSource: textOrNull(a.feeSource),
-    feeFetchedAt: textOrNull(a.feeFetchedAt),
-    taxRatePercent: n("taxRatePercent") ?? 0,
-    taxRateSource: textOrNull(a.taxRateSource),
-    markupPercent: n("markupPercent"),
-    markupAmount: n("markupAmount"),
-    desiredMarginRatePercent: n("desiredMarginRatePercent"),
-  };
+  if (isRecord(answer) && answer.priced === true) return { priced: true, ...readAnswer(PricedAnswer, answer) };
+  return { priced: false, missing: readAnswer(UnpricedAnswer, answer).missing };
 }
 
 // Half up, after adding 2⁻⁵² so that 1.005 and its like round the way they read.

@@ -4,16 +4,19 @@ import { useMutation } from "@tanstack/react-query";
 import { useState } from "react";
 import { saveBase64 } from "@/api/files";
 import { toApiError } from "@/api/errors";
-import { asRecord } from "@/domain/sales/records";
+import { id, label, object, readAnswer } from "@/api/answer";
+
+// A file without its content is no file: the request fails rather than saving an empty one.
+export const ExportAnswer = object({ filename: label(), contentBase64: id() });
 
 export function useFileExport(request: () => Promise<unknown>, fallbackName: string) {
   const [saveProblem, setSaveProblem] = useState<string | null>(null);
   const mutation = useMutation({
     mutationFn: async () => {
       setSaveProblem(null);
-      const answer = asRecord(await request());
+      const answer = readAnswer(ExportAnswer, await request());
       try {
-        await saveBase64(typeof answer.filename === "string" && answer.filename ? answer.filename : fallbackName, String(answer.contentBase64 ?? ""));
+        await saveBase64(answer.filename ?? fallbackName, answer.contentBase64);
       } catch (error) {
         setSaveProblem(toApiError(error).message);
       }

@@ -1,31 +1,12 @@
 // The sales answers as the screens read them, each by a declared shape checked where it arrives. An
 // answer that is not the record a screen reads fails as its request; inside it a field of the wrong
 // type is absent (null), never zero, and a row without what identifies it is left out and counted.
-import { amount, id, isTrue, label, listOf, object, readAnswer, rowsField, word, NO_ROWS, v, type Read, type Shape } from "@/api/answer";
-
-export type UnknownRecord = Record<string, unknown>;
-
-const isRecord = (value: unknown): value is UnknownRecord => typeof value === "object" && value !== null && !Array.isArray(value);
-
-export const asRecord = (value: unknown): UnknownRecord => (isRecord(value) ? value : {});
-
-export const asList = (value: unknown): UnknownRecord[] => (Array.isArray(value) ? value.map(asRecord) : []);
-
-export const numberOrNull = (value: unknown): number | null => (typeof value === "number" && Number.isFinite(value) ? value : null);
-
-export const textOrNull = (value: unknown): string | null => (typeof value === "string" && value.trim() !== "" ? value : null);
-
-// The non-blank texts of a list; anything else in it is dropped.
-export const textList = (value: unknown): string[] =>
-  Array.isArray(value) ? value.filter((v): v is string => typeof v === "string" && v.trim() !== "") : [];
-
-// An answer read field by field by its own reader: it must be a record, or the request fails.
-export const recordAnswer = (answer: unknown): UnknownRecord => readAnswer(v.custom<UnknownRecord>(isRecord), answer);
+import { amount, id, isRecord, isTrue, label, listOf, object, readAnswer, rowsField, word, NO_ROWS, v, type Read, type Shape } from "@/api/answer";
 
 // A part read field by field: missing or not a record, every field is absent.
 export const part = <E extends v.ObjectEntries>(entries: E) => {
   const shape = v.object(entries);
-  return v.fallback(v.pipe(v.unknown(), v.transform(asRecord), shape), () => v.parse(shape, {}));
+  return v.fallback(v.pipe(v.unknown(), v.transform((value) => (isRecord(value) ? value : {})), shape), () => v.parse(shape, {}));
 };
 // A part the screen draws only when it came: missing or not a record, it is null.
 export const partOrNull = <E extends v.ObjectEntries>(entries: E) => v.fallback(v.nullable(object(entries)), null);

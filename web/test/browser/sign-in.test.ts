@@ -231,7 +231,10 @@ describe("sign-in in a browser", () => {
     // the page's clock held and moved a frame at a time, the shake spans its frames however slow
     // the machine is.
     await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1_000));
+    // The answer may take a while on a busy machine: the frames are stepped once it is in.
+    const answered = page.waitForResponse((response) => response.request().method() === "POST" && new URL(response.url()).pathname.startsWith("/api/"));
     await button(page, "Entrar").click();
+    await answered;
     const shifted = () =>
       page.evaluate(() => {
         const t = getComputedStyle(document.querySelector<HTMLElement>("[data-login-card]")!).transform;

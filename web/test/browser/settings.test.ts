@@ -78,10 +78,12 @@ describe("settings screen", () => {
     await look.getByRole("button", { name: /^Grande/ }).click();
     await look.locator('button[aria-pressed="true"]', { hasText: "Grande" }).waitFor();
     expect(await page.evaluate(() => localStorage.getItem("quorvane.zoom"))).toBe("large");
-    const zoomCalls = await page.evaluate(() =>
-      (window as unknown as { __fakeBridgeCalls: { cmd: string; args: unknown }[] }).__fakeBridgeCalls.filter((c) => c.cmd === "plugin:webview|set_webview_zoom"),
-    );
-    expect(zoomCalls).toEqual([{ cmd: "plugin:webview|set_webview_zoom", args: { value: 1.5 } }]);
+    // The window's zoom is asked for after the choice is drawn.
+    const zoomCalls = () =>
+      page.evaluate(() =>
+        (window as unknown as { __fakeBridgeCalls: { cmd: string; args: unknown }[] }).__fakeBridgeCalls.filter((c) => c.cmd === "plugin:webview|set_webview_zoom"),
+      );
+    await expect.poll(zoomCalls).toEqual([{ cmd: "plugin:webview|set_webview_zoom", args: { value: 1.5 } }]);
   });
 
   it("signs out after asking", async ({ open, panel }) => {

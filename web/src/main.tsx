@@ -1,9 +1,10 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { afterFirstPaint, startBackgroundWork } from "@/app/background";
+import { startBackgroundWork } from "@/app/background";
 import { PAGE_PARTS } from "@/app/page-parts";
 import { AppPartsProvider } from "@/frame/parts";
 import { Root } from "@/app/root";
+import { afterPaint } from "@/ui/after-paint";
 import "./index.css";
 
 // For the start-up bench: the entry and its imports are evaluated.
@@ -18,4 +19,4 @@ if (container) {
     </StrictMode>,
   );
 }
-afterFirstPaint(() => void startBackgroundWork());
+afterPaint(() => void startBackgroundWork());

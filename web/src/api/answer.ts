@@ -55,6 +55,17 @@ export const orNull = <T>(field: Shape<T | undefined>) =>
 export const amount = () => v.fallback(v.nullable(v.pipe(v.number(), v.finite())), null);
 export const label = () => v.fallback(v.nullable(v.pipe(v.string(), v.check((s) => s.trim() !== ""))), null);
 export const isTrue = () => v.fallback(v.boolean(), false);
+// An id that may come as a non-blank text or a number, read as its text.
+export const idText = () =>
+  v.fallback(
+    v.nullable(
+      v.pipe(
+        v.union([v.pipe(v.string(), v.check((s) => s.trim() !== "")), v.pipe(v.number(), v.finite())]),
+        v.transform(String),
+      ),
+    ),
+    null,
+  );
 export const word = () => v.fallback(v.string(), "");
 
 // A part of an answer drawn field by field: missing or not a record, it reads with every field

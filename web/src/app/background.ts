@@ -16,8 +16,3 @@ export async function startBackgroundWork(work: ReadonlyArray<() => unknown> = B
     }
   }
 }
-
-// After the frame that holds the first paint: one animation frame, then the task after it.
-export function afterFirstPaint(run: () => void): void {
-  requestAnimationFrame(() => setTimeout(run, 0));
-}

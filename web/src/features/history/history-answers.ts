@@ -1,7 +1,7 @@
 // The history screen's answers, each read by its declared shape where it arrives. A figure of the
 // wrong type is absent (null), never zero; a day without its date and a scenario without its name
 // are left out and counted; an answer that is not the record the screen reads fails as its request.
-import { amount, id, isTrue, label, object, part, rowsField, texts, v, type Read } from "@/api/answer";
+import { amount, id, idText, isTrue, label, object, part, rowsField, texts, v, type Read } from "@/api/answer";
 import type { HistoryDay } from "./evolution-rules";
 
 // A day is placed on the line by its date.
@@ -38,19 +38,9 @@ const Scenario = object({
 });
 export type Scenario = Read<typeof Scenario>;
 
-const simulationId = v.fallback(
-  v.nullable(
-    v.pipe(
-      v.union([v.pipe(v.string(), v.check((s) => s.trim() !== "")), v.pipe(v.number(), v.finite())]),
-      v.transform(String),
-    ),
-  ),
-  null,
-);
-
 export const SimulationAnswer = v.pipe(
   object({
-    id: simulationId,
+    id: idText(),
     completeness: label(),
     missingInputs: texts(),
     scenarios: rowsField(Scenario),

@@ -9,15 +9,16 @@ export const HISTORY_LIMIT = 30;
 
 // What the importer companion streams, read as it arrives over the bridge: a "complete" event with
 // the package's figures (a figure of another type reads as absent, drawn "—"), or a progress line.
-const CompleteShape = object({
-  type: v.literal("complete"),
+// The package a finished import left, as its event tells it and the history keeps it.
+const PACKAGE = {
   batchDirectory: text(),
   reportPath: text(),
   items: num(),
   userProducts: num(),
   groupedSaleConditions: num(),
   failures: num(),
-});
+};
+const CompleteShape = object({ type: v.literal("complete"), ...PACKAGE });
 export type ImportComplete = Read<typeof CompleteShape>;
 
 const ProgressShape = object({ message: v.string() });
@@ -40,12 +41,7 @@ const HistoryEntryShape = v.pipe(
     accountMeliUserId: v.string(),
     accountLabel: text(),
     createdAt: v.string(),
-    batchDirectory: text(),
-    reportPath: text(),
-    items: num(),
-    userProducts: num(),
-    groupedSaleConditions: num(),
-    failures: num(),
+    ...PACKAGE,
   }),
   v.transform((entry) => ({ ...entry, accountLabel: entry.accountLabel ?? entry.accountMeliUserId })),
 );

@@ -1,22 +1,11 @@
 // The catalogue's answers, each read by its declared shape where it arrives. A field of the wrong
 // type is absent (null), never zero; a row without what identifies it is left out and counted; an
 // answer that is not the record the screen reads fails as its request.
-import { amount, id, isRecord, isTrue, label, num, object, part, rowsField, rowsOf, texts, v, word, type Read, type Rows } from "@/api/answer";
+import { amount, id, idText, isRecord, isTrue, label, num, object, part, rowsField, rowsOf, texts, v, word, type Read, type Rows } from "@/api/answer";
 import { feePairKey, type CategoryFee, type ChannelGroup, type LogisticGroups } from "./listings-rules";
 
 // A yes or no the screen tells apart from "not said".
 const yesNo = () => v.fallback(v.nullable(v.boolean()), null);
-// Store and node ids come as texts or numbers.
-const idText = () =>
-  v.fallback(
-    v.nullable(
-      v.pipe(
-        v.union([v.pipe(v.string(), v.check((s) => s.trim() !== "")), v.pipe(v.number(), v.finite())]),
-        v.transform(String),
-      ),
-    ),
-    null,
-  );
 // A record of lists keyed by an id; anything else reads as no entries.
 const keyed = <T extends v.GenericSchema>(value: T) =>
   v.optional(

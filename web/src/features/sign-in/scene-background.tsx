@@ -2,6 +2,7 @@
 // cannot start; otherwise the animated scene, loaded on demand, with the still picture shown while
 // it loads and for good when it fails.
 import { useEffect, useRef, useState, type CSSProperties } from "react";
+import { afterPaint } from "@/ui/after-paint";
 import { prefersReducedMotion } from "@/ui/motion";
 import { StillPicture } from "./still-picture";
 
@@ -26,19 +27,6 @@ export function chooseBackground(): BackgroundKind {
   return prefersReducedMotion() || !canCreateWebGL2() ? "still" : "animated";
 }
 
-// Starting WebGL costs a software renderer a good part of a second: the card is painted first,
-// over the still picture, and the scene is looked at in the task after that frame.
-function afterCardPainted(run: () => void): () => void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const frame = requestAnimationFrame(() => {
-    timer = setTimeout(run, 0);
-  });
-  return () => {
-    cancelAnimationFrame(frame);
-    clearTimeout(timer);
-  };
-}
-
 const GRID: CSSProperties = {
   opacity: 0.28,
   backgroundImage: "linear-gradient(to right, var(--line) 1px, transparent 1px), linear-gradient(to bottom, var(--line) 1px, transparent 1px)",
@@ -55,7 +43,9 @@ export function SceneBackground() {
 
   useEffect(() => {
     if (kind !== null) return;
-    return afterCardPainted(() => setKind(chooseBackground()));
+    // Starting WebGL costs a software renderer a good part of a second: the card is painted
+    // first, over the still picture, and the scene is looked at in the task after that frame.
+    return afterPaint(() => setKind(chooseBackground()));
   }, [kind]);
 
   useEffect(() => {

@@ -1,20 +1,9 @@
 // The studio's answers, each read by its declared shape where it arrives. A field of the wrong type
 // is absent (null); a draft without its id is left out and counted; an answer that is not the
 // record the screen reads fails as its request.
-import { amount, label, object, part, rowsOf, texts, v, type Read } from "@/api/answer";
+import { amount, idText, label, object, part, rowsOf, texts, v, type Read } from "@/api/answer";
 import type { CloneResult, DescriptionCoverage, DraftSummary } from "./studio-rules";
 
-// Ids come as texts or numbers.
-const idText = () =>
-  v.fallback(
-    v.nullable(
-      v.pipe(
-        v.union([v.pipe(v.string(), v.check((s) => s.trim() !== "")), v.pipe(v.number(), v.finite())]),
-        v.transform(String),
-      ),
-    ),
-    null,
-  );
 
 export const DescriptionCoverageAnswer = v.pipe(
   object({ covered: amount(), eligible: amount(), coverage: label(), note: label(), lastFetchedAt: label() }),

@@ -56,6 +56,19 @@ describe("accessibility check", () => {
     expect(report.failure()).toBeUndefined();
   });
 
+  it("takes boxes with nothing to read or see for no screen, and loads no axe for them", async ({ harness }) => {
+    const { report, page: tab, close } = await watched(harness.browser);
+    // As the page's root stands before its first screen is drawn.
+    await tab.setContent('<!doctype html><html lang="pt-BR"><head><title>teste</title></head><body><div id="root"><div><div></div></div></div></body></html>');
+    await settleChecks(tab);
+    expect(await tab.evaluate(() => "axe" in window)).toBe(false);
+    // An image alone is something to see.
+    await tab.evaluate(() => (document.querySelector("#root div div")!.innerHTML = '<img alt="" src="data:image/gif;base64,R0lGODlhAQABAAAAACw=">'));
+    await settleChecks(tab);
+    await close();
+    expect(report.screens()).toEqual(["ana blank"]);
+  });
+
   it.for([
     { name: "the same worker", shared: false },
     { name: "another worker", shared: true },

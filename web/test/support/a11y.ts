@@ -162,6 +162,7 @@ function screenWatcher(options: WatchOptions) {
   const STILL_FOR_MS = 5_000;
   // What a section can show instead of its data (ui/query-state.tsx and the cards it draws).
   const SECTION_STATES = ["empty", "error", "unmeasured"];
+  const VISIBLE_CONTENT = "img, svg, canvas, video, iframe, input, select, textarea, button, [role]";
   let changes = 0;
   let requests = 0;
   let running: Promise<void> | null = null;
@@ -210,7 +211,11 @@ function screenWatcher(options: WatchOptions) {
   }
   function screenNow(): Screen | null {
     if (!document.body) return null;
-    const drawn = [...document.body.children].some((el) => el.tagName !== "SCRIPT" && !options.exclude.some((s) => el.matches(s)) && el.childElementCount > 0);
+    // Boxes with nothing to read or see in them, as the page's root holds before its first
+    // screen, are no screen yet: taken for one, they had axe loaded into nearly every page only
+    // for the screen to change under it.
+    const shows = (el: Element) => el.textContent!.trim() !== "" || el.querySelector(VISIBLE_CONTENT) !== null;
+    const drawn = [...document.body.children].some((el) => el.tagName !== "SCRIPT" && !options.exclude.some((s) => el.matches(s)) && el.childElementCount > 0 && shows(el));
     // A screen placeholder stands in while the screen's module loads, which is no request of
     // the page's own: the screen is not there yet.
     if (!drawn || document.querySelector("[data-screen-placeholder]")) return null;

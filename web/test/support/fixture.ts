@@ -117,37 +117,44 @@ async function signIn(context: BrowserContext, origin: string, user: FixtureUser
   if (!verify.ok()) throw new Error(`verification code of ${user}: ${verify.status()} ${await verify.text()}`);
 }
 
+// Vitest makes a worker-scoped fixture anew for every file the worker runs, and tears them all
+// down only when the worker ends: each file started a harness and page server of its own and
+// left its made-ahead contexts open for the rest of the run. The worker keeps one of each here,
+// made on first use and stopped by the first teardown.
+function perWorker<Deps, T>(start: (deps: Deps) => Promise<T>, stop: (value: T) => Promise<void>) {
+  let running: Promise<T> | undefined;
+  return async (deps: Deps, use: (value: T) => Promise<void>) => {
+    running ??= start(deps);
+    const value = await running;
+    await use(value);
+    if (running === undefined) return;
+    running = undefined;
+    await stop(value);
+  };
+}
+
+const workerHarness = perWorker(() => startPanelHarness(inject("harnessDir")), stopPanelHarness);
+const workerDistServer = perWorker(
+  (harness: Harness) => startStaticServer({ root: inject("distDir"), api: (request, response) => harness.panel.handle(request, response) }),
+  (server) => server.close(),
+);
+const workerContexts = perWorker(
+  async (harness: Harness) => {
+    const ledger = new A11yLedger(inject("a11yLedgerDir"));
+    return new ContextPool<A11yOwner>(harness.browser, async (context, owner) => {
+      await watchScreens(context, ledger, owner);
+    });
+  },
+  (pool) => pool.close(),
+);
+
 export const test = base.extend<Fixtures>({
-  harness: [
-    async ({}, use) => {
-      const harness = await startPanelHarness(inject("harnessDir"));
-      await use(harness);
-      await stopPanelHarness(harness);
-    },
-    { scope: "worker" },
-  ],
+  harness: [async ({}, use) => workerHarness(undefined, use), { scope: "worker" }],
   // The built page itself, beside the same stand-in panel: open it with `server: distServer` and
   // no path (it has no harness to wait for), then go to the address.
-  distServer: [
-    async ({ harness }, use) => {
-      const server = await startStaticServer({ root: inject("distDir"), api: (request, response) => harness.panel.handle(request, response) });
-      await use(server);
-      await server.close();
-    },
-    { scope: "worker" },
-  ],
+  distServer: [async ({ harness }, use) => workerDistServer(harness, use), { scope: "worker" }],
   // Every context the worker's tests open, made one test ahead, with the run's screen checks.
-  contexts: [
-    async ({ harness }, use) => {
-      const ledger = new A11yLedger(inject("a11yLedgerDir"));
-      const pool = new ContextPool<A11yOwner>(harness.browser, async (context, owner) => {
-        await watchScreens(context, ledger, owner);
-      });
-      await use(pool);
-      await pool.close();
-    },
-    { scope: "worker" },
-  ],
+  contexts: [async ({ harness }, use) => workerContexts(harness, use), { scope: "worker" }],
   user: null,
   timezoneId: "America/Sao_Paulo",
   clock: null,

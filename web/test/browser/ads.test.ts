@@ -395,17 +395,18 @@ describe("the campaign detail", () => {
     expect(await page.evaluate(() => localStorage.getItem("quorvane.ads.period"))).toBe('{"preset":"15"}');
   });
 
-  it("opens a campaign whose id needs encoding from the table, and says when a campaign is missing or has no days", async ({ open, panel }) => {
-    let page = await open();
+  it("opens a campaign whose id needs encoding from the table", async ({ open, panel }) => {
+    const page = await open();
     await page.locator("[data-campaigns-table]").getByRole("link", { name: "Hubs USB-C" }).click();
     await page.locator('[data-screen="ads-campaign"]').getByRole("heading", { name: "Hubs USB-C" }).waitFor();
     expect(await page.evaluate(() => location.pathname)).toBe("/ads/campaigns/camp%238");
     await expect.poll(() => sent(panel, "GET", "/api/admin/accounts/acc-1/ads-campaigns/camp%238/items").length).toBe(1);
     await page.locator('[data-screen="ads-campaign"]').getByRole("link", { name: "← Central de Ads" }).click();
     await dashboard(page).waitFor();
-    await page.context().close();
+  });
 
-    page = await open("/ads/campaigns/nao-existe");
+  it("says when a campaign is missing or has no days", async ({ open }) => {
+    let page = await open("/ads/campaigns/nao-existe");
     await page.getByText("Essa campanha não aparece nos dados da conta/período selecionados em Central de Ads.").waitFor();
     await page.context().close();
     page = await open("/ads/campaigns/camp-4");

@@ -134,7 +134,8 @@ describe("the attachment queue", () => {
     const page = await open();
     await attach(page, [file("a.pdf"), file("b.pdf"), file("c.pdf")]);
     await expect.poll(() => states(page)).toEqual(["uploaded", "uploaded", "uploaded"]);
-    const ids = chatState(panel).chatAttachmentsPending[THREAD].map((r) => r.id);
+    // By name: the three uploads run at once, and reach the server in any order.
+    const ids = ["a.pdf", "b.pdf", "c.pdf"].map((name) => chatState(panel).chatAttachmentsPending[THREAD].find((r) => r.filename === name)!.id);
     const probes = () => sent(panel, "GET", ATTACHMENTS).length;
 
     const before = probes();

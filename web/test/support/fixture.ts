@@ -94,17 +94,19 @@ export async function gotoHarness(page: Page, url: string): Promise<void> {
 // A read that fails is asked again 1 s, 2 s and 4 s later, and the screen shows the failure only
 // after the last answer. Waits for `target` (what the failure draws) with the page's clock moved
 // over those pauses, so the test does not sit them out; timers due meanwhile fire as they would.
-export async function throughRetries(page: Page, target: Locator, timeoutMs = 15_000): Promise<void> {
-  const deadline = performance.now() + timeoutMs;
-  for (;;) {
+// The moves are bounded by the page's time, not the machine's: on a busy machine each one takes
+// longer, and a bound in real time ran out before the page had been moved past the last retry.
+export async function throughRetries(page: Page, target: Locator, pageMs = 60_000): Promise<void> {
+  for (let moved = 0; moved < pageMs; moved += 2_000) {
     try {
       await target.waitFor({ timeout: 200 });
       return;
-    } catch (error) {
-      if (performance.now() > deadline) throw error;
+    } catch {
+      // not drawn yet: on to the next pause
     }
     await page.clock.fastForward(2_000);
   }
+  await target.waitFor();
 }
 
 // Signs in through the context's own requests, so the session cookie is the pages'.

@@ -5,7 +5,9 @@ import { defineConfig } from "vitest/config";
 
 // Each worker drives one Chromium. A test spends much of its time waiting on the page and the
 // panel, so two workers keep even a 2-core machine busy; more cores take half as many workers, up
-// to four, since with this many files more workers mostly start more Chromiums.
+// to four, each kept to a pair of cores of its own (support/core-share.ts). More workers than
+// pairs only load the machine further: eight on eight cores took as long as four, with three
+// times the processor time of a 2-core run.
 const workers = Math.max(2, Math.min(4, Math.floor(availableParallelism() / 2)));
 
 export default defineConfig({

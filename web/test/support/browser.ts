@@ -4,12 +4,14 @@
 // stands in where the shell is not installed.
 import { existsSync } from "node:fs";
 import { chromium, type Browser } from "playwright-core";
+import { pinWorker } from "./core-share";
 
 const HEADLESS_SHELL = "/usr/bin/chromium-headless-shell";
 
 export const CHROMIUM_PATH = process.env.QUORVANE_CHROMIUM ?? (existsSync(HEADLESS_SHELL) ? HEADLESS_SHELL : "/usr/bin/chromium");
 
 export function launchBrowser(): Promise<Browser> {
+  pinWorker();
   // Playwright gives every launch a fresh temporary --user-data-dir of its own.
   return chromium.launch({
     executablePath: CHROMIUM_PATH,

@@ -214,7 +214,8 @@ function screenWatcher(options: WatchOptions) {
     // Boxes with nothing to read or see in them, as the page's root holds before its first
     // screen, are no screen yet: taken for one, they had axe loaded into nearly every page only
     // for the screen to change under it.
-    const shows = (el: Element) => el.textContent!.trim() !== "" || el.querySelector(VISIBLE_CONTENT) !== null;
+    // The element test first: it stops at the first match, where the text is the whole tree's.
+    const shows = (el: Element) => el.querySelector(VISIBLE_CONTENT) !== null || el.textContent!.trim() !== "";
     const drawn = [...document.body.children].some((el) => el.tagName !== "SCRIPT" && !options.exclude.some((s) => el.matches(s)) && el.childElementCount > 0 && shows(el));
     // A screen placeholder stands in while the screen's module loads, which is no request of
     // the page's own: the screen is not there yet.

@@ -1,3 +1,5 @@
+import type { ReactElement } from "react";
+import { renderToStaticMarkup } from "react-dom/server";
 import { describe, expect, it, vi } from "vitest";
 import { ADDRESSES } from "@/frame/navigation";
 import { preloaderOf, resolveRoutes, SCREEN_ROUTES } from "./routes";
@@ -51,6 +53,22 @@ describe("the route table", () => {
 });
 
 describe("a screen's loader", () => {
+  it("draws one component before and after its module arrives, and at once when it was preloaded", async () => {
+    const Screen = () => <p>tela</p>;
+    const early = screenLoader(() => Promise.resolve(Screen));
+    const drawn = () => (early.Component as (props: object) => ReactElement)({}).type;
+    const before = drawn();
+    early.preload();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    // A change of type would make React draw the screen anew, its state and fields lost.
+    expect(drawn()).toBe(before);
+
+    const preloaded = screenLoader(() => Promise.resolve(Screen));
+    preloaded.preload();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(renderToStaticMarkup(<preloaded.Component />)).toBe("<p>tela</p>");
+  });
+
   it("asks for the module once, and again after a failure", async () => {
     const Screen = () => null;
     const load = vi.fn().mockRejectedValueOnce(new TypeError("Failed to fetch dynamically imported module")).mockResolvedValue(Screen);

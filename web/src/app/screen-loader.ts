@@ -34,7 +34,15 @@ export function screenLoader<P extends object = object>(load: () => Promise<Comp
         throw new Error(SCREEN_LOAD_FAILED, { cause });
       },
     ));
-  const makeLazy = () => lazy(() => fetchModule().then((Screen) => ({ default: Screen })));
+  // Once the module is here the lazy component is answered in the same call, so a first draw
+  // after a preload does not suspend.
+  const makeLazy = () =>
+    lazy(() => {
+      const Screen = loaded;
+      if (Screen === undefined) return fetchModule().then((module) => ({ default: module }));
+      const now: PromiseLike<{ default: ComponentType<P> }> = { then: (resolve) => resolve?.({ default: Screen }) as never };
+      return now as Promise<{ default: ComponentType<P> }>;
+    });
   let Lazy: LazyExoticComponent<ComponentType<P>> = makeLazy();
 
   // A rejected lazy component throws the same failure forever: a retry starts with a new one.
@@ -44,8 +52,11 @@ export function screenLoader<P extends object = object>(load: () => Promise<Comp
     Lazy = makeLazy();
   }
 
+  // Always the lazy component, never the module's own once loaded: a draw that switched from one
+  // to the other would be a new component to React, which would drop the part's state and
+  // elements the next time its parent drew.
   function Component(props: P) {
-    return createElement(loaded ?? Lazy, props);
+    return createElement(Lazy, props);
   }
   return {
     preload: () => {

@@ -305,6 +305,10 @@ function programProcesses() {
 test("installing from the settings restarts the program, which comes back signed in", async () => {
   await signIn("123456");
   await driver.session("/url", "POST", { url: "quorvane://localhost/configuracoes" });
+  // The page checks once on its own after it starts; a check under way takes the pill away until
+  // it answers. Asking again only after that check has shown the pill leaves no check running
+  // when the pill is pressed.
+  await driver.find("button", "Atualização 5.10.2 disponível");
   await driver.click("button", "Verificar atualização");
   await driver.waitForText("Versão 5.10.2 disponível para instalar.");
   await driver.click("button", "Atualização 5.10.2 disponível");

@@ -161,7 +161,8 @@ describe("the promotion policies", () => {
     expect(sent(panel, "POST", "/api/admin/accounts/acc-1/promotion-policies").map((r) => r.body)).toEqual([
       { name: "Giro de verão", discountCapPercent: 22, marginFloorPercent: 8.5, rules: [{ curve: "a", discountPercent: 12.5 }], allowCampaignCreation: true },
     ]);
-    expect(await page.locator('[data-policy-form="new"]').count()).toBe(0);
+    // The form closes once both lists it changed have been read again, after the new policy shows.
+    await page.locator('[data-policy-form="new"]').waitFor({ state: "detached" });
   });
 
   it("shows an empty preview without an exclusion list, and saves an edit", async ({ open, panel }) => {

@@ -40,8 +40,8 @@ export function screenLoader<P extends object = object>(load: () => Promise<Comp
     lazy(() => {
       const Screen = loaded;
       if (Screen === undefined) return fetchModule().then((module) => ({ default: module }));
-      const now: PromiseLike<{ default: ComponentType<P> }> = { then: (resolve) => resolve?.({ default: Screen }) as never };
-      return now as Promise<{ default: ComponentType<P> }>;
+      const now = { then: (resolve: (module: { default: ComponentType<P> }) => void) => resolve({ default: Screen }) };
+      return now as unknown as Promise<{ default: ComponentType<P> }>;
     });
   let Lazy: LazyExoticComponent<ComponentType<P>> = makeLazy();
 

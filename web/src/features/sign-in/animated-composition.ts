@@ -309,7 +309,7 @@ export function startAnimatedComposition(canvas: HTMLCanvasElement, options: Com
 
   function setUp() {
     let colours = readColours();
-    const context = canvas.getContext("webgl2", { antialias: true, alpha: true, premultipliedAlpha: true, powerPreference: "low-power" });
+    const context = canvas.getContext("webgl2", { antialias: true, depth: false, alpha: true, premultipliedAlpha: true, powerPreference: "low-power" });
     if (!context) throw new Error("WebGL2 indisponível.");
     const gl: WebGL2RenderingContext = context;
     listen(canvas, "webglcontextlost", () => fail(new Error("O contexto WebGL foi perdido.")));
@@ -447,6 +447,11 @@ export function startAnimatedComposition(canvas: HTMLCanvasElement, options: Com
     // Per-node order of reveal: accounts, then listings nearest first.
     const nodeOrder = revealOrder(graph);
     const flashes = new Float32Array(graph.nodes.length);
+    // What a frame writes, made once, so that drawing a frame leaves no garbage behind.
+    const tiers = graph.tiers.map((_, level) => tierOf(graph, level));
+    const pushed = new Float32Array(graph.nodes.length * 3);
+    let lineData: Float32Array | undefined;
+    let nodeData: Float32Array | undefined;
     const lastPhase = new Float32Array(graph.edges.length).fill(-1);
 
     let time = 0;
@@ -496,7 +501,7 @@ export function startAnimatedComposition(canvas: HTMLCanvasElement, options: Com
 
     function draw(dt: number, intro: ReturnType<typeof introState>) {
       const [line, node, logo] = programs!;
-      const tier = tierOf(graph, quality.level);
+      const tier = tiers[Math.min(quality.level, tiers.length - 1)];
       const nodeScale = quality.level >= 2 ? 1.15 : 1;
       const width = canvas.width;
       const height = canvas.height;
@@ -519,25 +524,32 @@ export function startAnimatedComposition(canvas: HTMLCanvasElement, options: Com
       const emphasis = values.emphasis * intro.emphasis;
 
       // Nodes pushed away from the pointer, projected to each node's depth.
-      const pushed = graph.nodes.map((n) => push(n.x, n.y, n.z));
-      function push(x: number, y: number, z: number) {
-        if (!pointer || drift === 0) return { x, y, z };
-        const depth = camera.z - z;
-        const px = camera.x + pointer.x * depth * tanHalf * aspect;
-        const py = camera.y + pointer.y * depth * tanHalf;
-        const dx = x - px;
-        const dy = y - py;
-        const r = Math.hypot(dx, dy);
-        if (r < 1e-6) return { x, y, z };
-        const amount = drift * PUSH_STRENGTH * Math.exp(-((r / PUSH_RADIUS) ** 2));
-        return { x: x + (dx / r) * amount, y: y + (dy / r) * amount, z };
+      for (let i = 0; i < graph.nodes.length; i++) {
+        const { x, y, z } = graph.nodes[i];
+        let px = x;
+        let py = y;
+        if (pointer && drift !== 0) {
+          const depth = camera.z - z;
+          const dx = x - (camera.x + pointer.x * depth * tanHalf * aspect);
+          const dy = y - (camera.y + pointer.y * depth * tanHalf);
+          const r = Math.hypot(dx, dy);
+          if (r >= 1e-6) {
+            const amount = drift * PUSH_STRENGTH * Math.exp(-((r / PUSH_RADIUS) ** 2));
+            px = x + (dx / r) * amount;
+            py = y + (dy / r) * amount;
+          }
+        }
+        pushed[3 * i] = px;
+        pushed[3 * i + 1] = py;
+        pushed[3 * i + 2] = z;
       }
 
       // Packets leaving listings and arriving at accounts make the nodes flash.
       const decay = Math.exp(-dt / 0.25);
       for (let i = 0; i < flashes.length; i++) flashes[i] *= decay;
-      graph.edges.forEach((edge, i) => {
-        if (edge.kind !== "listing") return;
+      for (let i = 0; i < graph.edges.length; i++) {
+        const edge = graph.edges[i];
+        if (edge.kind !== "listing") continue;
         const phase = edgePhase(time, edge.periodS, edge.seed);
         const before = lastPhase[i];
         if (before >= 0 && duty > 0) {
@@ -545,40 +557,60 @@ export function startAnimatedComposition(canvas: HTMLCanvasElement, options: Com
           if (before < duty && phase >= duty) flashes[edge.to!] = 1;
         }
         lastPhase[i] = phase;
-      });
+      }
 
-      const lineData = new Float32Array(tier.edges.length * 2 * lines.stride);
+      // Each edge is two vertices, from its outer end to as far as it has grown.
+      const lineStride = lines.stride;
+      lineData ??= new Float32Array(graph.edges.length * 2 * lineStride);
       let k = 0;
       for (const edge of tier.edges) {
-        const outer = pushed[edge.from];
-        const inner = edge.to === null ? edge.anchor! : pushed[edge.to];
+        const o = 3 * edge.from;
+        const inner = edge.to === null ? null : 3 * edge.to;
+        const ox = pushed[o];
+        const oy = pushed[o + 1];
+        const oz = pushed[o + 2];
+        const ix = inner === null ? edge.anchor!.x : pushed[inner];
+        const iy = inner === null ? edge.anchor!.y : pushed[inner + 1];
+        const iz = inner === null ? edge.anchor!.z : pushed[inner + 2];
         const grow = edgeGrowth(intro.progress, edge.offset);
         const phase = edgePhase(time, edge.periodS, edge.seed);
         const spine = edge.kind === "spine";
-        const packets = [inwardPacket(phase, duty), spine ? returnPacket(phase, duty) : -1];
+        const inward = inwardPacket(phase, duty);
+        const back = spine ? returnPacket(phase, duty) : -1;
         const alpha = grow > 0 ? values.base + (spine ? emphasis : 0) : 0;
-        const end = { x: outer.x + (inner.x - outer.x) * grow, y: outer.y + (inner.y - outer.y) * grow, z: outer.z + (inner.z - outer.z) * grow };
-        for (const [p, u] of [
-          [outer, 0],
-          [end, grow],
-        ] as const) {
-          lineData.set([p.x, p.y, p.z, u, packets[0], packets[1], alpha, spine ? 1 : 0], k);
-          k += lines.stride;
+        for (let end = 0; end < 2; end++) {
+          const u = end === 0 ? 0 : grow;
+          lineData[k] = ox + (ix - ox) * u;
+          lineData[k + 1] = oy + (iy - oy) * u;
+          lineData[k + 2] = oz + (iz - oz) * u;
+          lineData[k + 3] = u;
+          lineData[k + 4] = inward;
+          lineData[k + 5] = back;
+          lineData[k + 6] = alpha;
+          lineData[k + 7] = spine ? 1 : 0;
+          k += lineStride;
         }
       }
 
       const waveRadius = values.wave * 9;
-      const nodeData = new Float32Array(tier.nodes.length * nodesLayout.stride);
-      tier.nodes.forEach((n, i) => {
-        const p = pushed[i];
+      const nodeStride = nodesLayout.stride;
+      nodeData ??= new Float32Array(graph.nodes.length * nodeStride);
+      for (let i = 0; i < tier.nodes.length; i++) {
+        const n = tier.nodes[i];
         const account = n.kind === "account";
         const reveal = nodeReveal(intro.reveal, nodeOrder[i], graph.nodes.length);
         const breathe = 1 + 0.1 * Math.sin((2 * Math.PI * time) / 4.5 + i * 0.7);
         const distance = Math.hypot(n.x - LOGO_CENTRE.x, n.y - LOGO_CENTRE.y);
         const wave = values.wave > 0 && values.wave < 1 ? Math.exp(-(((distance - waveRadius) / 0.6) ** 2)) : 0;
-        const size = (account ? 5 : 2.2) * breathe * nodeScale;
-        nodeData.set([p.x, p.y, p.z, size, (account ? 0.9 : 0.7) * reveal, account ? 1 : 0, (flashes[i] + wave) * reveal], i * nodesLayout.stride);
-      });
+        const at = i * nodeStride;
+        nodeData[at] = pushed[3 * i];
+        nodeData[at + 1] = pushed[3 * i + 1];
+        nodeData[at + 2] = pushed[3 * i + 2];
+        nodeData[at + 3] = (account ? 5 : 2.2) * breathe * nodeScale;
+        nodeData[at + 4] = (account ? 0.9 : 0.7) * reveal;
+        nodeData[at + 5] = account ? 1 : 0;
+        nodeData[at + 6] = (flashes[i] + wave) * reveal;
+      }
 
       // The quiet zone: the card plus its margin, in world units at z 0.
       const quietRect = quietZone(options.card(), canvas, viewHalf);
@@ -606,7 +638,7 @@ export function startAnimatedComposition(canvas: HTMLCanvasElement, options: Com
       gl.uniform3fv(line.uniform("uPacket"), packet);
       gl.bindVertexArray(lines.vao);
       gl.bindBuffer(gl.ARRAY_BUFFER, lines.buffer);
-      gl.bufferData(gl.ARRAY_BUFFER, lineData, gl.DYNAMIC_DRAW);
+      gl.bufferData(gl.ARRAY_BUFFER, lineData, gl.DYNAMIC_DRAW, 0, k);
       gl.drawArrays(gl.LINES, 0, tier.edges.length * 2);
 
       common(node);
@@ -614,7 +646,7 @@ export function startAnimatedComposition(canvas: HTMLCanvasElement, options: Com
       gl.uniform1f(node.uniform("uPixelRatio"), pixelRatio);
       gl.bindVertexArray(nodesLayout.vao);
       gl.bindBuffer(gl.ARRAY_BUFFER, nodesLayout.buffer);
-      gl.bufferData(gl.ARRAY_BUFFER, nodeData, gl.DYNAMIC_DRAW);
+      gl.bufferData(gl.ARRAY_BUFFER, nodeData, gl.DYNAMIC_DRAW, 0, tier.nodes.length * nodeStride);
       gl.drawArrays(gl.POINTS, 0, tier.nodes.length);
 
       // The logo mark shows only where the card leaves it uncovered.

@@ -3,12 +3,12 @@
 // lazily loaded modules.
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
-// What the first paint needs, and no more: React and its scheduler, the router with one route row
-// per screen and the guards, the request cache, the two transports, the desktop title bar, the
-// importer gate's check, the page's error boundaries and the animation library the cards and the
-// sign-in scene are drawn with. The frame of the signed-in screens, the toasts, the background
-// work and every screen load after it.
-export const ENTRY_BUDGET = { minified: 460_000, gzip: 151_000 };
+// What the sign-in card needs, and no more: React and its scheduler, the router with one route
+// row per screen and the guards, the request cache, the two transports, the desktop title bar, the
+// importer gate's check, the page's error boundaries, and the sign-in screen itself with its still
+// background. The animation library, the frame of the signed-in screens, the toasts, the
+// background work and every other screen load after it.
+export const ENTRY_BUDGET = { minified: 385_000, gzip: 124_000 };
 
 export function entrySizes(code) {
   const bytes = Buffer.from(code, "utf8");

@@ -6,7 +6,7 @@ import { preloaderOf, resolveRoutes, SCREEN_ROUTES } from "./routes";
 import { screenLoader } from "./screen-loader";
 
 describe("the route table", () => {
-  it("lists every address once, with the address's guard, and loads every built screen's module", async () => {
+  it("lists every address once, with the address's guard, and has every built screen, loaded or in the entry", async () => {
     const routes = resolveRoutes(SCREEN_ROUTES);
     expect(routes.map((r) => r.path).sort()).toEqual(ADDRESSES.map((a) => a.path).sort());
     for (const address of ADDRESSES) {
@@ -15,7 +15,7 @@ describe("the route table", () => {
     }
     for (const row of SCREEN_ROUTES) {
       expect(ADDRESSES.some((a) => a.path === row.path), `${row.path} is in the navigation table`).toBe(true);
-      const Screen = await row.load?.();
+      const Screen = row.Screen ?? (await row.load?.());
       expect(typeof Screen, row.path).toBe("function");
     }
     // Every screen's module is transformed on first import: fifty of them take a while.

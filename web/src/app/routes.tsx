@@ -2,7 +2,7 @@
 // the frame once around the suspended screen. A screen not built yet draws its guard's frame with
 // an empty main area, so the navigation stays at hand and the guard still holds.
 import { useQuery } from "@tanstack/react-query";
-import { Suspense, type ComponentType, type ReactNode } from "react";
+import { Suspense, useEffect, type ComponentType, type ReactNode } from "react";
 import { matchPath, matchRoutes, Navigate, Outlet, useLocation, type RouteObject } from "react-router";
 import { identityQuery, isOwnerOrAdmin } from "@/core/identity-queries";
 import { ADDRESSES, addressOf, addressTitle, navItemOfPath, REDIRECTS, type Address, type Guard, type Redirect } from "@/frame/navigation";
@@ -10,7 +10,6 @@ import { useAppParts } from "@/frame/parts";
 import { ScreenPreloadProvider, type PreloadScreen } from "@/frame/screen-preload";
 import type { ScreenLoader, ScreenRoute } from "@/frame/screen-route";
 import { ErrorBoundary } from "@/ui/error-boundary";
-import { ScreenPlaceholder } from "@/ui/widgets/skeletons";
 import { RootLayout } from "./root-layout";
 import { SCREEN_ROUTES } from "./screens";
 import { retryFailedScreens, screenLoader, type LoadedScreen } from "./screen-loader";
@@ -74,13 +73,23 @@ function useFrameHandle(children: readonly RouteObject[]): FrameHandle {
   return { navKey: entry?.key ?? "", title: entry?.label ?? "Quorvane" };
 }
 
+// The skeleton a loading screen shows belongs with the frame, which loads after the entry: it is
+// asked for as a frame starts to load, and is here by the time the frame draws a screen slot.
+const placeholder = screenLoader(() => import("@/ui/widgets/skeletons").then((m) => m.ScreenPlaceholder));
+const usePlaceholderLoad = () => useEffect(placeholder.preload, []);
+
 // The screen's own boundary sits inside the frame: a screen that fails to load or draw leaves the
 // navigation in place and offers another try.
 function ScreenSlot({ title }: { title: string }) {
   const { pathname } = useLocation();
+  const loading = (
+    <Suspense fallback={null}>
+      <placeholder.Component title={title} />
+    </Suspense>
+  );
   return (
     <ErrorBoundary resetKey={pathname} onRedraw={retryFailedScreens}>
-      <Suspense fallback={<ScreenPlaceholder title={title} />}>
+      <Suspense fallback={loading}>
         <Outlet />
       </Suspense>
     </ErrorBoundary>
@@ -90,6 +99,7 @@ function ScreenSlot({ title }: { title: string }) {
 function GuardedFrame({ guard, routes }: { guard: "signed-in" | "owner-or-admin"; routes: readonly RouteObject[] }) {
   const { Shell, ScreenPlaceholder: IdentityPlaceholder } = useAppParts();
   const frame = useFrameHandle(routes);
+  usePlaceholderLoad();
   const identity = useQuery(identityQuery());
   if (identity.isPending) return <IdentityPlaceholder navKey={frame.navKey} title={frame.title} />;
   if (identity.isError) return <Navigate to="/login" replace />;
@@ -104,6 +114,7 @@ function GuardedFrame({ guard, routes }: { guard: "signed-in" | "owner-or-admin"
 function ShellFrame({ routes }: { routes: readonly RouteObject[] }) {
   const { Shell } = useAppParts();
   const frame = useFrameHandle(routes);
+  usePlaceholderLoad();
   return (
     <Shell navKey={frame.navKey}>
       <ScreenSlot title={frame.title} />

@@ -1,5 +1,7 @@
 // The queries the skeleton itself reads. Neither is retried: a failed identity means the session
-// is gone, and the sign-in screen is the answer to that.
+// is gone, and the sign-in screen is the answer to that. Nor is a failed identity asked again when
+// another part that reads it is drawn: that would hold the sign-in screen back behind a second
+// round trip with the same answer. Signing in starts from an empty cache.
 import { queryOptions } from "@tanstack/react-query";
 import type { Rows } from "@/api/answer";
 import { ApiError, INVALID_ANSWER_CODE, INVALID_ANSWER_MESSAGE, toApiError } from "@/api/errors";
@@ -43,7 +45,7 @@ export function readIdentity(answer: unknown): Identity {
 }
 
 export const identityQuery = () =>
-  queryOptions({ queryKey: identityKey(), queryFn: async () => readIdentity(await identityApi.identity()), retry: false });
+  queryOptions({ queryKey: identityKey(), queryFn: async () => readIdentity(await identityApi.identity()), retry: false, retryOnMount: false });
 
 // The account list is read by hand, like the identity: both load with the shell, whose first
 // bundle has no room for the answer kit.

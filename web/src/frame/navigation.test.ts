@@ -10,6 +10,7 @@ import {
   screenName,
   startsAreasRun,
   visibleNavGroups,
+  waitsOnIdentity,
 } from "./navigation";
 
 const ALL_GROUPS = NAV_GROUPS.map((g) => g.key);
@@ -131,5 +132,21 @@ describe("the navigation entry of an address", () => {
     ["/ajuda", null],
   ])("%s belongs to %s", (path, key) => {
     expect(navItemOfPath(path)?.key ?? null).toBe(key);
+  });
+});
+
+describe("the addresses that wait on the identity", () => {
+  it.each([
+    ["/index.html", true],
+    ["/", true],
+    ["/ads/campaigns/7", true],
+    ["/usuarios", true],
+    ["/decisoes", true],
+    ["/nao-existe", true],
+    ["/login", false],
+    ["/signup", false],
+    ["/configuracoes", false],
+  ])("%s: %s", (path, waits) => {
+    expect(waitsOnIdentity(path)).toBe(waits);
   });
 });

@@ -1,5 +1,6 @@
 // The sidebar's navigation: groups in drawing order, what each role sees, and the items a key
 // press or the palette can reach.
+import { matchPath } from "react-router";
 
 export interface NavItem {
   key: string;
@@ -251,6 +252,14 @@ export const REDIRECTS: readonly Redirect[] = [
 ];
 
 export const addressOf = (path: string, addresses: readonly Address[] = ADDRESSES) => addresses.find((a) => a.path === path);
+
+// Whether drawing a path waits on the signed-in identity: a guarded address, a redirect to one, or
+// a path of no address, which the signed-in frame's catch-all draws.
+export function waitsOnIdentity(pathname: string): boolean {
+  const to = REDIRECTS.find((r) => matchPath(r.path, pathname))?.to ?? pathname;
+  const guard = ADDRESSES.find((a) => matchPath(a.path, to))?.guard ?? "signed-in";
+  return guard === "signed-in" || guard === "owner-or-admin";
+}
 
 // The page header's title of an address: its own, else its item's label.
 export function addressTitle(address: Pick<Address, "navKey" | "title">): string {

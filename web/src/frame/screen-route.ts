@@ -8,7 +8,8 @@ export interface ScreenRoute {
   path: string;
   // The module of the screen, loaded the first time it is drawn or its item is pointed at.
   load?: ScreenLoader;
-  // A screen drawn without loading anything (test pages).
+  // A screen that comes with the entry, drawn without loading anything (the sign-in screen, test
+  // pages).
   Screen?: ComponentType;
   // The address table's, when the path is listed there; a row that names another guard for a
   // listed path is refused.

@@ -1,8 +1,9 @@
 // What both sign-in screens share: the background, the centred card that shakes when it is drawn
-// anew, the labelled fields, the password with its show or hide button, and the error line.
-import { AnimatePresence, motion, useAnimate } from "motion/react";
-import { useEffect, useId, type ReactNode } from "react";
-import { prefersReducedMotion, rise, shake } from "@/ui/motion";
+// anew, the labelled fields, the password with its show or hide button, and the error line. The
+// animation library is not needed to draw the card, so it arrives after it: the shake starts once
+// it is here, and the error line is plain text until then.
+import { lazy, Suspense, useEffect, useId, useRef, type ReactNode } from "react";
+import { prefersReducedMotion, shake } from "@/ui/motion";
 import { PasswordInput } from "@/ui/widgets/password-input";
 import { SceneBackground } from "./scene-background";
 
@@ -20,17 +21,29 @@ export function SceneFrame({ children }: { children: ReactNode }) {
 
 // `drawKey` changes whenever the card counts as drawn anew: opening, a new step, a failed attempt.
 export function SceneCard({ drawKey, children }: { drawKey: string; children: ReactNode }) {
-  const [scope, animate] = useAnimate<HTMLDivElement>();
+  const scope = useRef<HTMLDivElement>(null);
   useEffect(() => {
     // For the start-up bench: the card is in the document, about to be painted.
     if (performance.getEntriesByName("quorvane:card-drawn").length === 0) performance.mark("quorvane:card-drawn");
   }, []);
   useEffect(() => {
-    if (!scope.current || prefersReducedMotion()) return;
+    const card = scope.current;
+    if (!card || prefersReducedMotion()) return;
     const preset = shake();
-    const controls = animate(scope.current, preset.animate, preset.transition);
-    return () => controls.stop();
-  }, [drawKey, animate, scope]);
+    let stop: (() => void) | undefined;
+    let cancelled = false;
+    import("motion")
+      .then(({ animate }) => {
+        if (!cancelled) stop = animate(card, preset.animate, preset.transition).stop;
+      })
+      .catch(() => {
+        // Without the library the card stays still; it is drawn all the same.
+      });
+    return () => {
+      cancelled = true;
+      stop?.();
+    };
+  }, [drawKey]);
   return (
     <div
       ref={scope}
@@ -67,14 +80,21 @@ export function Field({ label, children }: { label: string; children: (id: strin
 
 export { PasswordInput };
 
+const AnimatedErrorLine = lazy(() => import("./error-line").then((m) => ({ default: m.AnimatedErrorLine })));
+
 export function ErrorLine({ message }: { message: string | null }) {
+  const still = message === null ? null : <ErrorText message={message} />;
   return (
-    <AnimatePresence initial={false}>
-      {message !== null && (
-        <motion.p key="error" {...rise()} role="alert" data-error-line="" className="text-body text-negative">
-          {message}
-        </motion.p>
-      )}
-    </AnimatePresence>
+    <Suspense fallback={still}>
+      <AnimatedErrorLine message={message} />
+    </Suspense>
+  );
+}
+
+function ErrorText({ message }: { message: string }) {
+  return (
+    <p role="alert" data-error-line="" className="text-body text-negative">
+      {message}
+    </p>
   );
 }

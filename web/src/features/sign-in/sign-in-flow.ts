@@ -3,7 +3,7 @@
 import { useCallback, useReducer, useRef } from "react";
 import { useNavigate } from "react-router";
 import { DEFAULT_ERROR_MESSAGE, toApiError } from "@/api/errors";
-import { panelApi } from "@/api/panel";
+import { sessionApi } from "@/api/panel/session";
 import { PANEL_ORIGIN } from "@/core/panel-origin";
 import { clearLocalSession } from "@/core/session";
 import { readVerificationChallenge, type VerificationChallenge } from "./challenge";
@@ -98,7 +98,7 @@ export function useSignIn() {
     loginSceneEvents.publish("submit");
     const { workspace, username, password } = current.current;
     try {
-      await panelApi.login({ server: PANEL_ORIGIN, workspace, username, password });
+      await sessionApi.login({ server: PANEL_ORIGIN, workspace, username, password });
       accept();
     } catch (failure) {
       const error = toApiError(failure);
@@ -121,7 +121,7 @@ export function useSignIn() {
     dispatch({ type: "start" });
     loginSceneEvents.publish("submit");
     try {
-      await panelApi.verifyLoginTotp({ server: PANEL_ORIGIN, sessionToken: challenge.sessionToken, code });
+      await sessionApi.verifyLoginTotp({ server: PANEL_ORIGIN, sessionToken: challenge.sessionToken, code });
       accept();
     } catch (failure) {
       dispatch({ type: "code-failed", message: failureText(failure, VERIFY_FALLBACK) });

@@ -2,7 +2,7 @@
 // sign-up is open here (it is not in the desktop window, whose policy blocks the request), and
 // once by the sign-up screen for the list itself.
 import { queryOptions } from "@tanstack/react-query";
-import { panelApi } from "@/api/panel";
+import { sessionApi } from "@/api/panel/session";
 import { signupKeys } from "./keys";
 import { readSignupPlans } from "./sign-up-plans";
 
@@ -12,7 +12,7 @@ export const signupAvailabilityQuery = () =>
   queryOptions({
     queryKey: signupKeys.availability(),
     queryFn: async () => {
-      await panelApi.signupPlans();
+      await sessionApi.signupPlans();
       return true;
     },
     retry: false,
@@ -20,4 +20,4 @@ export const signupAvailabilityQuery = () =>
   });
 
 export const signupPlansQuery = () =>
-  queryOptions({ queryKey: signupKeys.plans(), queryFn: async () => readSignupPlans(await panelApi.signupPlans()) });
+  queryOptions({ queryKey: signupKeys.plans(), queryFn: async () => readSignupPlans(await sessionApi.signupPlans()) });

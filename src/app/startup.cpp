@@ -14,6 +14,7 @@
 #include "app/connect_commands.h"
 #include "app/services.h"
 #include "common/os_error.h"
+#include "companions/locate.h"
 #include "dispatch/dispatcher.h"
 #include "platform/embedded_front_end.h"
 #include "shell/updater/restart.h"
@@ -61,6 +62,12 @@ void restart_from_program_file() {
 void run(const StartupOptions& options) {
   // The managed state (both busy flags clear) and the window-free services behind the commands.
   Services services(system_app_paths());
+  // The page's first calls, the importer gate's check and the signed-in identity, run the importer,
+  // whose file is proved by its digest once per start. Proved while the window and its web process
+  // start, the hashing stays out of the sign-in card's wait; a call that comes first proves it too.
+  App& app = services.app();
+  auto early_proof =
+      app.tasks->spawn_blocking([&app] { (void)resolve_companion(app, "importer"); });
   // The program's commands; facility names never reach it.
   Dispatcher dispatcher(services.app());
   connect_commands(dispatcher);
@@ -92,6 +99,7 @@ void run(const StartupOptions& options) {
   setup.test_hooks = options.test_hooks;
 
   auto end = run_shell(std::move(setup));
+  early_proof.wait();
   if (!end) fatal_stop(fmt::format("{}: {}", SHELL_START_FAILED_TEXT, end.error()));
   if (end->restart) {
     // A new process, so the old one ends with its web processes; after an update the link to

@@ -12,11 +12,8 @@ import "./index.css";
 
 // For the start-up bench: the entry and its imports are evaluated.
 performance.mark("quorvane:entry-evaluated");
-// A guarded address shows nothing of its own before the identity answers: ask for it now rather
-// than once the first render has been committed.
-if (waitsOnIdentity(location.pathname)) void queryClient.prefetchQuery(identityQuery());
-const container = document.getElementById("root");
-if (container) {
+
+function render(container: HTMLElement) {
   createRoot(container).render(
     <StrictMode>
       <AppPartsProvider value={PAGE_PARTS}>
@@ -24,5 +21,17 @@ if (container) {
       </AppPartsProvider>
     </StrictMode>,
   );
+  afterPaint(() => void startBackgroundWork());
 }
-afterPaint(() => void startBackgroundWork());
+
+// A guarded address shows nothing of its own before the identity answers, and without a session it
+// goes on to the sign-in screen. So the identity is asked for at once, and the first render waits
+// for its answer, a moment at most: the window then draws the screen it lands on, without first
+// drawing a placeholder and the way to it.
+const FIRST_RENDER_WAIT_MS = 200;
+const container = document.getElementById("root");
+if (container) {
+  const identity = waitsOnIdentity(location.pathname) ? queryClient.prefetchQuery(identityQuery()) : Promise.resolve();
+  const moment = new Promise((resolve) => setTimeout(resolve, FIRST_RENDER_WAIT_MS));
+  void Promise.race([identity, moment]).then(() => render(container));
+}

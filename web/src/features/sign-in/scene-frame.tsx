@@ -2,7 +2,8 @@
 // anew, the labelled fields, the password with its show or hide button, and the error line. The
 // animation library is not needed to draw the card, so it arrives after it: the shake starts once
 // it is here, and the error line is plain text until then.
-import { lazy, Suspense, useEffect, useId, useRef, type ReactNode } from "react";
+import { useEffect, useId, useRef, useState, type ComponentType, type ReactNode } from "react";
+import { afterPaint } from "@/ui/after-paint";
 import { prefersReducedMotion, shake } from "@/ui/motion";
 import { PasswordInput } from "@/ui/widgets/password-input";
 import { SceneBackground } from "./scene-background";
@@ -32,15 +33,18 @@ export function SceneCard({ drawKey, children }: { drawKey: string; children: Re
     const preset = shake();
     let stop: (() => void) | undefined;
     let cancelled = false;
-    import("motion")
-      .then(({ animate }) => {
-        if (!cancelled) stop = animate(card, preset.animate, preset.transition).stop;
-      })
-      .catch(() => {
-        // Without the library the card stays still; it is drawn all the same.
-      });
+    const cancel = afterPaint(() => {
+      import("motion")
+        .then(({ animate }) => {
+          if (!cancelled) stop = animate(card, preset.animate, preset.transition).stop;
+        })
+        .catch(() => {
+          // Without the library the card stays still; it is drawn all the same.
+        });
+    });
     return () => {
       cancelled = true;
+      cancel();
       stop?.();
     };
   }, [drawKey]);
@@ -80,15 +84,30 @@ export function Field({ label, children }: { label: string; children: (id: strin
 
 export { PasswordInput };
 
-const AnimatedErrorLine = lazy(() => import("./error-line").then((m) => ({ default: m.AnimatedErrorLine })));
+type ErrorLineComponent = ComponentType<{ message: string | null }>;
+let animatedErrorLine: ErrorLineComponent | undefined;
+const loadAnimatedErrorLine = () => import("./error-line").then((m) => (animatedErrorLine = m.AnimatedErrorLine));
 
 export function ErrorLine({ message }: { message: string | null }) {
-  const still = message === null ? null : <ErrorText message={message} />;
-  return (
-    <Suspense fallback={still}>
-      <AnimatedErrorLine message={message} />
-    </Suspense>
-  );
+  const [Animated, setAnimated] = useState<ErrorLineComponent | undefined>(() => animatedErrorLine);
+  useEffect(() => {
+    if (Animated) return;
+    let cancelled = false;
+    const cancel = afterPaint(() => {
+      loadAnimatedErrorLine().then(
+        (loaded) => !cancelled && setAnimated(() => loaded),
+        () => {
+          // Without the library the line stays plain text.
+        },
+      );
+    });
+    return () => {
+      cancelled = true;
+      cancel();
+    };
+  }, [Animated]);
+  if (Animated) return <Animated message={message} />;
+  return message === null ? null : <ErrorText message={message} />;
 }
 
 function ErrorText({ message }: { message: string }) {

@@ -1,6 +1,7 @@
 #include "companions/http_download.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -92,10 +93,22 @@ CURLcode add_extra_ca(CURL*, void* ssl_ctx, void* user) {
   return CURLE_OK;
 }
 
+// OpenSSL keeps state per thread (random generators, the error queue) that it frees when the thread
+// ends. The task pools' threads end when they like, at the latest while the program exits, where a
+// thread still ending leaves that state to look lost; it goes with each transfer instead.
+struct TlsThreadState {
+  TlsThreadState() = default;
+  TlsThreadState(const TlsThreadState&) = delete;
+  TlsThreadState& operator=(const TlsThreadState&) = delete;
+  ~TlsThreadState() { OPENSSL_thread_stop(); }
+};
+
 }  // namespace
 
 tl::expected<void, HttpGetFailure> http_get(const std::string& url, const HttpGetOptions& options,
                                             const HttpGetHandlers& handlers) {
+  // Declared first, so that it is released after the transfer's handle.
+  const TlsThreadState tls_thread_state;
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) return tl::unexpected(HttpGetFailure::client_not_built);
   Transfer transfer{curl.get(), handlers};

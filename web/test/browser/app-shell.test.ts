@@ -357,8 +357,9 @@ describe("desktop window", () => {
     expect(await zoom.textContent()).toBe("125%");
     await zoom.click();
     expect(await zoom.textContent()).toBe("100%");
-    const zooms = (await bridgeCalls(page)).filter((c) => c.cmd === "plugin:webview|set_webview_zoom").map((c) => c.args);
-    expect(zooms).toEqual([{ value: 1.15 }, { value: 1.25 }, { value: 1 }]);
+    // The label follows the state at once; the window's zoom is set by a call that goes after it.
+    const zooms = async () => (await bridgeCalls(page)).filter((c) => c.cmd === "plugin:webview|set_webview_zoom").map((c) => c.args);
+    await expect.poll(zooms).toEqual([{ value: 1.15 }, { value: 1.25 }, { value: 1 }]);
   });
 
   it("the back button is disabled on the first page and goes one step back after moving on", async ({ open }) => {

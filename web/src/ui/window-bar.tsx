@@ -7,11 +7,22 @@ import { isDesktopShell } from "@/api/transport";
 export const DRAG_REGION_ATTRIBUTE = "data-quorvane-drag-region";
 export const dragRegion = { [DRAG_REGION_ATTRIBUTE]: "" } as const;
 
+// One load for every control, so that presses made while it loads reach the shell in the order
+// they were made (each import of its own could settle in another order).
+let windowModule: Promise<typeof import("@/api/native/window")> | undefined;
+function loadWindow() {
+  windowModule ??= import("@/api/native/window").catch((error: unknown) => {
+    windowModule = undefined;
+    throw error;
+  });
+  return windowModule;
+}
+
 export function onDragRegionMouseDown(event: MouseEvent<HTMLElement>): void {
   if (event.button !== 0) return;
   const target = event.target as Element | null;
   if (!target?.hasAttribute?.(DRAG_REGION_ATTRIBUTE)) return;
-  import("@/api/native/window")
+  loadWindow()
     .then(({ currentWindow }) => currentWindow.startDragging())
     .catch(() => {
       // The shell refused; the window simply stays where it is.
@@ -22,7 +33,7 @@ type WindowAction = "minimize" | "toggleMaximize" | "close";
 
 async function windowAction(action: WindowAction): Promise<void> {
   try {
-    const { currentWindow } = await import("@/api/native/window");
+    const { currentWindow } = await loadWindow();
     await currentWindow[action]();
   } catch {
     // The shell refused or is gone; the button simply does nothing.

@@ -172,7 +172,9 @@ tl::expected<ShellEnd, std::string> run_shell(ShellSetup setup) {
   // Kept past the window's destruction, so the bridge can let go of it in its own time.
   const GPtr<WebKitWebView> owned_view(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
   turn_off_speculative_connections(webkit_web_view_get_settings(view));
-  paint_without_gl_compositing(webkit_web_view_get_settings(view));
+  // The automation driver takes its screenshots through the compositor, which does not answer them
+  // without GL compositing: a window under automation keeps the default.
+  if (!automation) paint_without_gl_compositing(webkit_web_view_get_settings(view));
 #ifndef NDEBUG
   webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), TRUE);
 #endif

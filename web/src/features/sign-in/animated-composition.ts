@@ -447,7 +447,8 @@ export function startAnimatedComposition(canvas: HTMLCanvasElement, options: Com
     // Per-node order of reveal: accounts, then listings nearest first.
     const nodeOrder = revealOrder(graph);
     const flashes = new Float32Array(graph.nodes.length);
-    // What a frame writes, made once, so that drawing a frame leaves no garbage behind.
+    // The per-node and per-vertex data a frame writes, made once: a frame no longer allocates an
+    // object per node and an array per vertex (what is left per frame is a few small values).
     const tiers = graph.tiers.map((_, level) => tierOf(graph, level));
     const pushed = new Float32Array(graph.nodes.length * 3);
     let lineData: Float32Array | undefined;

@@ -74,7 +74,10 @@ class Driver {
       }
       await sleep(100);
     }
-    const page = await this.run("return location.href + ' ' + document.body.innerText.slice(0, 400);").catch(() => "?");
+    const page = await this.run(
+      `const toasts = document.querySelector("[data-toast-viewport]");
+       return location.href + " " + document.body.innerText.slice(0, 400) + " | toasts: " + (toasts ? toasts.innerText : "none");`,
+    ).catch(() => "?");
     throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)}; page: ${page})`);
   }
   text() {
@@ -102,8 +105,23 @@ class Driver {
       name,
     );
   }
+  // The driver clicks where the element was when asked; one that data arriving above it still
+  // moves would be missed, so the click waits until its box holds still over two frames.
   async click(kind, name) {
     const element = await this.find(kind, name);
+    const end = Date.now() + 60_000;
+    while (
+      !(await this.runAsync(
+        `const [element, done] = arguments;
+         const box = () => JSON.stringify(element.getBoundingClientRect());
+         const first = box();
+         requestAnimationFrame(() => requestAnimationFrame(() => done(box() === first)));`,
+        element,
+      ))
+    ) {
+      if (Date.now() > end) throw new Error(`${kind} "${name}" kept moving`);
+      await sleep(100);
+    }
     await this.session(`/element/${element[ELEMENT]}/click`, "POST", {});
   }
   async type(label, text) {
@@ -309,6 +327,8 @@ test("installing from the settings restarts the program, which comes back signed
   // it answers. Asking again only after that check has shown the pill leaves no check running
   // when the pill is pressed.
   await driver.find("button", "Atualização 5.10.2 disponível");
+  // The open sessions arrive after the screen and push the sections below them down.
+  await driver.until("the open sessions", "return document.querySelector('[data-sessions]') !== null;");
   await driver.click("button", "Verificar atualização");
   await driver.waitForText("Versão 5.10.2 disponível para instalar.");
   await driver.click("button", "Atualização 5.10.2 disponível");

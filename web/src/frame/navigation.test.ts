@@ -10,6 +10,7 @@ import {
   screenName,
   startsAreasRun,
   visibleNavGroups,
+  signedOutStartPath,
   waitsOnIdentity,
 } from "./navigation";
 
@@ -148,5 +149,6 @@ describe("the addresses that wait on the identity", () => {
     ["/configuracoes", false],
   ])("%s: %s", (path, waits) => {
     expect(waitsOnIdentity(path)).toBe(waits);
+    expect(signedOutStartPath(path)).toBe(waits ? "/login" : path);
   });
 });

@@ -261,6 +261,12 @@ export function waitsOnIdentity(pathname: string): boolean {
   return guard === "signed-in" || guard === "owner-or-admin";
 }
 
+// Where a start that already knows it has no session opens: an address that waits on the identity
+// would only send it on to the sign-in screen, so it opens there.
+export function signedOutStartPath(pathname: string): string {
+  return waitsOnIdentity(pathname) ? "/login" : pathname;
+}
+
 // The page header's title of an address: its own, else its item's label.
 export function addressTitle(address: Pick<Address, "navKey" | "title">): string {
   if (address.title) return address.title;

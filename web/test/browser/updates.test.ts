@@ -104,7 +104,8 @@ describe("update pill and modal", () => {
     expect(await view(page).innerText()).toContain("Não feche o aplicativo até a atualização terminar.");
     const bar = page.locator("[data-update-bar]");
     expect(await bar.getAttribute("data-update-bar")).toBe("25");
-    expect(await bar.evaluate((el) => (el as HTMLElement).style.width)).toBe("25%");
+    // The bar grows to its width over a moment.
+    await expect.poll(() => bar.evaluate((el) => (el as HTMLElement).style.width), { timeout: 5_000 }).toBe("25%");
     expect(await modal(page).locator("[data-update-view] button").count()).toBe(0);
 
     const [install] = await callsOf(page, "plugin:updater|download_and_install");

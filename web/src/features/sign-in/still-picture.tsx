@@ -1,6 +1,7 @@
 // The background without motion: the scene graph's lightest tier drawn once as SVG, framed as the
 // animated scene's camera sees it at rest, so swapping one for the other does not jump.
 import { useEffect, useState } from "react";
+import { afterPaint } from "@/ui/after-paint";
 import wordmarkOnLight from "@/ui/assets/logotext_horizontal.png";
 import wordmarkOnDark from "@/ui/assets/logotext_horizontal-light.png";
 import { sceneGraph, tierOf, type SceneGraph, type Vec3 } from "./scene-graph";
@@ -79,6 +80,10 @@ let pageShapes: StillPictureShapes | undefined;
 
 export function StillPicture() {
   const dark = useDarkTheme();
+  // The wordmark is a large picture to decode and scale: a software renderer took about 35 ms of
+  // the sign-in card's first frame for it, so it is drawn in the frame after.
+  const [logoShown, setLogoShown] = useState(false);
+  useEffect(() => afterPaint(() => setLogoShown(true)), []);
   pageShapes ??= stillPictureShapes(sceneGraph());
   const { viewBox, lines, squares, accent, logo } = pageShapes;
   const square = (s: StillSquare, key: number | string) => (
@@ -123,7 +128,7 @@ export function StillPicture() {
         height={accent.size}
         className="fill-accent"
       />
-      <image data-logo="" href={wordmarkFor(dark)} x={logo.x} y={logo.y} width={logo.width} height={logo.height} />
+      {logoShown && <image data-logo="" href={wordmarkFor(dark)} x={logo.x} y={logo.y} width={logo.width} height={logo.height} />}
     </svg>
   );
 }

@@ -182,7 +182,8 @@ describe("Brain local panel", () => {
     await button(page, "Verificando…").waitFor();
     expect(await button(page, "Verificando…").isDisabled()).toBe(true);
     expect(await button(page, "Abrir pasta").isDisabled()).toBe(true);
-    await release(page, "brain_status");
+    // The button is busy before the call reaches the bridge, which holds it only then.
+    await poll(() => release(page, "brain_status")).toBe(1);
     await page.getByText("Consultoria Aurora · Ana Lima").waitFor();
     expect(await badge(page).textContent()).toBe("Core atualizado");
     await page.getByText("Core instalado 1.0.0 · disponível 1.0.0").waitFor();

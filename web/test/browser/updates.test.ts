@@ -215,7 +215,7 @@ describe("the settings screen's update check", () => {
     await button.click();
     expect(await toasts(page)).toEqual([{ tone: "info", message: "Uma verificação já está em andamento." }]);
     expect(await callsOf(page, "plugin:updater|check")).toHaveLength(1);
-    await release(page, "plugin:updater|check");
+    await expect.poll(() => release(page, "plugin:updater|check")).toBe(1);
     await button.getByText("Verificar atualização").waitFor();
     expect((await toasts(page)).at(-1)).toEqual({ tone: "success", message: "Nenhuma atualização encontrada agora." });
 

@@ -75,17 +75,30 @@ export function installFakeBridge(script: FakeBridgeScript) {
       }
       const answer = scripted ?? { ok: null };
       return new Promise((resolve, reject) => {
+        const settle = () => {
+          if ("err" in answer) reject(wire(answer.err));
+          else resolve(wire(answer.ok));
+        };
+        // A held call is held from the moment it is made, so a release that follows the call
+        // finds it; released before its events went out, it answers right after them.
+        let released = false;
+        let delivered = false;
+        if (answer.hold) {
+          held.push({
+            key,
+            release: () => {
+              released = true;
+              if (delivered) settle();
+            },
+          });
+        }
         setTimeout(() => {
           for (const value of Object.values(sent as Record<string, unknown>)) {
             const id = value && typeof value === "object" ? (value as { __channel?: number }).__channel : undefined;
             if (id !== undefined) for (const event of answer.events ?? []) channels.get(id)?.(wire(event));
           }
-          const settle = () => {
-            if ("err" in answer) reject(wire(answer.err));
-            else resolve(wire(answer.ok));
-          };
-          if (answer.hold) held.push({ key, release: settle });
-          else settle();
+          delivered = true;
+          if (!answer.hold || released) settle();
         }, 0);
       });
     },

@@ -2,8 +2,8 @@
 // anew, the labelled fields, the password with its show or hide button, and the error line. The
 // animation library is not needed to draw the card, so it arrives after it: the shake starts once
 // it is here, and the error line is plain text until then.
-import { useEffect, useId, useRef, useState, type ComponentType, type ReactNode } from "react";
-import { afterPaint } from "@/ui/after-paint";
+import { lazy, Suspense, useEffect, useId, useRef, type ReactNode } from "react";
+import { afterPaint, usePagePainted } from "@/ui/after-paint";
 import { prefersReducedMotion, shake } from "@/ui/motion";
 import { PasswordInput } from "@/ui/widgets/password-input";
 import { SceneBackground } from "./scene-background";
@@ -84,30 +84,17 @@ export function Field({ label, children }: { label: string; children: (id: strin
 
 export { PasswordInput };
 
-type ErrorLineComponent = ComponentType<{ message: string | null }>;
-let animatedErrorLine: ErrorLineComponent | undefined;
-const loadAnimatedErrorLine = () => import("./error-line").then((m) => (animatedErrorLine = m.AnimatedErrorLine));
+const AnimatedErrorLine = lazy(() => import("./error-line").then((m) => ({ default: m.AnimatedErrorLine })));
 
 export function ErrorLine({ message }: { message: string | null }) {
-  const [Animated, setAnimated] = useState<ErrorLineComponent | undefined>(() => animatedErrorLine);
-  useEffect(() => {
-    if (Animated) return;
-    let cancelled = false;
-    const cancel = afterPaint(() => {
-      loadAnimatedErrorLine().then(
-        (loaded) => !cancelled && setAnimated(() => loaded),
-        () => {
-          // Without the library the line stays plain text.
-        },
-      );
-    });
-    return () => {
-      cancelled = true;
-      cancel();
-    };
-  }, [Animated]);
-  if (Animated) return <Animated message={message} />;
-  return message === null ? null : <ErrorText message={message} />;
+  const painted = usePagePainted();
+  const still = message === null ? null : <ErrorText message={message} />;
+  if (!painted) return still;
+  return (
+    <Suspense fallback={still}>
+      <AnimatedErrorLine message={message} />
+    </Suspense>
+  );
 }
 
 function ErrorText({ message }: { message: string }) {

@@ -1,7 +1,7 @@
 // The background without motion: the scene graph's lightest tier drawn once as SVG, framed as the
 // animated scene's camera sees it at rest, so swapping one for the other does not jump.
 import { useEffect, useState } from "react";
-import { afterPaint } from "@/ui/after-paint";
+import { usePagePainted } from "@/ui/after-paint";
 import wordmarkOnLight from "@/ui/assets/logotext_horizontal.png";
 import wordmarkOnDark from "@/ui/assets/logotext_horizontal-light.png";
 import { sceneGraph, tierOf, type SceneGraph, type Vec3 } from "./scene-graph";
@@ -82,8 +82,7 @@ export function StillPicture() {
   const dark = useDarkTheme();
   // The wordmark is a large picture to decode and scale: a software renderer took about 35 ms of
   // the sign-in card's first frame for it, so it is drawn in the frame after.
-  const [logoShown, setLogoShown] = useState(false);
-  useEffect(() => afterPaint(() => setLogoShown(true)), []);
+  const logoShown = usePagePainted();
   pageShapes ??= stillPictureShapes(sceneGraph());
   const { viewBox, lines, squares, accent, logo } = pageShapes;
   const square = (s: StillSquare, key: number | string) => (
